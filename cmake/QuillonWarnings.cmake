@@ -1,0 +1,4 @@
+# Shared compile settings for our own targets.
+function(quillon_target_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+endfunction()

@@ -1,0 +1,36 @@
+#pragma once
+// One INI file read and written key by key, with the semantics the settings
+// rely on: section and key names match without regard to case, a missing
+// file, section or key reads empty, values are read up to 2047 characters,
+// and lines that are not touched survive a write unchanged. Every call opens,
+// uses and releases the file; nothing is cached. Writes are atomic
+// (temporary file + rename).
+
+#include <QString>
+
+namespace platform {
+
+class IniFile
+{
+public:
+    explicit IniFile(QString path);
+
+    QString path() const { return path_; }
+
+    // Empty when the file, the section or the key is missing or unreadable.
+    QString readString(const QString& section, const QString& key) const;
+
+    // Replaces the value where the key stands or appends it to the section,
+    // creating section and file as needed. Carriage returns, line feeds and
+    // zero bytes in the value are dropped so a value can never add lines.
+    // Throws WriteError with the full path when the file cannot be written;
+    // the old file is then left as it was.
+    void writeString(const QString& section, const QString& key, const QString& value) const;
+
+    static constexpr int MaxValueLength = 2047;
+
+private:
+    QString path_;
+};
+
+} // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+// The program's message boxes. Every text the user sees goes through one
+// presenter, so tests can swap in a recorder that answers OK at once.
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace platform {
+
+enum class MessageKind {
+    Information, // information icon, caption "Information"
+    Plain,       // no icon, caption = application title
+    Warning,     // warning icon, caption chosen by the caller
+    Error,       // critical icon, caption = application title (the general error report)
+};
+
+struct Message {
+    MessageKind kind;
+    QString caption;
+    QString text;
+};
+
+class MessagePresenter
+{
+public:
+    virtual ~MessagePresenter() = default;
+    // Shows one modal box with a single OK button and returns once it is closed.
+    virtual void present(const Message& message) = 0;
+};
+
+// Answers every box at once and keeps what it was shown, in order.
+class RecordingPresenter : public MessagePresenter
+{
+public:
+    void present(const Message& message) override;
+
+    QList<Message> messages;
+    // Runs while the "box" is up, e.g. to look at the device before OK is pressed.
+    std::function<void(const Message&)> onPresent;
+};
+
+// The application title shown as caption of plain messages and error reports.
+QString applicationTitle();
+
+// Installs a presenter; nullptr restores the real message boxes. Not owned.
+void setMessagePresenter(MessagePresenter* presenter);
+
+void showInformation(const QString& text);
+void showPlain(const QString& text);
+void showWarning(const QString& caption, const QString& text);
+void showError(const QString& text);
+
+} // namespace platform
