@@ -1,0 +1,196 @@
+// The three exported entry points: argument checks, the handle table and the
+// session open/close around a Link.
+#include "libcommpro/address.h"
+#include "libcommpro/commpro.h"
+#include "libcommpro/link.h"
+
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+
+namespace commpro {
+namespace {
+
+constexpr auto kConnectWait = std::chrono::milliseconds(3000);
+constexpr auto kSessionOpenWait = std::chrono::milliseconds(1000);
+constexpr auto kSessionCloseWait = std::chrono::milliseconds(200);
+
+// Handles count up and are never handed out twice; links are shared so that a
+// call already holding one can finish safely while another thread closes it.
+class LinkTable {
+public:
+    std::int32_t add(std::shared_ptr<Link> link)
+    {
+        std::lock_guard lock(mutex_);
+        if (lastHandle_ == INT32_MAX)
+            return 0; // out of fresh handles: refusing beats reusing one
+        ++lastHandle_;
+        links_.emplace(lastHandle_, std::move(link));
+        return lastHandle_;
+    }
+
+    std::shared_ptr<Link> find(std::int32_t handle)
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = links_.find(handle);
+        return it == links_.end() ? nullptr : it->second;
+    }
+
+    std::shared_ptr<Link> take(std::int32_t handle)
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = links_.find(handle);
+        if (it == links_.end())
+            return nullptr;
+        auto link = std::move(it->second);
+        links_.erase(it);
+        return link;
+    }
+
+private:
+    std::mutex mutex_;
+    std::int32_t lastHandle_ = 0;
+    std::unordered_map<std::int32_t, std::shared_ptr<Link>> links_;
+};
+
+LinkTable& linkTable()
+{
+    // Never destroyed: a thread still inside a call during exit must not find
+    // the table gone.
+    static LinkTable* table = new LinkTable;
+    return *table;
+}
+
+std::optional<Endpoint> endpointFor(TransportKind kind, const char* address, std::int32_t number,
+                                    std::int32_t baud)
+{
+    Endpoint endpoint;
+    if (kind == TransportKind::Tcp) {
+        const auto ipv4 = parseIpv4Address(address);
+        if (!ipv4 || number < 1 || number > 65535)
+            return std::nullopt;
+        endpoint.ipv4 = *ipv4;
+        endpoint.port = std::uint16_t(number);
+        return endpoint;
+    }
+    const auto port = parseComPort(address);
+    const auto speed = serialSpeed(baud);
+    if (!port || !speed || number < 0 || number > 65535)
+        return std::nullopt;
+    endpoint.devicePath = serialDevicePath(*port);
+    endpoint.speed = *speed;
+    return endpoint;
+}
+
+bool badArguments(const char* buf, std::int32_t size, std::int32_t length, std::int32_t timeoutMs)
+{
+    if (size < 0 || length < 0 || timeoutMs < 0)
+        return true;
+    if (length > std::int32_t(kMaxPayload))
+        return true;
+    return buf == nullptr && (length > 0 || size > 0);
+}
+
+} // namespace
+} // namespace commpro
+
+using namespace commpro;
+
+extern "C" COMMPRO_API int32_t KAVEL_INIT(const char* module, const char* address, int32_t number,
+                                          int32_t baud, int32_t, int32_t)
+{
+    if (module == nullptr || address == nullptr)
+        return 0;
+    const auto kind = transportForModule(module);
+    if (!kind)
+        return 0;
+    const auto endpoint = endpointFor(*kind, address, number, baud);
+    if (!endpoint)
+        return 0;
+
+    const TransportOps& ops = *kind == TransportKind::Tcp ? kTcpTransport : kSerialTransport;
+    const int fd = ops.open(*endpoint, Clock::now() + kConnectWait);
+    if (fd < 0)
+        return 0;
+    ops.flush(fd);
+
+    const std::uint16_t device = *kind == TransportKind::Tcp ? 0 : std::uint16_t(number);
+    auto link = std::make_shared<Link>(ops, fd, device);
+    {
+        std::lock_guard lock(link->mutex());
+        const RequestOutcome opened =
+            link->request(COMMPRO_CMD_SESSION_OPEN, {}, Clock::now() + kSessionOpenWait);
+        if (opened.kind != RequestOutcome::Kind::Reply || opened.status != COMMPRO_STATUS_OK)
+            return 0; // the link's destructor closes the transport
+    }
+    return linkTable().add(std::move(link));
+}
+
+extern "C" COMMPRO_API int32_t KAVEL_SENDCMD(int32_t handle, uint16_t* word, char* buf, int32_t size,
+                                             int32_t length, int32_t timeout_ms)
+{
+    if (word == nullptr)
+        return -1;
+    const Deadline deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+
+    const std::shared_ptr<Link> link = linkTable().find(handle);
+    if (!link) {
+        *word = COMMPRO_STATUS_BAD_HANDLE;
+        return -1;
+    }
+    if (badArguments(buf, size, length, timeout_ms)) {
+        *word = COMMPRO_STATUS_BAD_ARGUMENTS;
+        return -1;
+    }
+
+    std::unique_lock lock(link->mutex(), std::defer_lock);
+    if (!lock.try_lock_until(deadline)) {
+        *word = COMMPRO_STATUS_TIMEOUT;
+        return -1;
+    }
+    // Closed by another thread while this call waited for the lock.
+    if (link->closed()) {
+        *word = COMMPRO_STATUS_BAD_HANDLE;
+        return -1;
+    }
+    if (link->lost()) {
+        *word = COMMPRO_STATUS_LINK_LOST;
+        return -1;
+    }
+
+    const auto* payload = reinterpret_cast<const std::uint8_t*>(buf);
+    RequestOutcome outcome =
+        link->request(*word, std::span(payload, std::size_t(length)), deadline);
+    switch (outcome.kind) {
+    case RequestOutcome::Kind::TimedOut:
+        *word = COMMPRO_STATUS_TIMEOUT;
+        return -1;
+    case RequestOutcome::Kind::Lost:
+        *word = COMMPRO_STATUS_LINK_LOST;
+        return -1;
+    case RequestOutcome::Kind::Reply:
+        break;
+    }
+    if (outcome.payload.size() > std::size_t(size)) {
+        // Never hand the caller a cut-off text.
+        *word = COMMPRO_STATUS_REPLY_TOO_LARGE;
+        return 0;
+    }
+    if (!outcome.payload.empty())
+        std::memcpy(buf, outcome.payload.data(), outcome.payload.size());
+    *word = outcome.status;
+    return 0;
+}
+
+extern "C" COMMPRO_API int32_t KAVEL_CLOSE(int32_t handle)
+{
+    const std::shared_ptr<Link> link = linkTable().take(handle);
+    if (!link)
+        return -1;
+    std::lock_guard lock(link->mutex());
+    if (!link->lost())
+        link->request(COMMPRO_CMD_SESSION_CLOSE, {}, Clock::now() + kSessionCloseWait);
+    link->shutdown();
+    return 0;
+}

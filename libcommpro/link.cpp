@@ -1,0 +1,88 @@
+#include "libcommpro/link.h"
+
+#include <array>
+#include <optional>
+
+namespace commpro {
+
+Link::Link(const TransportOps& ops, int fd, std::uint16_t device)
+    : ops_(ops), fd_(fd), device_(device)
+{
+}
+
+Link::~Link() { shutdown(); }
+
+void Link::shutdown()
+{
+    if (fd_ >= 0)
+        ops_.close(fd_);
+    fd_ = -1;
+}
+
+std::uint16_t Link::takeSequence()
+{
+    const std::uint16_t sequence = nextSequence_;
+    nextSequence_ = nextSequence_ == 0xFFFF ? 1 : std::uint16_t(nextSequence_ + 1);
+    return sequence;
+}
+
+RequestOutcome Link::request(std::uint16_t code, std::span<const std::uint8_t> payload,
+                             Deadline deadline)
+{
+    if (lost_ || fd_ < 0)
+        return {RequestOutcome::Kind::Lost};
+
+    Frame frame;
+    frame.kind = FrameKind::Request;
+    frame.device = device_;
+    frame.sequence = takeSequence();
+    frame.code = code;
+    frame.payload.assign(payload.begin(), payload.end());
+    const std::vector<std::uint8_t> wire = encodeFrame(frame);
+
+    switch (ops_.send(fd_, wire, deadline)) {
+    case IoStatus::Done:
+        break;
+    case IoStatus::TimedOut:
+        // A partly sent frame is harmless: the peer's decoder drops it when
+        // the next frame's magic turns up inside its supposed payload.
+        return {RequestOutcome::Kind::TimedOut};
+    case IoStatus::Closed:
+    case IoStatus::Failed:
+        lost_ = true;
+        return {RequestOutcome::Kind::Lost};
+    }
+
+    const auto takeReply = [&]() -> std::optional<Frame> {
+        while (auto reply = decoder_.next())
+            if (reply->sequence == frame.sequence && reply->device == frame.device)
+                return reply;
+        return std::nullopt;
+    };
+
+    std::array<std::uint8_t, 4096> chunk{};
+    bool looked = false;
+    for (;;) {
+        if (auto reply = takeReply())
+            return {RequestOutcome::Kind::Reply, reply->code, std::move(reply->payload)};
+        // A zero time-out still gets one look; after that the deadline rules,
+        // so that a peer flooding the line cannot keep the call past it.
+        if (looked && Clock::now() >= deadline)
+            return {RequestOutcome::Kind::TimedOut};
+        const ReceiveResult received = ops_.receive(fd_, chunk, deadline);
+        looked = true;
+        switch (received.status) {
+        case IoStatus::Done:
+            decoder_.feed(std::span(chunk.data(), received.count));
+            break;
+        case IoStatus::TimedOut:
+            return {RequestOutcome::Kind::TimedOut};
+        case IoStatus::Closed:
+        case IoStatus::Failed:
+            lost_ = true;
+            return {RequestOutcome::Kind::Lost};
+        }
+    }
+}
+
+} // namespace commpro

@@ -1,0 +1,56 @@
+// One open link: its transport, its frame decoder, its sequence numbers and
+// the lock that serialises calls on it. Frames, matching and time-outs are
+// handled here once for every transport.
+#pragma once
+
+#include "libcommpro/frame.h"
+#include "libcommpro/transport.h"
+
+#include <cstdint>
+#include <mutex>
+#include <span>
+#include <vector>
+
+namespace commpro {
+
+struct RequestOutcome {
+    enum class Kind { Reply, TimedOut, Lost } kind = Kind::Lost;
+    std::uint16_t status = 0;
+    std::vector<std::uint8_t> payload;
+};
+
+class Link {
+public:
+    Link(const TransportOps& ops, int fd, std::uint16_t device);
+    ~Link();
+    Link(const Link&) = delete;
+    Link& operator=(const Link&) = delete;
+
+    // Held by every call on the link; a timed mutex so that waiting for it
+    // counts against the caller's time-out.
+    std::timed_mutex& mutex() { return mutex_; }
+
+    // The caller holds mutex(). Sends one request and waits until its reply
+    // (same sequence and device number) arrives or the deadline passes.
+    // Frames meant for earlier requests are dropped on the way.
+    RequestOutcome request(std::uint16_t code, std::span<const std::uint8_t> payload,
+                           Deadline deadline);
+
+    // The caller holds mutex().
+    bool lost() const { return lost_; }
+    bool closed() const { return fd_ < 0; }
+    void shutdown();
+
+private:
+    std::uint16_t takeSequence();
+
+    std::timed_mutex mutex_;
+    const TransportOps& ops_;
+    int fd_;
+    std::uint16_t device_;
+    std::uint16_t nextSequence_ = 1;
+    bool lost_ = false;
+    FrameDecoder decoder_{FrameKind::Reply};
+};
+
+} // namespace commpro

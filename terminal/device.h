@@ -1,0 +1,79 @@
+// What the simulated device does with the bytes of one connection: decode the
+// requests, answer them from the shared option store, and apply the faults
+// asked for on the command line. No I/O here, so tests and fuzzers can drive
+// it with plain byte strings.
+#pragma once
+
+#include "libcommpro/frame.h"
+#include "terminal/journal.h"
+#include "terminal/option_store.h"
+
+#include <cstdint>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quillon::terminal {
+
+struct FaultPlan {
+    std::set<std::string> failWriteKeys; // writes answered 2004
+    std::set<std::uint16_t> noReplyCommands;
+    int delayMs = 0;           // applied by the server before each reply
+    bool garbage = false;      // noise bytes before each reply
+    unsigned badCrcEvery = 0;  // every N-th reply of a connection damaged; 0 = never
+    unsigned closeAfter = 0;   // drop the connection after N requests; 0 = never
+};
+
+struct DeviceConfig {
+    std::uint16_t deviceNumber = 1;
+    FaultPlan faults;
+};
+
+// One reply to send. `bytes` may be empty (a request left unanswered); when
+// `dropAfter` is set the connection is closed once the bytes are out.
+struct Outgoing {
+    std::vector<std::uint8_t> bytes;
+    bool dropAfter = false;
+};
+
+// Noise sent before replies under --garbage. It holds a magic with a wrong
+// version so that a receiver has to resynchronise past it.
+extern const std::vector<std::uint8_t> kNoise;
+
+class DeviceSession {
+public:
+    DeviceSession(const DeviceConfig& config, OptionStore& store, Journal& journal,
+                  int connection);
+
+    std::vector<Outgoing> consume(std::span<const std::uint8_t> bytes);
+    // The connection ended (or the line closed): a pending restart happens now.
+    void end();
+    bool dropped() const { return dropped_; }
+
+private:
+    struct Answer {
+        std::uint16_t status;
+        std::vector<std::uint8_t> payload;
+    };
+
+    Outgoing handle(const commpro::Frame& request);
+    Answer answer(const commpro::Frame& request, std::string& journalFields);
+    Answer readOption(const std::string& text) const;
+    Answer writeOption(const std::string& text, std::string& journalFields);
+    std::vector<std::uint8_t> wireReply(const commpro::Frame& request, Answer answer);
+    void restartIfPending();
+
+    const DeviceConfig& config_;
+    OptionStore& store_;
+    Journal& journal_;
+    int connection_;
+    commpro::FrameDecoder decoder_{commpro::FrameKind::Request};
+    unsigned requests_ = 0;
+    unsigned replies_ = 0;
+    bool restartPending_ = false;
+    bool dropped_ = false;
+    bool ended_ = false;
+};
+
+} // namespace quillon::terminal

@@ -1,0 +1,466 @@
+// The simulated device's request handling, driven with plain bytes.
+#include "libcommpro/commpro.h"
+#include "libcommpro/frame.h"
+#include "terminal/device.h"
+#include "terminal/journal.h"
+#include "terminal/option_store.h"
+#include "terminal/options.h"
+#include "terminal/scramble.h"
+#include "terminal_process.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <random>
+#include <sstream>
+
+using namespace quillon::terminal;
+using commpro::Frame;
+using commpro::FrameKind;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+Bytes hex(const std::string& text)
+{
+    Bytes out;
+    std::istringstream in(text);
+    for (std::string byte; in >> byte;)
+        out.push_back(std::uint8_t(std::stoi(byte, nullptr, 16)));
+    return out;
+}
+
+Bytes request(std::uint16_t code, const std::string& text, std::uint16_t seq = 1,
+              std::uint16_t device = 0, bool zero = true)
+{
+    Frame f{FrameKind::Request, device, seq, code, Bytes(text.begin(), text.end())};
+    if (zero)
+        f.payload.push_back(0);
+    if (text.empty() && !zero)
+        f.payload.clear();
+    return commpro::encodeFrame(f);
+}
+
+Bytes bare(std::uint16_t code, std::uint16_t seq = 1, std::uint16_t device = 0)
+{
+    return commpro::encodeFrame(Frame{FrameKind::Request, device, seq, code, {}});
+}
+
+std::string text(const Bytes& b) { return std::string(b.begin(), b.end()); }
+
+// A device with its own store and a journal kept in memory.
+struct Device {
+    explicit Device(DeviceConfig c = {}) : config(std::move(c))
+    {
+        journalFile = std::tmpfile();
+        journal = std::make_unique<Journal>(journalFile);
+        session = std::make_unique<DeviceSession>(config, store, *journal, 1);
+    }
+    ~Device() { std::fclose(journalFile); }
+
+    // Replies decoded from everything the session sent back.
+    std::vector<Frame> send(const Bytes& bytes)
+    {
+        commpro::FrameDecoder decoder(FrameKind::Reply);
+        for (const auto& out : session->consume(bytes)) {
+            decoder.feed(out.bytes);
+            lastDrop = out.dropAfter;
+        }
+        std::vector<Frame> frames;
+        while (auto f = decoder.next())
+            frames.push_back(*f);
+        return frames;
+    }
+    std::uint16_t status(const Bytes& bytes)
+    {
+        const auto frames = send(bytes);
+        return frames.size() == 1 ? frames[0].code : 0;
+    }
+    std::string journalText()
+    {
+        std::fflush(journalFile);
+        std::rewind(journalFile);
+        std::string all;
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, journalFile))
+            all += buffer;
+        return all;
+    }
+
+    DeviceConfig config;
+    OptionStore store;
+    std::FILE* journalFile;
+    std::unique_ptr<Journal> journal;
+    std::unique_ptr<DeviceSession> session;
+    bool lastDrop = false;
+};
+
+// --- scrambling vectors ----------------------------------------------------
+
+struct ScrambleRow {
+    std::string value;
+    std::uint8_t key;
+    std::string sent;
+};
+
+class ScrambleVectors : public ::testing::TestWithParam<ScrambleRow> {};
+
+TEST_P(ScrambleVectors, ScramblesAndUnscramblesBothWays)
+{
+    const auto& row = GetParam();
+    EXPECT_EQ(scrambleValue(row.value, row.key), row.sent);
+    EXPECT_EQ(unscrambleValue(row.sent), row.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Vectors, ScrambleVectors,
+                         ::testing::Values(ScrambleRow{"2", 0x5A, "5A68"},
+                                           ScrambleRow{"1", 0x01, "0130"},
+                                           ScrambleRow{"a=b", 0xFE, "FE9FA2C0"},
+                                           ScrambleRow{"", 0x00, "00"}));
+
+class MalformedScramble : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(MalformedScramble, IsRefused) { EXPECT_FALSE(unscrambleValue(GetParam())); }
+
+INSTANTIATE_TEST_SUITE_P(Rows, MalformedScramble,
+                         ::testing::Values("", "5", "5A6", "5G68", "5A 68", "4141" /* zero */,
+                                           "0000"));
+
+TEST(Scramble, LowerCaseHexAndZeroKeyAreAccepted)
+{
+    EXPECT_EQ(unscrambleValue("fe9fa2c0"), "a=b");
+    EXPECT_EQ(unscrambleValue("0032"), "2");
+}
+
+// --- request handling ------------------------------------------------------
+
+TEST(DeviceVectors, AnswersSessionOpenWithTheVectorBytes)
+{
+    DeviceConfig config;
+    config.deviceNumber = 1;
+    Device device(config);
+    const auto out = device.session->consume(hex("A5 5A 01 01 01 00 01 00 01 00 00 00 2D AD"));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].bytes, hex("A5 5A 01 02 01 00 01 00 D0 07 00 00 4E DB"));
+}
+
+TEST(DeviceVectors, AnswersReadOfOsWithTheVectorBytes)
+{
+    Device device;
+    device.store.preset("~OS", "NONE");
+    const auto out = device.session->consume(hex("A5 5A 01 01 00 00 02 00 0B 00 04 00 7E 4F 53 00 5F B8"));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].bytes,
+              hex("A5 5A 01 02 00 00 02 00 D0 07 09 00 7E 4F 53 00 4E 4F 4E 45 00 63 03"));
+}
+
+TEST(DeviceVectors, StoresTheVectorWriteAndAcceptsControlRequests)
+{
+    Device device;
+    EXPECT_EQ(device.status(hex("A5 5A 01 01 00 00 03 00 0C 00 0A 00 41 50 4E 3D 63 6D 6E 65 74 00 96 40")),
+              COMMPRO_STATUS_OK);
+    EXPECT_EQ(device.store.get("APN"), "cmnet");
+    EXPECT_EQ(device.status(hex("A5 5A 01 01 00 00 05 00 EB 03 00 00 4E 59")), COMMPRO_STATUS_OK);
+}
+
+struct RequestRow {
+    const char* name;
+    std::optional<std::string> os;
+    Bytes request;
+    std::uint16_t status;
+    std::optional<std::string> storedKey;   // checked when set
+    std::optional<std::string> storedValue; // nullopt: key must be absent
+};
+
+class Requests : public ::testing::TestWithParam<RequestRow> {};
+
+TEST_P(Requests, AnswerAndStore)
+{
+    const auto& row = GetParam();
+    Device device;
+    if (row.os)
+        device.store.preset("~OS", *row.os);
+    device.store.preset("APN", "cmnet");
+    EXPECT_EQ(device.status(row.request), row.status);
+    if (row.storedKey) {
+        EXPECT_EQ(device.store.get(*row.storedKey), row.storedValue);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Requests,
+    ::testing::Values(
+        RequestRow{"ReadKnown", {}, request(11, "APN"), COMMPRO_STATUS_OK},
+        RequestRow{"ReadUnknown", {}, request(11, "NOPE"), COMMPRO_STATUS_NO_SUCH_OPTION},
+        RequestRow{"ReadEmptyKey", {}, request(11, ""), COMMPRO_STATUS_NO_SUCH_OPTION},
+        RequestRow{"ReadWithoutZero", {}, request(11, "APN", 1, 0, false), COMMPRO_STATUS_OK},
+        RequestRow{"WritePlain", {}, request(12, "User=bob"), COMMPRO_STATUS_OK, "User", "bob"},
+        RequestRow{"WriteEmptyValue", {}, request(12, "User="), COMMPRO_STATUS_OK, "User", ""},
+        RequestRow{"WriteValueWithEquals", {}, request(12, "URL=a=b"), COMMPRO_STATUS_OK, "URL",
+                   "a=b"},
+        RequestRow{"WriteNoEquals", {}, request(12, "User"), COMMPRO_STATUS_REFUSED, "User", {}},
+        RequestRow{"WriteEmptyKey", {}, request(12, "=x"), COMMPRO_STATUS_REFUSED, "", {}},
+        RequestRow{"WriteIgnoresBytesAfterZero", {}, request(12, std::string("A=1\0B=2", 7)),
+                   COMMPRO_STATUS_OK, "A", "1"},
+        RequestRow{"HiddenScrambledWhenOsMissing", {}, request(12, "~MODEM=5A68"),
+                   COMMPRO_STATUS_OK, "~MODEM", "2"},
+        RequestRow{"HiddenScrambledWhenOsEmpty", "", request(12, "~AuthServer=0130"),
+                   COMMPRO_STATUS_OK, "~AuthServer", "1"},
+        RequestRow{"HiddenScrambledWhenOsNone", "NONE", request(12, "~URL=FE9FA2C0"),
+                   COMMPRO_STATUS_OK, "~URL", "a=b"},
+        RequestRow{"HiddenPlainWhenOsSet", "LINUX", request(12, "~MODEM=5A68"),
+                   COMMPRO_STATUS_OK, "~MODEM", "5A68"},
+        RequestRow{"NoneIsCaseSensitive", "none", request(12, "~MODEM=2"), COMMPRO_STATUS_OK,
+                   "~MODEM", "2"},
+        RequestRow{"HiddenMalformedHex", {}, request(12, "~MODEM=5"), COMMPRO_STATUS_REFUSED,
+                   "~MODEM", {}},
+        RequestRow{"HiddenDecodesToZero", {}, request(12, "~MODEM=4141"),
+                   COMMPRO_STATUS_REFUSED, "~MODEM", {}},
+        RequestRow{"OsWriteUsesOldOs", {}, request(12, "~OS=0130"), COMMPRO_STATUS_OK, "~OS",
+                   "1"},
+        RequestRow{"UnknownCommand", {}, bare(77), COMMPRO_STATUS_UNKNOWN_COMMAND},
+        RequestRow{"Enable", {}, bare(1002), COMMPRO_STATUS_OK},
+        RequestRow{"Disable", {}, bare(1003), COMMPRO_STATUS_OK},
+        RequestRow{"Restart", {}, bare(1004), COMMPRO_STATUS_OK},
+        RequestRow{"Refresh", {}, bare(1014), COMMPRO_STATUS_OK}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Device, ReadReplyCarriesKeyAndValue)
+{
+    Device device;
+    device.store.preset("~MODEM", "2");
+    const auto replies = device.send(request(11, "~MODEM", 9));
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].sequence, 9);
+    EXPECT_EQ(text(replies[0].payload), std::string("~MODEM\0" "2\0", 9));
+}
+
+TEST(Device, AnswersOwnNumberAndZeroOnly)
+{
+    DeviceConfig config;
+    config.deviceNumber = 5;
+    Device device(config);
+    EXPECT_EQ(device.send(bare(1, 1, 5)).size(), 1u);
+    EXPECT_EQ(device.send(bare(1, 2, 0)).size(), 1u);
+    EXPECT_TRUE(device.send(bare(1, 3, 6)).empty());
+    EXPECT_NE(device.journalText().find("ignored cmd=1 seq=3 device=6"), std::string::npos);
+}
+
+TEST(Device, JournalsRequestsWithUnscrambledOptionAndRestartAtSessionClose)
+{
+    Device device;
+    device.send(request(12, "~MODEM=5A68", 1));
+    device.send(bare(1004, 2));
+    const std::string before = device.journalText();
+    EXPECT_NE(before.find("request cmd=12 seq=1 device=0 payload=\"~MODEM=5A68\" option=\"~MODEM=2\""),
+              std::string::npos)
+        << before;
+    EXPECT_NE(before.find("reply cmd=12 seq=1 status=2000"), std::string::npos);
+    EXPECT_NE(before.find("restart-requested"), std::string::npos);
+    EXPECT_EQ(before.find(" restart\n"), std::string::npos);
+    device.send(bare(2, 3));
+    EXPECT_NE(device.journalText().find(" restart\n"), std::string::npos);
+}
+
+TEST(Device, RestartHappensOnDisconnectToo)
+{
+    Device device;
+    device.send(bare(1004, 1));
+    device.session->end();
+    const std::string journal = device.journalText();
+    const auto restart = journal.find(" restart\n");
+    ASSERT_NE(restart, std::string::npos);
+    EXPECT_LT(restart, journal.find(" disconnect\n"));
+}
+
+TEST(Device, QuotesAwkwardPayloadsInTheJournal)
+{
+    EXPECT_EQ(quoteJournalText("a\"b\\c\n\xFF"), "\"a\\\"b\\\\c\\x0A\\xFF\"");
+    Device device;
+    device.send(request(12, "K=\"v\""));
+    EXPECT_NE(device.journalText().find("option=\"K=\\\"v\\\"\""), std::string::npos);
+}
+
+// --- faults ----------------------------------------------------------------
+
+TEST(DeviceFaults, FailWriteAnswersStoreFailedAndKeepsTheOldValue)
+{
+    DeviceConfig config;
+    config.faults.failWriteKeys = {"APN"};
+    Device device(config);
+    device.store.preset("APN", "old");
+    EXPECT_EQ(device.status(request(12, "APN=new")), COMMPRO_STATUS_STORE_FAILED);
+    EXPECT_EQ(device.store.get("APN"), "old");
+    EXPECT_EQ(device.status(request(12, "User=x")), COMMPRO_STATUS_OK);
+}
+
+TEST(DeviceFaults, NoReplyLeavesOnlyThatCommandUnanswered)
+{
+    DeviceConfig config;
+    config.faults.noReplyCommands = {11};
+    Device device(config);
+    EXPECT_TRUE(device.send(request(11, "APN")).empty());
+    EXPECT_EQ(device.status(bare(1)), COMMPRO_STATUS_OK);
+}
+
+TEST(DeviceFaults, GarbageBeforeRepliesStillDecodes)
+{
+    DeviceConfig config;
+    config.faults.garbage = true;
+    Device device(config);
+    const auto out = device.session->consume(bare(1));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_GT(out[0].bytes.size(), kNoise.size());
+    EXPECT_EQ(device.send(bare(1, 2)).size(), 1u);
+}
+
+TEST(DeviceFaults, BadCrcDamagesEveryNthReply)
+{
+    DeviceConfig config;
+    config.faults.badCrcEvery = 2;
+    Device device(config);
+    std::vector<std::size_t> decoded;
+    for (std::uint16_t seq = 1; seq <= 4; ++seq)
+        decoded.push_back(device.send(bare(1, seq)).size());
+    EXPECT_EQ(decoded, (std::vector<std::size_t>{1, 0, 1, 0}));
+}
+
+TEST(DeviceFaults, CloseAfterDropsAfterTheNthRequest)
+{
+    DeviceConfig config;
+    config.faults.closeAfter = 2;
+    Device device(config);
+    Bytes three = bare(1, 1);
+    for (auto b : {bare(11, 2), bare(11, 3)})
+        three.insert(three.end(), b.begin(), b.end());
+    const auto out = device.session->consume(three);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_FALSE(out[0].dropAfter);
+    EXPECT_TRUE(out[1].dropAfter);
+    EXPECT_TRUE(device.session->consume(bare(1, 4)).empty());
+}
+
+// --- robustness ------------------------------------------------------------
+
+TEST(DeviceRobustness, SurvivesRandomBytesAndStillAnswersAfterwards)
+{
+    std::mt19937 random(12345);
+    for (int round = 0; round < 200; ++round) {
+        Device device;
+        Bytes noise(std::size_t(random() % 3000));
+        for (auto& b : noise)
+            b = std::uint8_t(random());
+        // Sprinkle magic so the decoder has to chase candidate frames.
+        for (std::size_t i = 0; i + 3 < noise.size(); i += 97) {
+            noise[i] = 0xA5;
+            noise[i + 1] = 0x5A;
+            noise[i + 2] = 0x01;
+            noise[i + 3] = 0x01;
+        }
+        device.session->consume(noise);
+        // A frame that claims a huge payload is not waited for.
+        device.session->consume(hex("A5 5A 01 01 00 00 01 00 01 00 FF FF"));
+        // A candidate cut off at the end of the noise legitimately waits for
+        // its payload; a frame's worth of zeros completes and refutes it.
+        device.session->consume(Bytes(commpro::kMaxFrameSize, 0));
+        const auto replies = device.send(bare(1, 77));
+        ASSERT_FALSE(replies.empty()) << "round " << round;
+        EXPECT_EQ(replies.back().sequence, 77);
+    }
+}
+
+TEST(DeviceRobustness, TruncatedFrameWaitsForTheRestByteByByte)
+{
+    Device device;
+    const Bytes frame = request(12, "APN=x", 4);
+    std::size_t replies = 0;
+    for (std::uint8_t b : frame)
+        replies += device.send(Bytes{b}).size();
+    EXPECT_EQ(replies, 1u);
+    EXPECT_EQ(device.store.get("APN"), "x");
+}
+
+// --- store -----------------------------------------------------------------
+
+TEST(OptionStore, PersistsAcrossInstancesWithEscapes)
+{
+    quillon::testing::TemporaryDirectory dir;
+    const std::string path = dir.file("options.txt");
+    {
+        OptionStore store(path);
+        ASSERT_TRUE(store.load(nullptr));
+        ASSERT_TRUE(store.set("APN", "cm\\net\nx=y"));
+        ASSERT_TRUE(store.set("~OS", "NONE"));
+    }
+    OptionStore again(path);
+    ASSERT_TRUE(again.load(nullptr));
+    EXPECT_EQ(again.get("APN"), "cm\\net\nx=y");
+    EXPECT_EQ(again.get("~OS"), "NONE");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "no temporary file may be left behind";
+}
+
+TEST(OptionStore, FailedSaveKeepsOldValueAndReportsFailure)
+{
+    OptionStore store("/nonexistent-dir-for-quillon/options.txt");
+    store.preset("APN", "old");
+    EXPECT_FALSE(store.set("APN", "new"));
+    EXPECT_EQ(store.get("APN"), "old");
+    EXPECT_FALSE(store.set("Fresh", "x"));
+    EXPECT_FALSE(store.get("Fresh"));
+}
+
+// --- command line ----------------------------------------------------------
+
+struct CommandLineRow {
+    const char* name;
+    std::vector<std::string> arguments;
+    ParsedCommandLine::Action action;
+};
+
+class CommandLine : public ::testing::TestWithParam<CommandLineRow> {};
+
+TEST_P(CommandLine, Action)
+{
+    EXPECT_EQ(parseCommandLine(GetParam().arguments).action, GetParam().action);
+}
+
+using A = ParsedCommandLine::Action;
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLine,
+    ::testing::Values(
+        CommandLineRow{"Defaults", {}, A::Run}, CommandLineRow{"Help", {"--help"}, A::Help},
+        CommandLineRow{"Version", {"--version"}, A::Version},
+        CommandLineRow{"Unknown", {"--bogus"}, A::Error},
+        CommandLineRow{"MissingValue", {"--listen"}, A::Error},
+        CommandLineRow{"PortZero", {"--listen", "127.0.0.1:0"}, A::Run},
+        CommandLineRow{"PortTooBig", {"--listen", "127.0.0.1:65536"}, A::Error},
+        CommandLineRow{"HostName", {"--listen", "localhost:1"}, A::Error},
+        CommandLineRow{"EqualsForm", {"--delay-ms=5"}, A::Run},
+        CommandLineRow{"BadNumber", {"--bad-crc", "0"}, A::Error},
+        CommandLineRow{"SetWithoutEquals", {"--set", "APN"}, A::Error},
+        CommandLineRow{"LinkWithoutSerial", {"--link", "/tmp/x"}, A::Error},
+        CommandLineRow{"AllFaults",
+                       {"--fail-write", "A", "--fail-write", "B", "--no-reply", "11",
+                        "--garbage", "--bad-crc", "3", "--close-after", "2"},
+                       A::Run}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, CollectsRepeatedOptions)
+{
+    const auto parsed = parseCommandLine({"--listen", "127.0.0.1:0", "--set", "A=1", "--set",
+                                          "B=x=y", "--no-reply", "11", "--no-reply", "12",
+                                          "--device-number", "7", "--os", "NONE"});
+    ASSERT_EQ(parsed.action, A::Run);
+    const auto& o = parsed.options;
+    EXPECT_EQ(o.listenPort, 0);
+    EXPECT_EQ(o.presets.size(), 2u);
+    EXPECT_EQ(o.presets[1].second, "x=y");
+    EXPECT_EQ(o.device.faults.noReplyCommands, (std::set<std::uint16_t>{11, 12}));
+    EXPECT_EQ(o.device.deviceNumber, 7);
+    EXPECT_EQ(o.os, "NONE");
+}
+
+} // namespace

@@ -1,0 +1,200 @@
+// The quillon-terminal program itself: command line, ready line, signals,
+// the store file across runs, and several clients at once.
+#include "libcommpro/frame.h"
+#include "terminal_process.h"
+
+#include <arpa/inet.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace quillon::testing;
+using commpro::Frame;
+using commpro::FrameKind;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+// A raw client: frames out, frames in, every wait bounded.
+class RawClient {
+public:
+    explicit RawClient(std::uint16_t port)
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    }
+    ~RawClient() { ::close(fd_); }
+    bool connected() const { return connected_; }
+
+    void sendBytes(const Bytes& b) { ::send(fd_, b.data(), b.size(), MSG_NOSIGNAL); }
+
+    std::optional<Frame> exchange(std::uint16_t code, const std::string& text, std::uint16_t seq)
+    {
+        Frame f{FrameKind::Request, 0, seq, code, Bytes(text.begin(), text.end())};
+        f.payload.push_back(0);
+        sendBytes(commpro::encodeFrame(f));
+        return receive(std::chrono::seconds(5));
+    }
+
+    std::optional<Frame> receive(std::chrono::milliseconds limit)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            if (auto f = decoder_.next())
+                return f;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd p{fd_, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&p, 1, int(left.count())) <= 0)
+                return std::nullopt;
+            std::uint8_t buffer[2048];
+            const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                return std::nullopt;
+            decoder_.feed(std::span(buffer, std::size_t(n)));
+        }
+    }
+
+private:
+    int fd_ = -1;
+    bool connected_ = false;
+    commpro::FrameDecoder decoder_{FrameKind::Reply};
+};
+
+struct ExitRow {
+    const char* name;
+    std::vector<std::string> arguments;
+    int exitCode;
+    const char* stdoutHas;
+    const char* stderrHas;
+};
+
+class ExitCodes : public ::testing::TestWithParam<ExitRow> {};
+
+TEST_P(ExitCodes, MatchTheCommandLine)
+{
+    const auto& row = GetParam();
+    const RunResult result = runTerminal(row.arguments);
+    EXPECT_EQ(result.exitCode, row.exitCode);
+    EXPECT_NE(result.out.find(row.stdoutHas), std::string::npos) << result.out;
+    EXPECT_NE(result.err.find(row.stderrHas), std::string::npos) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExitCodes,
+    ::testing::Values(ExitRow{"Help", {"--help"}, 0, "Usage:", ""},
+                      ExitRow{"Version", {"--version"}, 0, "quillon-terminal ", ""},
+                      ExitRow{"UnknownOption", {"--frobnicate"}, 2, "", "Usage:"},
+                      ExitRow{"BadValue", {"--delay-ms", "soon"}, 2, "", "Usage:"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct StopRow {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* readyPrefix;
+};
+
+class StopsCleanly : public ::testing::TestWithParam<StopRow> {};
+
+TEST_P(StopsCleanly, OnSigterm)
+{
+    TerminalProcess terminal;
+    std::string error;
+    ASSERT_TRUE(terminal.start(GetParam().arguments, &error)) << error;
+    EXPECT_TRUE(terminal.readyLine().starts_with(GetParam().readyPrefix)) << terminal.readyLine();
+    EXPECT_EQ(terminal.stop(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StopsCleanly,
+                         ::testing::Values(StopRow{"Tcp", {"--listen", "127.0.0.1:0"}, "listening 127.0.0.1:"},
+                                           StopRow{"Serial", {"--serial"}, "serial /dev/pts/"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TerminalProcess, SerialLinkPointsAtThePseudoTerminalAndGoesAway)
+{
+    TemporaryDirectory dir;
+    const std::string link = dir.file("ttyQ");
+    {
+        TerminalProcess terminal;
+        ASSERT_TRUE(terminal.start({"--serial", "--link", link}));
+        std::error_code ec;
+        EXPECT_EQ(std::filesystem::read_symlink(link, ec).string(), terminal.serialPath());
+        EXPECT_EQ(terminal.stop(), 0);
+    }
+    EXPECT_FALSE(std::filesystem::is_symlink(link));
+}
+
+TEST(TerminalProcess, StoreFileKeepsOptionsAcrossRuns)
+{
+    TemporaryDirectory dir;
+    const std::string store = dir.file("options.txt");
+    {
+        TerminalProcess terminal;
+        ASSERT_TRUE(terminal.start({"--listen", "127.0.0.1:0", "--store", store}));
+        RawClient client(terminal.port());
+        ASSERT_TRUE(client.connected());
+        const auto reply = client.exchange(12, "APN=kept", 1);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->code, 2000);
+    }
+    TerminalProcess terminal;
+    ASSERT_TRUE(terminal.start({"--listen", "127.0.0.1:0", "--store", store}));
+    RawClient client(terminal.port());
+    const auto reply = client.exchange(11, "APN", 1);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(std::string(reply->payload.begin(), reply->payload.end()), std::string("APN\0kept\0", 9));
+}
+
+TEST(TerminalProcess, ClientsShareOneStoreAndGarbageHurtsOnlyItsSender)
+{
+    TemporaryDirectory dir;
+    const std::string journal = dir.file("journal.txt");
+    TerminalProcess terminal;
+    ASSERT_TRUE(terminal.start({"--listen", "127.0.0.1:0", "--journal", journal}));
+
+    RawClient noisy(terminal.port());
+    Bytes junk(8000, 0xA5);
+    for (std::size_t i = 1; i < junk.size(); i += 3)
+        junk[i] = 0x5A;
+    noisy.sendBytes(junk);
+
+    constexpr int kClients = 4;
+    std::vector<std::thread> threads;
+    std::vector<int> ok(kClients, 0);
+    for (int c = 0; c < kClients; ++c) {
+        threads.emplace_back([&, c] {
+            RawClient client(terminal.port());
+            for (std::uint16_t seq = 1; seq <= 20; ++seq) {
+                const auto reply = client.exchange(
+                    12, "K" + std::to_string(c) + "=" + std::to_string(seq), seq);
+                ok[c] += reply && reply->code == 2000 && reply->sequence == seq;
+            }
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(ok, std::vector<int>(kClients, 20));
+
+    RawClient reader(terminal.port());
+    for (int c = 0; c < kClients; ++c) {
+        const auto reply = reader.exchange(11, "K" + std::to_string(c), std::uint16_t(c + 1));
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->code, 2000);
+    }
+    // Noise still parses as nothing, and its sender keeps being served.
+    const auto answer = noisy.exchange(1, "", 9);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->sequence, 9);
+    EXPECT_EQ(terminal.stop(), 0);
+    EXPECT_TRUE(waitForLine(journal, [](const std::string& l) { return journalEvent(l) == "disconnect"; }));
+}
+
+} // namespace
