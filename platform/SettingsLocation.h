@@ -1,0 +1,26 @@
+#pragma once
+// Where the settings files (options.ini, IPconfig.ini) live. A copy unpacked
+// anywhere keeps them beside its executable, so it can be carried around with
+// its settings; an installed package cannot write beside /usr/bin, so it keeps
+// them in the user's configuration directory instead. Which of the two applies
+// is fixed when the program is built (QUILLON_SETTINGS_IN_USER_CONFIG).
+
+#include <QString>
+
+namespace platform {
+
+// The rule itself, free of the environment so both cases can be checked in
+// one build. configHome is the user's configuration directory
+// ($XDG_CONFIG_HOME or ~/.config); when it is unknown a packaged build falls
+// back to the executable's directory rather than to a path relative to "/".
+QString settingsDirectoryFor(bool packaged, const QString& exeDir, const QString& configHome);
+
+// True when this build keeps its settings in the user's configuration directory.
+bool settingsInUserConfig();
+
+// The directory for this build. In a packaged build the directory is created
+// with mode 0700 when missing (the files hold the protected modem password);
+// an existing directory is left as the user set it up.
+QString settingsDirectory();
+
+} // namespace platform
