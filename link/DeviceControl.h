@@ -1,0 +1,13 @@
+#pragma once
+// The device's control commands. No status is examined: the device's answer to
+// them changes nothing the tool does. Each uses CommandWord as its word.
+
+#include <cstdint>
+
+// Disabling (1003) keeps the user off the device while it is configured;
+// enabling sends 1002 twice, then 1014 so the device refreshes its data.
+void SetDeviceEnabledOn(std::int32_t handle, bool enable);
+
+// Asks the device to restart (1004); it does so once the session ends.
+// Always reports success.
+bool RestartDevice(std::int32_t handle);

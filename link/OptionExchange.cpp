@@ -1,0 +1,151 @@
+#include "link/OptionExchange.h"
+
+#include "link/OptionScrambler.h"
+#include "link/PunParam.h"
+#include "link/commpro.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstring>
+#include <optional>
+#include <thread>
+
+namespace
+{
+
+constexpr int ReadBufferSize = 200;
+constexpr int ReadTimeoutMs = 1000;
+constexpr int WriteAnnouncedSize = 100;
+constexpr int WriteTimeoutMs = 2000;
+
+// The device's value as raw bytes, or nothing when the read failed. Kept as
+// bytes so the compare-first check never goes through a lossy conversion.
+std::optional<QByteArray> readOptionBytes(std::int32_t handle, const QByteArray& key,
+                                          std::uint16_t& word)
+{
+    if (key.size() > MaxOptionKeyLength || key.contains('\0'))
+        return std::nullopt;
+
+    std::array<char, ReadBufferSize> buffer{};
+    std::memcpy(buffer.data(), key.constData(), static_cast<size_t>(key.size()));
+    const auto length = static_cast<std::int32_t>(key.size() + 1);
+    word = COMMPRO_CMD_READ_OPTION;
+    KAVEL_SENDCMD(handle, &word, buffer.data(), ReadBufferSize, length, ReadTimeoutMs);
+    if (word != COMMPRO_STATUS_OK)
+        return std::nullopt;
+
+    // The value must end inside the buffer: whatever the reply held, nothing
+    // past the buffer's last byte is read, and an unterminated value is not
+    // taken for a complete one.
+    const char* valueStart = buffer.data() + length;
+    const char* bufferEnd = buffer.data() + buffer.size();
+    const char* terminator = std::find(valueStart, bufferEnd, '\0');
+    if (terminator == bufferEnd)
+        return std::nullopt;
+    return QByteArray(valueStart, terminator - valueStart);
+}
+
+QString readOption(std::int32_t handle, const QString& key, std::uint16_t& word)
+{
+    return QString::fromUtf8(readOptionBytes(handle, key.toUtf8(), word).value_or(QByteArray()));
+}
+
+bool alreadyOnDevice(std::int32_t handle, const QByteArray& option)
+{
+    const qsizetype equalsAt = option.indexOf('=');
+    // Without a key ("=..." or no "=") there is nothing to compare with.
+    if (equalsAt <= 0)
+        return false;
+    std::uint16_t word = 0;
+    const auto current = readOptionBytes(handle, option.left(equalsAt), word);
+    // A failed read proves nothing: an unreadable device must not make an
+    // empty value look written.
+    return current && *current == option.mid(equalsAt + 1);
+}
+
+bool sendOption(std::int32_t handle, const QByteArray& text)
+{
+    // The library reads `length` bytes, which may exceed the announced size.
+    QByteArray buffer(std::max<qsizetype>(WriteAnnouncedSize, text.size() + 1), '\0');
+    std::memcpy(buffer.data(), text.constData(), static_cast<size_t>(text.size()));
+    std::uint16_t word = COMMPRO_CMD_WRITE_OPTION;
+    KAVEL_SENDCMD(handle, &word, buffer.data(), WriteAnnouncedSize,
+                  static_cast<std::int32_t>(text.size() + 1), WriteTimeoutMs);
+    return word == COMMPRO_STATUS_OK;
+}
+
+bool isHidden(const QByteArray& option)
+{
+    return option.startsWith('~');
+}
+
+QString keyOf(const QString& option)
+{
+    return option.section(QLatin1Char('='), 0, 0);
+}
+
+} // namespace
+
+QString ReadOption(std::int32_t handle, const QString& key)
+{
+    std::uint16_t word = 0;
+    return readOption(handle, key, word);
+}
+
+QString ReadOption(const QString& key)
+{
+    return readOption(DeviceHandle, key, CommandWord);
+}
+
+bool WriteOption(std::int32_t handle, const QString& option, bool scramble)
+{
+    const QByteArray bytes = option.toUtf8();
+    if (bytes.isEmpty())
+        return false;
+    if (alreadyOnDevice(handle, bytes))
+        return true;
+    const QByteArray text = scramble && isHidden(bytes) ? ScrambleOption(bytes) : bytes;
+    return sendOption(handle, text);
+}
+
+void BatchPacing::defaultProcessEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+void BatchPacing::defaultPause(int milliseconds)
+{
+    if (!QCoreApplication::instance()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+int applyOptionList(std::int32_t handle, const QStringList& list, const BatchPacing& pacing)
+{
+    const QString os = readOption(handle, QStringLiteral("~OS"), CommandWord);
+    ScrambleHiddenKeys = os.isEmpty() || os == QLatin1String("NONE");
+
+    const auto total = static_cast<int>(list.size());
+    int onDevice = total;
+    for (int i = 0; i < total; ++i) {
+        const QString& entry = list[i];
+        if (pacing.processEvents)
+            pacing.processEvents();
+        if (pacing.progress)
+            pacing.progress(i + 1, total, keyOf(entry));
+        if (!WriteOption(handle, entry, ScrambleHiddenKeys) &&
+            !WriteOption(handle, entry, ScrambleHiddenKeys))
+            --onDevice;
+        if (pacing.pause)
+            pacing.pause(BatchPauseMs);
+    }
+    return onDevice;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Reading and writing the device's named options over an open link.
+//
+// Texts go on the wire as the UTF-8 bytes of the QString; for the ASCII keys
+// and values the tool writes this is the same as any single-byte code page.
+// Values are compared byte for byte, letter case significant.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+
+// Longest key ReadOption sends: the 200-byte read buffer must also hold the
+// key's terminating zero and at least the value's.
+inline constexpr int MaxOptionKeyLength = 198;
+
+// The value of option `key` on the link `handle`, or an empty text when the
+// read fails. A key over MaxOptionKeyLength bytes, or one holding a zero
+// character, is not sent and reads as empty.
+QString ReadOption(std::int32_t handle, const QString& key);
+
+// The same read on the current link: DeviceHandle, status left in CommandWord.
+QString ReadOption(const QString& key);
+
+// Puts one option string "Key=Value" on the device. The device's value is read
+// first; when that read succeeds and the value is already equal, nothing is
+// sent. A hidden option ("~...") is scrambled when `scramble` is set.
+// Returns true when the option is on the device (equal, or written with 2000).
+// Throws OptionTooLongError when its scrambled form would be too long.
+bool WriteOption(std::int32_t handle, const QString& option, bool scramble);
+
+// How a batch shares the GUI thread with its window.
+struct BatchPacing {
+    // Lets the window repaint and take input before each entry.
+    std::function<void()> processEvents = defaultProcessEvents;
+    // Waits after each entry; the default keeps processing events meanwhile,
+    // so the window never looks hung.
+    std::function<void(int milliseconds)> pause = defaultPause;
+    // Told before each entry: its position (1..total) and its key. Never the
+    // value, which may be a password. Empty = no progress display.
+    std::function<void(int position, int total, const QString& key)> progress;
+
+    static void defaultProcessEvents();
+    static void defaultPause(int milliseconds);
+};
+
+// Pause after every entry of a batch, the last one included.
+inline constexpr int BatchPauseMs = 100;
+
+// Writes an option list on the link `handle` as one paced batch and returns how
+// many of its entries are on the device afterwards (the list's size means full
+// success). First reads "~OS" on `handle` with CommandWord as its status word
+// (the window passes DeviceHandle, which makes it the read on the current link)
+// and sets ScrambleHiddenKeys from it. Each entry gets one retry.
+// Throws OptionTooLongError, ending the batch, for an over-long hidden option.
+int applyOptionList(std::int32_t handle, const QStringList& list,
+                    const BatchPacing& pacing = BatchPacing{});

@@ -1,0 +1,5 @@
+#include "link/PunParam.h"
+
+std::int32_t DeviceHandle = 0;
+std::uint16_t CommandWord = 0;
+bool ScrambleHiddenKeys = false;
