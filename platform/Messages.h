@@ -5,6 +5,10 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
+
+class QMessageBox;
+class QWidget;
 
 namespace platform {
 
@@ -45,6 +49,10 @@ QString applicationTitle();
 
 // Installs a presenter; nullptr restores the real message boxes. Not owned.
 void setMessagePresenter(MessagePresenter* presenter);
+
+// The box the real presenter runs for a message, built but not shown, so its
+// icon, caption, text and buttons can be checked without a modal loop.
+std::unique_ptr<QMessageBox> makeMessageBox(const Message& message, QWidget* parent = nullptr);
 
 void showInformation(const QString& text);
 void showPlain(const QString& text);

@@ -1,0 +1,12 @@
+#include "platform/AppPaths.h"
+
+#include <QCoreApplication>
+
+namespace platform {
+
+QString executableDirectory()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+} // namespace platform

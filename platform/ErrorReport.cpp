@@ -1,0 +1,19 @@
+#include "platform/ErrorReport.h"
+
+namespace platform {
+
+void reportError(const std::exception& error)
+{
+    if (const auto* appError = dynamic_cast<const AppError*>(&error)) {
+        showError(appError->text());
+        return;
+    }
+    showError(QString::fromLocal8Bit(error.what()));
+}
+
+void reportUnknownError()
+{
+    showError(QStringLiteral("An unexpected error occurred."));
+}
+
+} // namespace platform

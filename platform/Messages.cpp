@@ -1,0 +1,106 @@
+#include "platform/Messages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace platform {
+
+namespace {
+
+QMessageBox::Icon iconOf(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Information:
+        return QMessageBox::Information;
+    case MessageKind::Plain:
+        return QMessageBox::NoIcon;
+    case MessageKind::Warning:
+        return QMessageBox::Warning;
+    case MessageKind::Error:
+        return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Texts carry the old platform's bare carriage returns as line breaks
+// ("...\r\r..."); a Qt label wants line feeds.
+QString displayText(const QString& text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(u'\r', u'\n');
+    return shown;
+}
+
+class MessageBoxPresenter : public MessagePresenter
+{
+public:
+    void present(const Message& message) override
+    {
+        makeMessageBox(message, QApplication::activeWindow())->exec();
+    }
+};
+
+MessagePresenter* installedPresenter = nullptr;
+
+MessagePresenter& presenter()
+{
+    static MessageBoxPresenter messageBoxes;
+    return installedPresenter ? *installedPresenter : messageBoxes;
+}
+
+void show(MessageKind kind, const QString& caption, const QString& text)
+{
+    presenter().present(Message{kind, caption, text});
+}
+
+} // namespace
+
+std::unique_ptr<QMessageBox> makeMessageBox(const Message& message, QWidget* parent)
+{
+    auto box = std::make_unique<QMessageBox>(iconOf(message.kind), message.caption,
+                                             displayText(message.text), QMessageBox::Ok, parent);
+    // Texts may quote what the user typed; never let that render as markup.
+    box->setTextFormat(Qt::PlainText);
+    box->setDefaultButton(QMessageBox::Ok);
+    return box;
+}
+
+void RecordingPresenter::present(const Message& message)
+{
+    messages.append(message);
+    if (onPresent)
+        onPresent(message);
+}
+
+QString applicationTitle()
+{
+    return QStringLiteral("Quillon");
+}
+
+void setMessagePresenter(MessagePresenter* presenter)
+{
+    installedPresenter = presenter;
+}
+
+void showInformation(const QString& text)
+{
+    show(MessageKind::Information, QStringLiteral("Information"), text);
+}
+
+void showPlain(const QString& text)
+{
+    show(MessageKind::Plain, applicationTitle(), text);
+}
+
+void showWarning(const QString& caption, const QString& text)
+{
+    show(MessageKind::Warning, caption, text);
+}
+
+void showError(const QString& text)
+{
+    show(MessageKind::Error, applicationTitle(), text);
+}
+
+} // namespace platform

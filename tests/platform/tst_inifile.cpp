@@ -1,0 +1,304 @@
+#include "platform/Errors.h"
+#include "platform/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace platform;
+
+namespace {
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(data), data.size());
+}
+
+// A byte array of the whole literal, zero bytes included.
+template <qsizetype N> QByteArray withZeros(const char (&literal)[N])
+{
+    return QByteArray(literal, N - 1);
+}
+
+QStringList entriesOf(const QString& directory)
+{
+    return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// Lowers the largest file this process may write, so that a write fails the
+// same way a full disk does, even for root. Restored when it goes out of scope.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+enum class Failure {
+    ParentIsFile,
+    ParentMissing,
+    PathIsDirectory,
+    DiskFull,
+    ReadOnlyFile,
+    ReadOnlyDirectory
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Failure)
+
+class TestIniFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readString_data();
+    void readString();
+    void writeString_data();
+    void writeString();
+    void writeFailure_data();
+    void writeFailure();
+    void changesMadeOutsideAreSeen();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void TestIniFile::readString_data()
+{
+    QTest::addColumn<QByteArray>("file"); // null: no file at all
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("missing file") << QByteArray() << "Config"
+                                  << "Port"
+                                  << "";
+    QTest::newRow("missing section") << QByteArray("[Other]\nPort=1\n") << "Config"
+                                     << "Port"
+                                     << "";
+    QTest::newRow("missing key") << QByteArray("[Config]\nA=1\n") << "Config"
+                                 << "Port"
+                                 << "";
+    QTest::newRow("key of a later section")
+        << QByteArray("[Config]\nA=1\n[Other]\nPort=1\n") << "Config"
+        << "Port"
+        << "";
+    QTest::newRow("names without case") << QByteArray("[config]\nBAUDRATE=9600\n") << "Config"
+                                        << "BaudRate"
+                                        << "9600";
+    QTest::newRow("blanks around name and value")
+        << QByteArray("  [ Config ]  \n  Port \t=  4370 \t\n") << "Config"
+        << "Port"
+        << "4370";
+    QTest::newRow("CRLF lines") << QByteArray("[Config]\r\nPort=4370\r\nA=1\r\n") << "Config"
+                                << "Port"
+                                << "4370";
+    QTest::newRow("value keeps later equals signs") << QByteArray("[Config]\nURL=a=b\n") << "Config"
+                                                    << "URL"
+                                                    << "a=b";
+    QTest::newRow("comment is no key") << QByteArray("[Config]\n;Port=1\n") << "Config"
+                                       << "Port"
+                                       << "";
+    QTest::newRow("first of two sections wins")
+        << QByteArray("[Config]\nPort=1\n[Config]\nPort=2\n") << "Config"
+        << "Port"
+        << "1";
+    QTest::newRow("empty value") << QByteArray("[Config]\nPort=\n") << "Config"
+                                 << "Port"
+                                 << "";
+    QTest::newRow("UTF-8 value") << QByteArray("[Config]\nAPN=caf\xc3\xa9\n") << "Config"
+                                 << "APN" << QStringLiteral("caf\u00e9");
+    QTest::newRow("bytes that are not UTF-8")
+        << QByteArray("[Config]\nAPN=\xff\xfe\xc3 ok\n") << "Config"
+        << "APN" << QString::fromUtf8("\xff\xfe\xc3 ok");
+    QTest::newRow("zero byte elsewhere") << withZeros("[Config]\nA=\0\nPort=5\n") << "Config"
+                                         << "Port"
+                                         << "5";
+    QTest::newRow("long value cut to 2047")
+        << QByteArray("[Config]\nAPN=" + QByteArray(10000, 'x') + "\n") << "Config"
+        << "APN" << QString(2047, u'x');
+}
+
+void TestIniFile::readString()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+
+    const QString path = dir_.filePath(QStringLiteral("read.ini"));
+    QFile::remove(path);
+    if (!file.isNull())
+        writeFile(path, file);
+
+    QCOMPARE(IniFile(path).readString(section, key), expected);
+}
+
+void TestIniFile::writeString_data()
+{
+    QTest::addColumn<QByteArray>("before"); // null: no file yet
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QString>("readBack");
+
+    QTest::newRow("first write creates file and section")
+        << QByteArray() << "Port"
+        << "4370" << QByteArray("[Config]\nPort=4370\n") << "4370";
+    QTest::newRow("replaced where it stands")
+        << QByteArray("[Config]\nA=1\nPort=1\nB=2\n") << "Port"
+        << "4370" << QByteArray("[Config]\nA=1\nPort=4370\nB=2\n") << "4370";
+    QTest::newRow("replaced whatever the case")
+        << QByteArray("[CONFIG]\n  port = 1\n") << "Port"
+        << "4370" << QByteArray("[CONFIG]\nPort=4370\n") << "4370";
+    QTest::newRow("appended to its section, other lines kept")
+        << QByteArray("; head\n\n[Config]\nA=1\n\n[Other]\nodd line\nPort=7 ; kept\n") << "Port"
+        << "4370"
+        << QByteArray("; head\n\n[Config]\nA=1\nPort=4370\n\n[Other]\nodd line\nPort=7 ; kept\n")
+        << "4370";
+    QTest::newRow("section appended after unterminated last line")
+        << QByteArray("[Other]\nX=1") << "Port"
+        << "4370" << QByteArray("[Other]\nX=1\n[Config]\nPort=4370\n") << "4370";
+    QTest::newRow("CRLF file stays CRLF")
+        << QByteArray("[Config]\r\nA=1\r\n\r\n[Other]\r\nB=2\r\n") << "Port"
+        << "4370" << QByteArray("[Config]\r\nA=1\r\nPort=4370\r\n\r\n[Other]\r\nB=2\r\n") << "4370";
+    QTest::newRow("line breaks and zero bytes dropped")
+        << QByteArray("[Config]\n") << "APN"
+        << QStringLiteral("a\r\n[Evil]\nPort=1") + QChar(u'\0') + u'x'
+        << QByteArray("[Config]\nAPN=a[Evil]Port=1x\n") << QStringLiteral("a[Evil]Port=1x");
+    QTest::newRow("UTF-8 written as UTF-8")
+        << QByteArray("[Config]\n") << "APN" << QStringLiteral("caf\u00e9")
+        << QByteArray("[Config]\nAPN=caf\xc3\xa9\n") << QStringLiteral("caf\u00e9");
+}
+
+void TestIniFile::writeString()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, after);
+    QFETCH(QString, readBack);
+
+    const QString path = dir_.filePath(QStringLiteral("write.ini"));
+    QFile::remove(path);
+    if (!before.isNull())
+        writeFile(path, before);
+
+    const IniFile ini(path);
+    ini.writeString(QStringLiteral("Config"), key, value);
+
+    QCOMPARE(contentsOf(path), after);
+    QCOMPARE(ini.readString(QStringLiteral("config"), key.toUpper()), readBack);
+    QCOMPARE(ini.readString(QStringLiteral("Evil"), QStringLiteral("Port")), QString());
+}
+
+// Each case fails for root as well: permission bits alone would not stop root.
+void TestIniFile::writeFailure_data()
+{
+    QTest::addColumn<Failure>("failure");
+
+    QTest::newRow("parent is a regular file") << Failure::ParentIsFile;
+    QTest::newRow("parent directory missing") << Failure::ParentMissing;
+    QTest::newRow("path is a directory") << Failure::PathIsDirectory;
+    QTest::newRow("disk full (file size limit)") << Failure::DiskFull;
+    QTest::newRow("read-only file") << Failure::ReadOnlyFile;
+    QTest::newRow("read-only directory") << Failure::ReadOnlyDirectory;
+}
+
+void TestIniFile::writeFailure()
+{
+    QFETCH(Failure, failure);
+
+    if ((failure == Failure::ReadOnlyFile || failure == Failure::ReadOnlyDirectory) &&
+        geteuid() == 0)
+        QSKIP("permission bits do not stop root");
+
+    QTemporaryDir root;
+    const QString base = root.path();
+    QString path = base + QStringLiteral("/options.ini");
+    const QByteArray old = "; keep me\r\n[Config]\r\nPort=1\r\n";
+
+    switch (failure) {
+    case Failure::ParentIsFile:
+        writeFile(base + QStringLiteral("/plain"), "x");
+        path = base + QStringLiteral("/plain/options.ini");
+        break;
+    case Failure::ParentMissing:
+        path = base + QStringLiteral("/missing/options.ini");
+        break;
+    case Failure::PathIsDirectory:
+        QVERIFY(QDir(base).mkdir(QStringLiteral("options.ini")));
+        break;
+    case Failure::DiskFull:
+    case Failure::ReadOnlyFile:
+    case Failure::ReadOnlyDirectory:
+        writeFile(path, old);
+        break;
+    }
+    if (failure == Failure::ReadOnlyFile)
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+    if (failure == Failure::ReadOnlyDirectory)
+        QVERIFY(QFile::setPermissions(base, QFile::ReadOwner | QFile::ExeOwner));
+    const QStringList entriesBefore = entriesOf(base);
+
+    QString error;
+    try {
+        std::optional<FileSizeLimit> limit;
+        if (failure == Failure::DiskFull)
+            limit.emplace(old.size());
+        IniFile(path).writeString(QStringLiteral("Config"), QStringLiteral("APN"),
+                                  QStringLiteral("a value longer than the limit"));
+    } catch (const WriteError& raised) {
+        error = raised.text();
+    }
+    QFile::setPermissions(base, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QCOMPARE(error,
+             QStringLiteral("Unable to write to %1").arg(QFileInfo(path).absoluteFilePath()));
+    QCOMPARE(entriesOf(base), entriesBefore); // no temporary file left behind
+    if (QFileInfo(path).isFile())
+        QCOMPARE(contentsOf(path), old);
+}
+
+void TestIniFile::changesMadeOutsideAreSeen()
+{
+    const QString path = dir_.filePath(QStringLiteral("shared.ini"));
+    const IniFile ini(path);
+    ini.writeString(QStringLiteral("Config"), QStringLiteral("Port"), QStringLiteral("1"));
+    writeFile(path, "[Config]\nPort=2\n");
+    QCOMPARE(ini.readString(QStringLiteral("Config"), QStringLiteral("Port")), QStringLiteral("2"));
+}
+
+QTEST_GUILESS_MAIN(TestIniFile)
+#include "tst_inifile.moc"
