@@ -8,7 +8,8 @@
 #include <string_view>
 #include <termios.h>
 
-namespace commpro {
+namespace commpro
+{
 
 enum class TransportKind { Tcp, Serial };
 

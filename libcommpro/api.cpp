@@ -9,8 +9,10 @@
 #include <memory>
 #include <unordered_map>
 
-namespace commpro {
-namespace {
+namespace commpro
+{
+namespace
+{
 
 constexpr auto kConnectWait = std::chrono::milliseconds(3000);
 constexpr auto kSessionOpenWait = std::chrono::milliseconds(1000);
@@ -18,8 +20,9 @@ constexpr auto kSessionCloseWait = std::chrono::milliseconds(200);
 
 // Handles count up and are never handed out twice; links are shared so that a
 // call already holding one can finish safely while another thread closes it.
-class LinkTable {
-public:
+class LinkTable
+{
+  public:
     std::int32_t add(std::shared_ptr<Link> link)
     {
         std::lock_guard lock(mutex_);
@@ -48,7 +51,7 @@ public:
         return link;
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::int32_t lastHandle_ = 0;
     std::unordered_map<std::int32_t, std::shared_ptr<Link>> links_;
@@ -127,8 +130,8 @@ extern "C" COMMPRO_API int32_t KAVEL_INIT(const char* module, const char* addres
     return linkTable().add(std::move(link));
 }
 
-extern "C" COMMPRO_API int32_t KAVEL_SENDCMD(int32_t handle, uint16_t* word, char* buf, int32_t size,
-                                             int32_t length, int32_t timeout_ms)
+extern "C" COMMPRO_API int32_t KAVEL_SENDCMD(int32_t handle, uint16_t* word, char* buf,
+                                             int32_t size, int32_t length, int32_t timeout_ms)
 {
     if (word == nullptr)
         return -1;

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 
-namespace commpro {
-namespace {
+namespace commpro
+{
+namespace
+{
 
-std::uint16_t readLe16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+std::uint16_t readLe16(const std::uint8_t* p)
+{
+    return std::uint16_t(p[0] | (p[1] << 8));
+}
 
 void appendLe16(std::vector<std::uint8_t>& out, std::uint16_t value)
 {

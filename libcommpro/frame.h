@@ -11,7 +11,8 @@
 #include <span>
 #include <vector>
 
-namespace commpro {
+namespace commpro
+{
 
 inline constexpr std::uint8_t kMagic0 = 0xA5;
 inline constexpr std::uint8_t kMagic1 = 0x5A;
@@ -44,8 +45,9 @@ std::vector<std::uint8_t> encodeFrame(const Frame& frame);
 // frame stay buffered until more arrive; a candidate that fails a check loses
 // only its first byte and the scan goes on from the byte after it, so a real
 // frame hidden behind noise or a damaged frame is still found.
-class FrameDecoder {
-public:
+class FrameDecoder
+{
+  public:
     explicit FrameDecoder(FrameKind accepted) : accepted_(accepted) {}
 
     void feed(std::span<const std::uint8_t> bytes);
@@ -55,7 +57,7 @@ public:
     std::size_t buffered() const { return buffer_.size() - start_; }
     void clear();
 
-private:
+  private:
     enum class Candidate { Valid, Invalid, Incomplete };
     Candidate examine(std::size_t at) const;
     void skipToMagic();

@@ -3,14 +3,18 @@
 #include <array>
 #include <optional>
 
-namespace commpro {
+namespace commpro
+{
 
 Link::Link(const TransportOps& ops, int fd, std::uint16_t device)
     : ops_(ops), fd_(fd), device_(device)
 {
 }
 
-Link::~Link() { shutdown(); }
+Link::~Link()
+{
+    shutdown();
+}
 
 void Link::shutdown()
 {

@@ -11,7 +11,8 @@
 #include <span>
 #include <vector>
 
-namespace commpro {
+namespace commpro
+{
 
 struct RequestOutcome {
     enum class Kind { Reply, TimedOut, Lost } kind = Kind::Lost;
@@ -19,8 +20,9 @@ struct RequestOutcome {
     std::vector<std::uint8_t> payload;
 };
 
-class Link {
-public:
+class Link
+{
+  public:
     Link(const TransportOps& ops, int fd, std::uint16_t device);
     ~Link();
     Link(const Link&) = delete;
@@ -41,7 +43,7 @@ public:
     bool closed() const { return fd_ < 0; }
     void shutdown();
 
-private:
+  private:
     std::uint16_t takeSequence();
 
     std::timed_mutex mutex_;

@@ -10,7 +10,8 @@
 #include <string>
 #include <termios.h>
 
-namespace commpro {
+namespace commpro
+{
 
 using Clock = std::chrono::steady_clock;
 using Deadline = Clock::time_point;

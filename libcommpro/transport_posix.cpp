@@ -4,28 +4,25 @@
 #include <cerrno>
 #include <poll.h>
 
-namespace commpro {
+namespace commpro
+{
 
 WaitResult waitForEvents(int fd, short events, Deadline deadline)
 {
-    // poll() takes an int of milliseconds; very long time-outs wait in slices.
-    constexpr long long kLongestSliceMs = 1'000'000;
     for (;;) {
-        // Rounded up so the wait never ends a little before the deadline and
-        // turns into a busy loop of zero-length polls.
-        const long long leftMs =
-            std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        const int sliceMs = int(leftMs <= 0 ? 0 : std::min(leftMs, kLongestSliceMs));
+        // ppoll takes the time left to the nanosecond, so the wait ends at the
+        // deadline rather than at the next whole millisecond after it.
+        const auto left = std::max(Clock::duration::zero(), deadline - Clock::now());
+        const auto seconds = std::chrono::floor<std::chrono::seconds>(left);
+        const timespec timeout{static_cast<time_t>(seconds.count()),
+                               static_cast<long>((left - seconds) / std::chrono::nanoseconds(1))};
         pollfd entry{fd, events, 0};
-        const int ready = ::poll(&entry, 1, sliceMs);
+        const int ready = ::ppoll(&entry, 1, &timeout, nullptr);
         if (ready > 0)
             return (entry.revents & POLLNVAL) ? WaitResult::Failed : WaitResult::Ready;
-        if (ready < 0) {
-            if (errno != EINTR)
-                return WaitResult::Failed;
-            continue;
-        }
-        if (leftMs <= kLongestSliceMs || Clock::now() >= deadline)
+        if (ready < 0 && errno != EINTR)
+            return WaitResult::Failed;
+        if (ready == 0 || Clock::now() >= deadline)
             return WaitResult::TimedOut;
     }
 }

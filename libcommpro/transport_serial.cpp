@@ -6,8 +6,10 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace commpro {
-namespace {
+namespace commpro
+{
+namespace
+{
 
 bool configureRawLine(int fd, speed_t speed)
 {
@@ -85,7 +87,10 @@ ReceiveResult receiveSerial(int fd, std::span<std::uint8_t> into, Deadline deadl
     }
 }
 
-void flushSerial(int fd) { ::tcflush(fd, TCIOFLUSH); }
+void flushSerial(int fd)
+{
+    ::tcflush(fd, TCIOFLUSH);
+}
 
 void closeSerial(int fd)
 {

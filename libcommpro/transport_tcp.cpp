@@ -9,8 +9,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace commpro {
-namespace {
+namespace commpro
+{
+namespace
+{
 
 int openTcp(const Endpoint& endpoint, Deadline deadline)
 {
@@ -50,8 +52,8 @@ IoStatus sendTcp(int fd, std::span<const std::uint8_t> bytes, Deadline deadline)
     while (sent < bytes.size()) {
         // MSG_NOSIGNAL: a peer that went away must give EPIPE, not kill the
         // calling program; the process's signal dispositions are not ours.
-        const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent,
-                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t n =
+            ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             sent += std::size_t(n);
             continue;
@@ -95,7 +97,10 @@ ReceiveResult receiveTcp(int fd, std::span<std::uint8_t> into, Deadline deadline
 
 void flushTcp(int) {}
 
-void closeTcp(int fd) { ::close(fd); }
+void closeTcp(int fd)
+{
+    ::close(fd);
+}
 
 } // namespace
 

@@ -3,8 +3,10 @@
 #include "libcommpro/commpro.h"
 #include "terminal/scramble.h"
 
-namespace quillon::terminal {
-namespace {
+namespace quillon::terminal
+{
+namespace
+{
 
 // The text a request carries: its payload up to the first zero byte.
 std::string payloadText(const std::vector<std::uint8_t>& payload)
@@ -18,7 +20,10 @@ std::string payloadText(const std::vector<std::uint8_t>& payload)
     return text;
 }
 
-bool isHiddenKey(const std::string& key) { return !key.empty() && key.front() == '~'; }
+bool isHiddenKey(const std::string& key)
+{
+    return !key.empty() && key.front() == '~';
+}
 
 } // namespace
 
@@ -41,8 +46,8 @@ std::vector<Outgoing> DeviceSession::consume(std::span<const std::uint8_t> bytes
         if (request->device != 0 && request->device != config_.deviceNumber) {
             // Another device's request on a shared line: not ours to answer.
             journal_.write(connection_, "ignored",
-                           "cmd=" + std::to_string(request->code) + " seq=" +
-                               std::to_string(request->sequence) +
+                           "cmd=" + std::to_string(request->code) +
+                               " seq=" + std::to_string(request->sequence) +
                                " device=" + std::to_string(request->device));
             continue;
         }

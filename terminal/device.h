@@ -14,15 +14,16 @@
 #include <string>
 #include <vector>
 
-namespace quillon::terminal {
+namespace quillon::terminal
+{
 
 struct FaultPlan {
     std::set<std::string> failWriteKeys; // writes answered 2004
     std::set<std::uint16_t> noReplyCommands;
-    int delayMs = 0;           // applied by the server before each reply
-    bool garbage = false;      // noise bytes before each reply
-    unsigned badCrcEvery = 0;  // every N-th reply of a connection damaged; 0 = never
-    unsigned closeAfter = 0;   // drop the connection after N requests; 0 = never
+    int delayMs = 0;          // applied by the server before each reply
+    bool garbage = false;     // noise bytes before each reply
+    unsigned badCrcEvery = 0; // every N-th reply of a connection damaged; 0 = never
+    unsigned closeAfter = 0;  // drop the connection after N requests; 0 = never
 };
 
 struct DeviceConfig {
@@ -41,17 +42,17 @@ struct Outgoing {
 // version so that a receiver has to resynchronise past it.
 extern const std::vector<std::uint8_t> kNoise;
 
-class DeviceSession {
-public:
-    DeviceSession(const DeviceConfig& config, OptionStore& store, Journal& journal,
-                  int connection);
+class DeviceSession
+{
+  public:
+    DeviceSession(const DeviceConfig& config, OptionStore& store, Journal& journal, int connection);
 
     std::vector<Outgoing> consume(std::span<const std::uint8_t> bytes);
     // The connection ended (or the line closed): a pending restart happens now.
     void end();
     bool dropped() const { return dropped_; }
 
-private:
+  private:
     struct Answer {
         std::uint16_t status;
         std::vector<std::uint8_t> payload;

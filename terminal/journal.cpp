@@ -3,7 +3,8 @@
 #include <chrono>
 #include <ctime>
 
-namespace quillon::terminal {
+namespace quillon::terminal
+{
 
 std::string quoteJournalText(std::string_view text)
 {

@@ -23,18 +23,20 @@
 #include <string>
 #include <string_view>
 
-namespace quillon::terminal {
+namespace quillon::terminal
+{
 
 std::string quoteJournalText(std::string_view text);
 
-class Journal {
-public:
+class Journal
+{
+  public:
     Journal() = default; // discards everything
     explicit Journal(std::FILE* out) : out_(out) {}
 
     void write(int connection, std::string_view event, std::string_view fields = {});
 
-private:
+  private:
     std::mutex mutex_;
     std::FILE* out_ = nullptr;
 };

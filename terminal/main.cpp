@@ -10,7 +10,8 @@
 
 using namespace quillon::terminal;
 
-namespace {
+namespace
+{
 
 int gStopWrite = -1;
 
@@ -27,7 +28,8 @@ bool installStopHandlers(int& stopRead)
         return false;
     stopRead = fds[0];
     gStopWrite = fds[1];
-    struct sigaction action{};
+    struct sigaction action {
+    };
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, &action, nullptr);

@@ -6,17 +6,25 @@
 #include <fstream>
 #include <unistd.h>
 
-namespace quillon::terminal {
+namespace quillon::terminal
+{
 
 std::string escapeStoreText(const std::string& text)
 {
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out.push_back(c);
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out.push_back(c);
         }
     }
     return out;

@@ -9,10 +9,12 @@
 #include <optional>
 #include <string>
 
-namespace quillon::terminal {
+namespace quillon::terminal
+{
 
-class OptionStore {
-public:
+class OptionStore
+{
+  public:
     OptionStore() = default; // in memory only
     explicit OptionStore(std::string path) : path_(std::move(path)) {}
 
@@ -27,7 +29,7 @@ public:
 
     std::map<std::string, std::string> snapshot() const;
 
-private:
+  private:
     bool saveLocked() const;
 
     std::string path_;

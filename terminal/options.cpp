@@ -5,7 +5,8 @@
 #include <functional>
 #include <map>
 
-namespace quillon::terminal {
+namespace quillon::terminal
+{
 
 const char* const kUsage =
     "Usage: quillon-terminal [options]\n"
@@ -31,7 +32,8 @@ const char* const kUsage =
     "Prints one ready line (\"listening HOST:PORT\" or \"serial PATH\") and serves\n"
     "until SIGINT or SIGTERM.\n";
 
-namespace {
+namespace
+{
 
 template <typename Number>
 std::optional<Number> parseNumber(const std::string& text, Number min, Number max)
@@ -77,15 +79,27 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
     using Setter = std::function<bool(const std::string&)>;
     const std::map<std::string, Setter> withValue{
         {"--listen", [&](const std::string& v) { return parseListen(v, o); }},
-        {"--link", [&](const std::string& v) { o.linkPath = v; return !v.empty(); }},
+        {"--link",
+         [&](const std::string& v) {
+             o.linkPath = v;
+             return !v.empty();
+         }},
         {"--device-number",
          [&](const std::string& v) {
              const auto n = parseNumber<int>(v, 0, 65535);
              o.device.deviceNumber = std::uint16_t(n.value_or(0));
              return n.has_value();
          }},
-        {"--os", [&](const std::string& v) { o.os = v; return true; }},
-        {"--store", [&](const std::string& v) { o.storePath = v; return !v.empty(); }},
+        {"--os",
+         [&](const std::string& v) {
+             o.os = v;
+             return true;
+         }},
+        {"--store",
+         [&](const std::string& v) {
+             o.storePath = v;
+             return !v.empty();
+         }},
         {"--set",
          [&](const std::string& v) {
              const auto equals = v.find('=');
@@ -94,9 +108,16 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
              o.presets.emplace_back(v.substr(0, equals), v.substr(equals + 1));
              return true;
          }},
-        {"--journal", [&](const std::string& v) { o.journalPath = v; return !v.empty(); }},
+        {"--journal",
+         [&](const std::string& v) {
+             o.journalPath = v;
+             return !v.empty();
+         }},
         {"--fail-write",
-         [&](const std::string& v) { faults.failWriteKeys.insert(v); return !v.empty(); }},
+         [&](const std::string& v) {
+             faults.failWriteKeys.insert(v);
+             return !v.empty();
+         }},
         {"--no-reply",
          [&](const std::string& v) {
              const auto n = parseNumber<int>(v, 0, 65535);
@@ -127,7 +148,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string name = arguments[i];
         std::optional<std::string> value;
-        if (const auto equals = name.find('='); name.starts_with("--") && equals != std::string::npos) {
+        if (const auto equals = name.find('=');
+            name.starts_with("--") && equals != std::string::npos) {
             value = name.substr(equals + 1);
             name = name.substr(0, equals);
         }

@@ -8,15 +8,16 @@
 #include <utility>
 #include <vector>
 
-namespace quillon::terminal {
+namespace quillon::terminal
+{
 
 struct TerminalOptions {
     std::string listenHost = "127.0.0.1";
     std::uint16_t listenPort = 4370;
     bool serial = false;
-    std::string linkPath;    // symlink to the pseudo-terminal
+    std::string linkPath; // symlink to the pseudo-terminal
     std::optional<std::string> os;
-    std::string storePath;   // empty: options live in memory only
+    std::string storePath; // empty: options live in memory only
     std::vector<std::pair<std::string, std::string>> presets;
     std::string journalPath; // "-" = standard output, empty = none
     DeviceConfig device;

@@ -2,8 +2,10 @@
 
 #include <vector>
 
-namespace quillon::terminal {
-namespace {
+namespace quillon::terminal
+{
+namespace
+{
 
 int hexDigit(char c)
 {

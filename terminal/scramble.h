@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-namespace quillon::terminal {
+namespace quillon::terminal
+{
 
 // The plain value, or nothing when the hex text is malformed (odd count, fewer
 // than two digits, a non-hex character) or decodes to a zero byte.

@@ -18,8 +18,10 @@
 #include <thread>
 #include <unistd.h>
 
-namespace quillon::terminal {
-namespace {
+namespace quillon::terminal
+{
+namespace
+{
 
 // A peer that stops reading cannot hold its connection thread for longer.
 constexpr int kWriteStallMs = 5000;
@@ -53,8 +55,8 @@ bool writeAll(int fd, const std::vector<std::uint8_t>& bytes, int stopFd)
 {
     std::size_t sent = 0;
     while (sent < bytes.size()) {
-        const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent,
-                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t n =
+            ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             sent += std::size_t(n);
             continue;
@@ -212,8 +214,8 @@ int serveTcp(const ServerContext& context, const std::string& host, std::uint16_
         auto worker = std::make_unique<Worker>();
         Worker& slot = *worker;
         workers.push_back(std::move(worker));
-        slot.thread = std::thread(serveConnection, std::cref(context), fd, ++lastConnection,
-                                  std::ref(slot));
+        slot.thread =
+            std::thread(serveConnection, std::cref(context), fd, ++lastConnection, std::ref(slot));
     }
     ::close(listener);
     for (auto& worker : workers)
@@ -238,7 +240,8 @@ int servePseudoTerminal(const ServerContext& context, const std::string& linkPat
         return 1;
     }
     if (!linkPath.empty()) {
-        struct stat existing{};
+        struct stat existing {
+        };
         if (::lstat(linkPath.c_str(), &existing) == 0 && S_ISLNK(existing.st_mode))
             ::unlink(linkPath.c_str());
         if (::symlink(name, linkPath.c_str()) != 0) {

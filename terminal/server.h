@@ -11,7 +11,8 @@
 #include <cstdio>
 #include <string>
 
-namespace quillon::terminal {
+namespace quillon::terminal
+{
 
 struct ServerContext {
     const DeviceConfig& config;

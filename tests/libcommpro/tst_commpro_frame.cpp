@@ -11,7 +11,8 @@
 using namespace commpro;
 using Bytes = std::vector<std::uint8_t>;
 
-namespace {
+namespace
+{
 
 Bytes hex(const std::string& text)
 {
@@ -22,7 +23,10 @@ Bytes hex(const std::string& text)
     return out;
 }
 
-Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes bytesOf(const std::string& s)
+{
+    return Bytes(s.begin(), s.end());
+}
 
 TEST(Crc, CheckValue)
 {
@@ -36,7 +40,9 @@ struct VectorRow {
     const char* wire;
 };
 
-class FrameVectors : public ::testing::TestWithParam<VectorRow> {};
+class FrameVectors : public ::testing::TestWithParam<VectorRow>
+{
+};
 
 TEST_P(FrameVectors, EncodeAndDecode)
 {
@@ -54,15 +60,19 @@ INSTANTIATE_TEST_SUITE_P(
     Vectors, FrameVectors,
     ::testing::Values(
         VectorRow{"SessionOpen", {Rq, 1, 1, 1, {}}, "A5 5A 01 01 01 00 01 00 01 00 00 00 2D AD"},
-        VectorRow{"SessionOpenReply", {Rp, 1, 1, 2000, {}},
-                  "A5 5A 01 02 01 00 01 00 D0 07 00 00 4E DB"},
-        VectorRow{"ReadOs", {Rq, 0, 2, 11, {0x7E, 0x4F, 0x53, 0}},
+        VectorRow{
+            "SessionOpenReply", {Rp, 1, 1, 2000, {}}, "A5 5A 01 02 01 00 01 00 D0 07 00 00 4E DB"},
+        VectorRow{"ReadOs",
+                  {Rq, 0, 2, 11, {0x7E, 0x4F, 0x53, 0}},
                   "A5 5A 01 01 00 00 02 00 0B 00 04 00 7E 4F 53 00 5F B8"},
-        VectorRow{"ReadOsReply", {Rp, 0, 2, 2000, hex("7E 4F 53 00 4E 4F 4E 45 00")},
+        VectorRow{"ReadOsReply",
+                  {Rp, 0, 2, 2000, hex("7E 4F 53 00 4E 4F 4E 45 00")},
                   "A5 5A 01 02 00 00 02 00 D0 07 09 00 7E 4F 53 00 4E 4F 4E 45 00 63 03"},
-        VectorRow{"WriteApn", {Rq, 0, 3, 12, hex("41 50 4E 3D 63 6D 6E 65 74 00")},
+        VectorRow{"WriteApn",
+                  {Rq, 0, 3, 12, hex("41 50 4E 3D 63 6D 6E 65 74 00")},
                   "A5 5A 01 01 00 00 03 00 0C 00 0A 00 41 50 4E 3D 63 6D 6E 65 74 00 96 40"},
-        VectorRow{"NoSuchOption", {Rp, 0, 4, 2001, {}}, "A5 5A 01 02 00 00 04 00 D1 07 00 00 28 A9"},
+        VectorRow{
+            "NoSuchOption", {Rp, 0, 4, 2001, {}}, "A5 5A 01 02 00 00 04 00 D1 07 00 00 28 A9"},
         VectorRow{"Disable", {Rq, 0, 5, 1003, {}}, "A5 5A 01 01 00 00 05 00 EB 03 00 00 4E 59"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -94,7 +104,9 @@ struct ResyncRow {
     std::size_t frames; // valid reply frames expected
 };
 
-class Resync : public ::testing::TestWithParam<ResyncRow> {};
+class Resync : public ::testing::TestWithParam<ResyncRow>
+{
+};
 
 TEST_P(Resync, FindsEveryValidFrame)
 {
@@ -123,14 +135,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ResyncRow{"NoisePrefix", concat({bytesOf("noise"), {0xA5, 0xA5}, kGood}), 1},
         ResyncRow{"BadCrcThenGood", concat({withCrcFlipped(kGood), kGood}), 1},
-        ResyncRow{"WrongKindDropped", concat({hex("A5 5A 01 01 00 00 04 00 D1 07 00 00 00 00"), kGood}), 1},
+        ResyncRow{"WrongKindDropped",
+                  concat({hex("A5 5A 01 01 00 00 04 00 D1 07 00 00 00 00"), kGood}), 1},
         ResyncRow{"WrongVersion", concat({hex("A5 5A 02 02"), kGood}), 1},
         ResyncRow{"LengthOver1024", concat({hex("A5 5A 01 02 00 00 01 00 D0 07 01 04"), kGood}), 1},
         // A header that claims a payload swallows the next frame until its
         // CRC fails; the frame behind it is then found by rescanning.
-        ResyncRow{"FakeHeaderHidesNothing", concat({hex("A5 5A 01 02 00 00 09 00 D0 07 05 00"), kGood}), 1},
-        ResyncRow{"MagicInsidePayloadIsNotAFrame",
-                  encodeFrame(Frame{Rp, 0, 1, 2000, kGood}), 1},
+        ResyncRow{"FakeHeaderHidesNothing",
+                  concat({hex("A5 5A 01 02 00 00 09 00 D0 07 05 00"), kGood}), 1},
+        ResyncRow{"MagicInsidePayloadIsNotAFrame", encodeFrame(Frame{Rp, 0, 1, 2000, kGood}), 1},
         ResyncRow{"BackToBack", concat({kGood, kGood, kGood}), 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -166,39 +179,49 @@ struct Ipv4Row {
     std::optional<std::uint32_t> address;
 };
 
-class Ipv4 : public ::testing::TestWithParam<Ipv4Row> {};
+class Ipv4 : public ::testing::TestWithParam<Ipv4Row>
+{
+};
 
-TEST_P(Ipv4, Parses) { EXPECT_EQ(parseIpv4Address(GetParam().text), GetParam().address); }
+TEST_P(Ipv4, Parses)
+{
+    EXPECT_EQ(parseIpv4Address(GetParam().text), GetParam().address);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Ipv4,
     ::testing::Values(Ipv4Row{"127.0.0.1", 0x7F000001}, Ipv4Row{"127.0.0  .1  ", 0x7F000001},
-                      Ipv4Row{"  1\t.2 .3. 4", 0x01020304},
-                      Ipv4Row{"010.001.000.009", 0x0A010009},
+                      Ipv4Row{"  1\t.2 .3. 4", 0x01020304}, Ipv4Row{"010.001.000.009", 0x0A010009},
                       Ipv4Row{"0000000000255.0.0.0", 0xFF000000},
                       Ipv4Row{"255.255.255.255", 0xFFFFFFFF}, Ipv4Row{"256.0.0.1", {}},
                       Ipv4Row{"1.2.3", {}}, Ipv4Row{"1.2.3.4.5", {}}, Ipv4Row{"1..3.4", {}},
-                      Ipv4Row{"   .   .   .   ", {}}, Ipv4Row{"", {}},
-                      Ipv4Row{"localhost", {}}, Ipv4Row{"1.2.3.-4", {}},
-                      Ipv4Row{"0x7f.0.0.1", {}}, Ipv4Row{"1.2.3.4\n", {}}));
+                      Ipv4Row{"   .   .   .   ", {}}, Ipv4Row{"", {}}, Ipv4Row{"localhost", {}},
+                      Ipv4Row{"1.2.3.-4", {}}, Ipv4Row{"0x7f.0.0.1", {}},
+                      Ipv4Row{"1.2.3.4\n", {}}));
 
 struct ComRow {
     const char* text;
     std::optional<int> port;
 };
 
-class ComName : public ::testing::TestWithParam<ComRow> {};
+class ComName : public ::testing::TestWithParam<ComRow>
+{
+};
 
-TEST_P(ComName, Parses) { EXPECT_EQ(parseComPort(GetParam().text), GetParam().port); }
+TEST_P(ComName, Parses)
+{
+    EXPECT_EQ(parseComPort(GetParam().text), GetParam().port);
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ComName,
-    ::testing::Values(ComRow{"COM1", 1}, ComRow{"com256", 256}, ComRow{"\\\\.\\COM3", 3},
-                      ComRow{"\\\\.\\cOm007", 7}, ComRow{"COM007", 7}, ComRow{"COM0", {}},
-                      ComRow{"COM257", {}}, ComRow{"COM", {}}, ComRow{"COM 1", {}},
-                      ComRow{" COM1", {}}, ComRow{"COM1 ", {}}, ComRow{"\\\\?\\COM1", {}},
-                      ComRow{"LPT1", {}}, ComRow{"COM+1", {}}, ComRow{"COM99999999999", {}},
-                      ComRow{"/dev/ttyS0", {}}));
+INSTANTIATE_TEST_SUITE_P(Table, ComName,
+                         ::testing::Values(ComRow{"COM1", 1}, ComRow{"com256", 256},
+                                           ComRow{"\\\\.\\COM3", 3}, ComRow{"\\\\.\\cOm007", 7},
+                                           ComRow{"COM007", 7}, ComRow{"COM0", {}},
+                                           ComRow{"COM257", {}}, ComRow{"COM", {}},
+                                           ComRow{"COM 1", {}}, ComRow{" COM1", {}},
+                                           ComRow{"COM1 ", {}}, ComRow{"\\\\?\\COM1", {}},
+                                           ComRow{"LPT1", {}}, ComRow{"COM+1", {}},
+                                           ComRow{"COM99999999999", {}}, ComRow{"/dev/ttyS0", {}}));
 
 TEST(SerialPath, EnvironmentWinsOverTheDefault)
 {
@@ -209,7 +232,9 @@ TEST(SerialPath, EnvironmentWinsOverTheDefault)
     ::unsetenv("COMMPRO_COM7");
 }
 
-class Baud : public ::testing::TestWithParam<std::pair<int, bool>> {};
+class Baud : public ::testing::TestWithParam<std::pair<int, bool>>
+{
+};
 
 TEST_P(Baud, OnlyStandardRates)
 {

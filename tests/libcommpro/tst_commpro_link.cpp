@@ -13,13 +13,15 @@
 
 using namespace quillon::testing;
 
-namespace {
+namespace
+{
 
 constexpr int kBufferSize = 200;
 
 // A terminal started for one test, its journal, and the handle opened on it.
-class Terminal : public ::testing::Test {
-protected:
+class Terminal : public ::testing::Test
+{
+  protected:
     void startTerminal(std::vector<std::string> arguments)
     {
         arguments.insert(arguments.begin(), {"--listen", "127.0.0.1:0", "--journal", journal()});
@@ -79,7 +81,9 @@ struct ExchangeRow {
     const char* value; // expected value of a read, or null
 };
 
-class Exchange : public Terminal, public ::testing::WithParamInterface<ExchangeRow> {};
+class Exchange : public Terminal, public ::testing::WithParamInterface<ExchangeRow>
+{
+};
 
 TEST_P(Exchange, GivesStatus)
 {
@@ -118,12 +122,15 @@ INSTANTIATE_TEST_SUITE_P(
         ExchangeRow{"FailWrite", {"--fail-write", "APN"}, 12, "APN=x", 100, 2000, 2004, 0, nullptr},
         ExchangeRow{"NoReply", {"--no-reply", "11"}, 11, "APN", 200, 200, 3002, -1, nullptr},
         ExchangeRow{"ZeroTimeOut", {"--no-reply", "11"}, 11, "APN", 200, 0, 3002, -1, nullptr},
-        ExchangeRow{"SlowerThanTimeOut", {"--delay-ms", "400"}, 11, "APN", 200, 50, 3002, -1, nullptr},
-        ExchangeRow{"SlowWithinTimeOut", {"--delay-ms", "20"}, 11, "APN", 200, 3000, 2000, 0, "cmnet"},
+        ExchangeRow{
+            "SlowerThanTimeOut", {"--delay-ms", "400"}, 11, "APN", 200, 50, 3002, -1, nullptr},
+        ExchangeRow{
+            "SlowWithinTimeOut", {"--delay-ms", "20"}, 11, "APN", 200, 3000, 2000, 0, "cmnet"},
         ExchangeRow{"Garbage", {"--garbage"}, 11, "APN", 200, 1000, 2000, 0, "cmnet"},
         // Reply 1 answers the session open; reply 2 is damaged.
         ExchangeRow{"BadCrc", {"--bad-crc", "2"}, 11, "APN", 200, 300, 3002, -1, nullptr},
-        ExchangeRow{"ConnectionDropped", {"--close-after", "1"}, 11, "APN", 200, 1000, 3003, -1, nullptr}),
+        ExchangeRow{
+            "ConnectionDropped", {"--close-after", "1"}, 11, "APN", 200, 1000, 3003, -1, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- hidden keys -------------------------------------------------------------
@@ -136,7 +143,9 @@ struct HiddenRow {
     const char* readBack;
 };
 
-class HiddenKey : public Terminal, public ::testing::WithParamInterface<HiddenRow> {};
+class HiddenKey : public Terminal, public ::testing::WithParamInterface<HiddenRow>
+{
+};
 
 TEST_P(HiddenKey, ArrivesAsTheDeviceExpects)
 {
@@ -156,10 +165,11 @@ TEST_P(HiddenKey, ArrivesAsTheDeviceExpects)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HiddenKey,
-    ::testing::Values(HiddenRow{"OsMissing", {}, "~MODEM=5A68", "~MODEM", "2"},
-                      HiddenRow{"OsNone", {"--os", "NONE"}, "~AuthServer=0130", "~AuthServer", "1"},
-                      HiddenRow{"OsNoneValueWithEquals", {"--os", "NONE"}, "~URL=FE9FA2C0", "~URL", "a=b"},
-                      HiddenRow{"OsSetTakesPlain", {"--os", "LINUX"}, "~MODEM=2", "~MODEM", "2"}),
+    ::testing::Values(
+        HiddenRow{"OsMissing", {}, "~MODEM=5A68", "~MODEM", "2"},
+        HiddenRow{"OsNone", {"--os", "NONE"}, "~AuthServer=0130", "~AuthServer", "1"},
+        HiddenRow{"OsNoneValueWithEquals", {"--os", "NONE"}, "~URL=FE9FA2C0", "~URL", "a=b"},
+        HiddenRow{"OsSetTakesPlain", {"--os", "LINUX"}, "~MODEM=2", "~MODEM", "2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- sessions, sequence numbers and lost links -------------------------------
@@ -171,7 +181,8 @@ TEST_F(Terminal, SessionOpenAndCloseAreJournalledInOrder)
     ASSERT_GT(handle, 0);
     EXPECT_EQ(KAVEL_CLOSE(handle), 0);
     EXPECT_EQ(KAVEL_CLOSE(handle), -1) << "double close";
-    ASSERT_TRUE(waitForLine(journal(), [](const auto& l) { return journalEvent(l) == "disconnect"; }));
+    ASSERT_TRUE(
+        waitForLine(journal(), [](const auto& l) { return journalEvent(l) == "disconnect"; }));
     std::vector<std::string> events;
     for (const auto& line : readLines(journal()))
         events.push_back(journalEvent(line) + journalField(line, "cmd"));
@@ -250,8 +261,7 @@ TEST_F(Terminal, HandlesArePositiveAndNeverReused)
 TEST_F(Terminal, BlanksInTheAddressAreIgnored)
 {
     startTerminal({});
-    const std::int32_t handle =
-        KAVEL_INIT("COMMS.DLL", "127.0.0  .1  ", terminal_.port(), 0, 0, 0);
+    const std::int32_t handle = KAVEL_INIT("COMMS.DLL", "127.0.0  .1  ", terminal_.port(), 0, 0, 0);
     EXPECT_GT(handle, 0);
     KAVEL_CLOSE(handle);
 }
@@ -292,7 +302,9 @@ struct BadCallRow {
     std::uint16_t status; // unchanged (0xBEEF) when the word is null
 };
 
-class BadCall : public Terminal, public ::testing::WithParamInterface<BadCallRow> {};
+class BadCall : public Terminal, public ::testing::WithParamInterface<BadCallRow>
+{
+};
 
 TEST_P(BadCall, IsRefusedWithoutSending)
 {
@@ -306,12 +318,12 @@ TEST_P(BadCall, IsRefusedWithoutSending)
                                 : row.handle == HandleKind::Unknown ? 999999
                                 : row.handle == HandleKind::Zero    ? 0
                                 : row.handle == HandleKind::Closed  ? closed
-                                                                     : -5;
+                                                                    : -5;
     std::vector<char> buffer(2048, 'x');
     std::uint16_t word = 1002;
-    const std::int32_t result =
-        KAVEL_SENDCMD(target, row.nullWord ? nullptr : &word, row.nullBuffer ? nullptr : buffer.data(),
-                      row.size, row.length, row.timeoutMs);
+    const std::int32_t result = KAVEL_SENDCMD(target, row.nullWord ? nullptr : &word,
+                                              row.nullBuffer ? nullptr : buffer.data(), row.size,
+                                              row.length, row.timeoutMs);
     EXPECT_EQ(result, row.result);
     EXPECT_EQ(word, row.nullWord ? 1002 : row.status);
 
@@ -325,19 +337,20 @@ TEST_P(BadCall, IsRefusedWithoutSending)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadCall,
-    ::testing::Values(BadCallRow{"NullWord", HandleKind::Open, true, false, 10, 4, 1000, -1, 0},
-                      BadCallRow{"NullWordBadHandle", HandleKind::Unknown, true, false, 10, 4, 1000, -1, 0},
-                      BadCallRow{"UnknownHandle", HandleKind::Unknown, false, false, 10, 4, 1000, -1, 3001},
-                      BadCallRow{"ZeroHandle", HandleKind::Zero, false, false, 10, 4, 1000, -1, 3001},
-                      BadCallRow{"NegativeHandle", HandleKind::Negative, false, false, 10, 4, 1000, -1, 3001},
-                      BadCallRow{"ClosedHandle", HandleKind::Closed, false, false, 10, 4, 1000, -1, 3001},
-                      BadCallRow{"HandleBeforeArguments", HandleKind::Unknown, false, true, -1, -1, -1, -1, 3001},
-                      BadCallRow{"NullBufferWithLength", HandleKind::Open, false, true, 0, 4, 1000, -1, 3004},
-                      BadCallRow{"NullBufferWithSize", HandleKind::Open, false, true, 10, 0, 1000, -1, 3004},
-                      BadCallRow{"NegativeSize", HandleKind::Open, false, false, -1, 4, 1000, -1, 3004},
-                      BadCallRow{"NegativeLength", HandleKind::Open, false, false, 10, -4, 1000, -1, 3004},
-                      BadCallRow{"NegativeTimeOut", HandleKind::Open, false, false, 10, 4, -1, -1, 3004},
-                      BadCallRow{"PayloadOver1024", HandleKind::Open, false, false, 2048, 1025, 1000, -1, 3004}),
+    ::testing::Values(
+        BadCallRow{"NullWord", HandleKind::Open, true, false, 10, 4, 1000, -1, 0},
+        BadCallRow{"NullWordBadHandle", HandleKind::Unknown, true, false, 10, 4, 1000, -1, 0},
+        BadCallRow{"UnknownHandle", HandleKind::Unknown, false, false, 10, 4, 1000, -1, 3001},
+        BadCallRow{"ZeroHandle", HandleKind::Zero, false, false, 10, 4, 1000, -1, 3001},
+        BadCallRow{"NegativeHandle", HandleKind::Negative, false, false, 10, 4, 1000, -1, 3001},
+        BadCallRow{"ClosedHandle", HandleKind::Closed, false, false, 10, 4, 1000, -1, 3001},
+        BadCallRow{"HandleBeforeArguments", HandleKind::Unknown, false, true, -1, -1, -1, -1, 3001},
+        BadCallRow{"NullBufferWithLength", HandleKind::Open, false, true, 0, 4, 1000, -1, 3004},
+        BadCallRow{"NullBufferWithSize", HandleKind::Open, false, true, 10, 0, 1000, -1, 3004},
+        BadCallRow{"NegativeSize", HandleKind::Open, false, false, -1, 4, 1000, -1, 3004},
+        BadCallRow{"NegativeLength", HandleKind::Open, false, false, 10, -4, 1000, -1, 3004},
+        BadCallRow{"NegativeTimeOut", HandleKind::Open, false, false, 10, 4, -1, -1, 3004},
+        BadCallRow{"PayloadOver1024", HandleKind::Open, false, false, 2048, 1025, 1000, -1, 3004}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- KAVEL_INIT refusals -------------------------------------------------------
@@ -363,7 +376,9 @@ struct InitRow {
     std::int32_t baud;
 };
 
-class InitRefused : public Terminal, public ::testing::WithParamInterface<InitRow> {};
+class InitRefused : public Terminal, public ::testing::WithParamInterface<InitRow>
+{
+};
 
 TEST_P(InitRefused, ReturnsZero)
 {
@@ -425,12 +440,14 @@ TEST(Close, UnknownHandlesAreIgnored)
 
 struct SerialRow {
     const char* name;
-    const char* port;      // as the user types it
-    std::int32_t number;   // library's device number
+    const char* port;    // as the user types it
+    std::int32_t number; // library's device number
     bool opens;
 };
 
-class Serial : public ::testing::TestWithParam<SerialRow> {};
+class Serial : public ::testing::TestWithParam<SerialRow>
+{
+};
 
 TEST_P(Serial, TalksToTheDeviceItNames)
 {
@@ -438,7 +455,8 @@ TEST_P(Serial, TalksToTheDeviceItNames)
     TerminalProcess terminal;
     ASSERT_TRUE(terminal.start({"--serial", "--device-number", "5", "--set", "APN=cmnet"}));
     ::setenv("COMMPRO_COM7", terminal.serialPath().c_str(), 1);
-    const std::int32_t handle = KAVEL_INIT(COMMPRO_MODULE_SERIAL, row.port, row.number, 115200, 0, 0);
+    const std::int32_t handle =
+        KAVEL_INIT(COMMPRO_MODULE_SERIAL, row.port, row.number, 115200, 0, 0);
     ::unsetenv("COMMPRO_COM7");
     if (!row.opens) {
         EXPECT_EQ(handle, 0);

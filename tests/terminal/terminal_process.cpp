@@ -14,8 +14,10 @@
 
 extern char** environ;
 
-namespace quillon::testing {
-namespace {
+namespace quillon::testing
+{
+namespace
+{
 
 using Clock = std::chrono::steady_clock;
 
@@ -59,7 +61,10 @@ void drain(int fd, std::string& into, Clock::time_point deadline)
     }
 }
 
-int exitStatusOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+int exitStatusOf(int status)
+{
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 int waitBounded(pid_t pid, std::chrono::milliseconds limit)
 {
@@ -85,7 +90,10 @@ std::string terminalBinary()
     return path ? path : "quillon-terminal";
 }
 
-TerminalProcess::~TerminalProcess() { stop(); }
+TerminalProcess::~TerminalProcess()
+{
+    stop();
+}
 
 bool TerminalProcess::start(const std::vector<std::string>& arguments, std::string* error)
 {
@@ -150,7 +158,8 @@ int TerminalProcess::waitForExit(std::chrono::milliseconds limit)
 std::uint16_t TerminalProcess::port() const
 {
     const auto colon = readyLine_.rfind(':');
-    return colon == std::string::npos ? 0 : std::uint16_t(std::atoi(readyLine_.c_str() + colon + 1));
+    return colon == std::string::npos ? 0
+                                      : std::uint16_t(std::atoi(readyLine_.c_str() + colon + 1));
 }
 
 std::string TerminalProcess::serialPath() const

@@ -9,12 +9,14 @@
 #include <sys/types.h>
 #include <vector>
 
-namespace quillon::testing {
+namespace quillon::testing
+{
 
 std::string terminalBinary();
 
-class TerminalProcess {
-public:
+class TerminalProcess
+{
+  public:
     TerminalProcess() = default;
     ~TerminalProcess();
     TerminalProcess(const TerminalProcess&) = delete;
@@ -30,10 +32,10 @@ public:
 
     pid_t pid() const { return pid_; }
     const std::string& readyLine() const { return readyLine_; }
-    std::uint16_t port() const;          // from "listening HOST:PORT"
-    std::string serialPath() const;      // from "serial PATH"
+    std::uint16_t port() const;     // from "listening HOST:PORT"
+    std::string serialPath() const; // from "serial PATH"
 
-private:
+  private:
     pid_t pid_ = -1;
     int stdoutFd_ = -1;
     std::string readyLine_;
@@ -63,14 +65,15 @@ std::string journalEvent(const std::string& line);
 
 // A fresh directory under the system's temporary directory, removed by the
 // destructor.
-class TemporaryDirectory {
-public:
+class TemporaryDirectory
+{
+  public:
     TemporaryDirectory();
     ~TemporaryDirectory();
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
 };
 

@@ -19,7 +19,8 @@ using commpro::Frame;
 using commpro::FrameKind;
 using Bytes = std::vector<std::uint8_t>;
 
-namespace {
+namespace
+{
 
 Bytes hex(const std::string& text)
 {
@@ -46,7 +47,10 @@ Bytes bare(std::uint16_t code, std::uint16_t seq = 1, std::uint16_t device = 0)
     return commpro::encodeFrame(Frame{FrameKind::Request, device, seq, code, {}});
 }
 
-std::string text(const Bytes& b) { return std::string(b.begin(), b.end()); }
+std::string text(const Bytes& b)
+{
+    return std::string(b.begin(), b.end());
+}
 
 // A device with its own store and a journal kept in memory.
 struct Device {
@@ -103,7 +107,9 @@ struct ScrambleRow {
     std::string sent;
 };
 
-class ScrambleVectors : public ::testing::TestWithParam<ScrambleRow> {};
+class ScrambleVectors : public ::testing::TestWithParam<ScrambleRow>
+{
+};
 
 TEST_P(ScrambleVectors, ScramblesAndUnscramblesBothWays)
 {
@@ -118,9 +124,14 @@ INSTANTIATE_TEST_SUITE_P(Vectors, ScrambleVectors,
                                            ScrambleRow{"a=b", 0xFE, "FE9FA2C0"},
                                            ScrambleRow{"", 0x00, "00"}));
 
-class MalformedScramble : public ::testing::TestWithParam<std::string> {};
+class MalformedScramble : public ::testing::TestWithParam<std::string>
+{
+};
 
-TEST_P(MalformedScramble, IsRefused) { EXPECT_FALSE(unscrambleValue(GetParam())); }
+TEST_P(MalformedScramble, IsRefused)
+{
+    EXPECT_FALSE(unscrambleValue(GetParam()));
+}
 
 INSTANTIATE_TEST_SUITE_P(Rows, MalformedScramble,
                          ::testing::Values("", "5", "5A6", "5G68", "5A 68", "4141" /* zero */,
@@ -148,7 +159,8 @@ TEST(DeviceVectors, AnswersReadOfOsWithTheVectorBytes)
 {
     Device device;
     device.store.preset("~OS", "NONE");
-    const auto out = device.session->consume(hex("A5 5A 01 01 00 00 02 00 0B 00 04 00 7E 4F 53 00 5F B8"));
+    const auto out =
+        device.session->consume(hex("A5 5A 01 01 00 00 02 00 0B 00 04 00 7E 4F 53 00 5F B8"));
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].bytes,
               hex("A5 5A 01 02 00 00 02 00 D0 07 09 00 7E 4F 53 00 4E 4F 4E 45 00 63 03"));
@@ -157,7 +169,8 @@ TEST(DeviceVectors, AnswersReadOfOsWithTheVectorBytes)
 TEST(DeviceVectors, StoresTheVectorWriteAndAcceptsControlRequests)
 {
     Device device;
-    EXPECT_EQ(device.status(hex("A5 5A 01 01 00 00 03 00 0C 00 0A 00 41 50 4E 3D 63 6D 6E 65 74 00 96 40")),
+    EXPECT_EQ(device.status(
+                  hex("A5 5A 01 01 00 00 03 00 0C 00 0A 00 41 50 4E 3D 63 6D 6E 65 74 00 96 40")),
               COMMPRO_STATUS_OK);
     EXPECT_EQ(device.store.get("APN"), "cmnet");
     EXPECT_EQ(device.status(hex("A5 5A 01 01 00 00 05 00 EB 03 00 00 4E 59")), COMMPRO_STATUS_OK);
@@ -172,7 +185,9 @@ struct RequestRow {
     std::optional<std::string> storedValue; // nullopt: key must be absent
 };
 
-class Requests : public ::testing::TestWithParam<RequestRow> {};
+class Requests : public ::testing::TestWithParam<RequestRow>
+{
+};
 
 TEST_P(Requests, AnswerAndStore)
 {
@@ -196,28 +211,43 @@ INSTANTIATE_TEST_SUITE_P(
         RequestRow{"ReadWithoutZero", {}, request(11, "APN", 1, 0, false), COMMPRO_STATUS_OK},
         RequestRow{"WritePlain", {}, request(12, "User=bob"), COMMPRO_STATUS_OK, "User", "bob"},
         RequestRow{"WriteEmptyValue", {}, request(12, "User="), COMMPRO_STATUS_OK, "User", ""},
-        RequestRow{"WriteValueWithEquals", {}, request(12, "URL=a=b"), COMMPRO_STATUS_OK, "URL",
-                   "a=b"},
+        RequestRow{
+            "WriteValueWithEquals", {}, request(12, "URL=a=b"), COMMPRO_STATUS_OK, "URL", "a=b"},
         RequestRow{"WriteNoEquals", {}, request(12, "User"), COMMPRO_STATUS_REFUSED, "User", {}},
         RequestRow{"WriteEmptyKey", {}, request(12, "=x"), COMMPRO_STATUS_REFUSED, "", {}},
-        RequestRow{"WriteIgnoresBytesAfterZero", {}, request(12, std::string("A=1\0B=2", 7)),
-                   COMMPRO_STATUS_OK, "A", "1"},
-        RequestRow{"HiddenScrambledWhenOsMissing", {}, request(12, "~MODEM=5A68"),
-                   COMMPRO_STATUS_OK, "~MODEM", "2"},
+        RequestRow{"WriteIgnoresBytesAfterZero",
+                   {},
+                   request(12, std::string("A=1\0B=2", 7)),
+                   COMMPRO_STATUS_OK,
+                   "A",
+                   "1"},
+        RequestRow{"HiddenScrambledWhenOsMissing",
+                   {},
+                   request(12, "~MODEM=5A68"),
+                   COMMPRO_STATUS_OK,
+                   "~MODEM",
+                   "2"},
         RequestRow{"HiddenScrambledWhenOsEmpty", "", request(12, "~AuthServer=0130"),
                    COMMPRO_STATUS_OK, "~AuthServer", "1"},
         RequestRow{"HiddenScrambledWhenOsNone", "NONE", request(12, "~URL=FE9FA2C0"),
                    COMMPRO_STATUS_OK, "~URL", "a=b"},
-        RequestRow{"HiddenPlainWhenOsSet", "LINUX", request(12, "~MODEM=5A68"),
-                   COMMPRO_STATUS_OK, "~MODEM", "5A68"},
+        RequestRow{"HiddenPlainWhenOsSet", "LINUX", request(12, "~MODEM=5A68"), COMMPRO_STATUS_OK,
+                   "~MODEM", "5A68"},
         RequestRow{"NoneIsCaseSensitive", "none", request(12, "~MODEM=2"), COMMPRO_STATUS_OK,
                    "~MODEM", "2"},
-        RequestRow{"HiddenMalformedHex", {}, request(12, "~MODEM=5"), COMMPRO_STATUS_REFUSED,
-                   "~MODEM", {}},
-        RequestRow{"HiddenDecodesToZero", {}, request(12, "~MODEM=4141"),
-                   COMMPRO_STATUS_REFUSED, "~MODEM", {}},
-        RequestRow{"OsWriteUsesOldOs", {}, request(12, "~OS=0130"), COMMPRO_STATUS_OK, "~OS",
-                   "1"},
+        RequestRow{"HiddenMalformedHex",
+                   {},
+                   request(12, "~MODEM=5"),
+                   COMMPRO_STATUS_REFUSED,
+                   "~MODEM",
+                   {}},
+        RequestRow{"HiddenDecodesToZero",
+                   {},
+                   request(12, "~MODEM=4141"),
+                   COMMPRO_STATUS_REFUSED,
+                   "~MODEM",
+                   {}},
+        RequestRow{"OsWriteUsesOldOs", {}, request(12, "~OS=0130"), COMMPRO_STATUS_OK, "~OS", "1"},
         RequestRow{"UnknownCommand", {}, bare(77), COMMPRO_STATUS_UNKNOWN_COMMAND},
         RequestRow{"Enable", {}, bare(1002), COMMPRO_STATUS_OK},
         RequestRow{"Disable", {}, bare(1003), COMMPRO_STATUS_OK},
@@ -232,7 +262,9 @@ TEST(Device, ReadReplyCarriesKeyAndValue)
     const auto replies = device.send(request(11, "~MODEM", 9));
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].sequence, 9);
-    EXPECT_EQ(text(replies[0].payload), std::string("~MODEM\0" "2\0", 9));
+    EXPECT_EQ(text(replies[0].payload), std::string("~MODEM\0"
+                                                    "2\0",
+                                                    9));
 }
 
 TEST(Device, AnswersOwnNumberAndZeroOnly)
@@ -252,8 +284,9 @@ TEST(Device, JournalsRequestsWithUnscrambledOptionAndRestartAtSessionClose)
     device.send(request(12, "~MODEM=5A68", 1));
     device.send(bare(1004, 2));
     const std::string before = device.journalText();
-    EXPECT_NE(before.find("request cmd=12 seq=1 device=0 payload=\"~MODEM=5A68\" option=\"~MODEM=2\""),
-              std::string::npos)
+    EXPECT_NE(
+        before.find("request cmd=12 seq=1 device=0 payload=\"~MODEM=5A68\" option=\"~MODEM=2\""),
+        std::string::npos)
         << before;
     EXPECT_NE(before.find("reply cmd=12 seq=1 status=2000"), std::string::npos);
     EXPECT_NE(before.find("restart-requested"), std::string::npos);
@@ -420,7 +453,9 @@ struct CommandLineRow {
     ParsedCommandLine::Action action;
 };
 
-class CommandLine : public ::testing::TestWithParam<CommandLineRow> {};
+class CommandLine : public ::testing::TestWithParam<CommandLineRow>
+{
+};
 
 TEST_P(CommandLine, Action)
 {
@@ -430,29 +465,29 @@ TEST_P(CommandLine, Action)
 using A = ParsedCommandLine::Action;
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandLine,
-    ::testing::Values(
-        CommandLineRow{"Defaults", {}, A::Run}, CommandLineRow{"Help", {"--help"}, A::Help},
-        CommandLineRow{"Version", {"--version"}, A::Version},
-        CommandLineRow{"Unknown", {"--bogus"}, A::Error},
-        CommandLineRow{"MissingValue", {"--listen"}, A::Error},
-        CommandLineRow{"PortZero", {"--listen", "127.0.0.1:0"}, A::Run},
-        CommandLineRow{"PortTooBig", {"--listen", "127.0.0.1:65536"}, A::Error},
-        CommandLineRow{"HostName", {"--listen", "localhost:1"}, A::Error},
-        CommandLineRow{"EqualsForm", {"--delay-ms=5"}, A::Run},
-        CommandLineRow{"BadNumber", {"--bad-crc", "0"}, A::Error},
-        CommandLineRow{"SetWithoutEquals", {"--set", "APN"}, A::Error},
-        CommandLineRow{"LinkWithoutSerial", {"--link", "/tmp/x"}, A::Error},
-        CommandLineRow{"AllFaults",
-                       {"--fail-write", "A", "--fail-write", "B", "--no-reply", "11",
-                        "--garbage", "--bad-crc", "3", "--close-after", "2"},
-                       A::Run}),
+    ::testing::Values(CommandLineRow{"Defaults", {}, A::Run},
+                      CommandLineRow{"Help", {"--help"}, A::Help},
+                      CommandLineRow{"Version", {"--version"}, A::Version},
+                      CommandLineRow{"Unknown", {"--bogus"}, A::Error},
+                      CommandLineRow{"MissingValue", {"--listen"}, A::Error},
+                      CommandLineRow{"PortZero", {"--listen", "127.0.0.1:0"}, A::Run},
+                      CommandLineRow{"PortTooBig", {"--listen", "127.0.0.1:65536"}, A::Error},
+                      CommandLineRow{"HostName", {"--listen", "localhost:1"}, A::Error},
+                      CommandLineRow{"EqualsForm", {"--delay-ms=5"}, A::Run},
+                      CommandLineRow{"BadNumber", {"--bad-crc", "0"}, A::Error},
+                      CommandLineRow{"SetWithoutEquals", {"--set", "APN"}, A::Error},
+                      CommandLineRow{"LinkWithoutSerial", {"--link", "/tmp/x"}, A::Error},
+                      CommandLineRow{"AllFaults",
+                                     {"--fail-write", "A", "--fail-write", "B", "--no-reply", "11",
+                                      "--garbage", "--bad-crc", "3", "--close-after", "2"},
+                                     A::Run}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, CollectsRepeatedOptions)
 {
-    const auto parsed = parseCommandLine({"--listen", "127.0.0.1:0", "--set", "A=1", "--set",
-                                          "B=x=y", "--no-reply", "11", "--no-reply", "12",
-                                          "--device-number", "7", "--os", "NONE"});
+    const auto parsed =
+        parseCommandLine({"--listen", "127.0.0.1:0", "--set", "A=1", "--set", "B=x=y", "--no-reply",
+                          "11", "--no-reply", "12", "--device-number", "7", "--os", "NONE"});
     ASSERT_EQ(parsed.action, A::Run);
     const auto& o = parsed.options;
     EXPECT_EQ(o.listenPort, 0);

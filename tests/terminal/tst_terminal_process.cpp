@@ -17,11 +17,13 @@ using commpro::Frame;
 using commpro::FrameKind;
 using Bytes = std::vector<std::uint8_t>;
 
-namespace {
+namespace
+{
 
 // A raw client: frames out, frames in, every wait bounded.
-class RawClient {
-public:
+class RawClient
+{
+  public:
     explicit RawClient(std::uint16_t port)
     {
         fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -63,7 +65,7 @@ public:
         }
     }
 
-private:
+  private:
     int fd_ = -1;
     bool connected_ = false;
     commpro::FrameDecoder decoder_{FrameKind::Reply};
@@ -77,7 +79,9 @@ struct ExitRow {
     const char* stderrHas;
 };
 
-class ExitCodes : public ::testing::TestWithParam<ExitRow> {};
+class ExitCodes : public ::testing::TestWithParam<ExitRow>
+{
+};
 
 TEST_P(ExitCodes, MatchTheCommandLine)
 {
@@ -102,7 +106,9 @@ struct StopRow {
     const char* readyPrefix;
 };
 
-class StopsCleanly : public ::testing::TestWithParam<StopRow> {};
+class StopsCleanly : public ::testing::TestWithParam<StopRow>
+{
+};
 
 TEST_P(StopsCleanly, OnSigterm)
 {
@@ -113,10 +119,11 @@ TEST_P(StopsCleanly, OnSigterm)
     EXPECT_EQ(terminal.stop(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, StopsCleanly,
-                         ::testing::Values(StopRow{"Tcp", {"--listen", "127.0.0.1:0"}, "listening 127.0.0.1:"},
-                                           StopRow{"Serial", {"--serial"}, "serial /dev/pts/"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, StopsCleanly,
+    ::testing::Values(StopRow{"Tcp", {"--listen", "127.0.0.1:0"}, "listening 127.0.0.1:"},
+                      StopRow{"Serial", {"--serial"}, "serial /dev/pts/"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TerminalProcess, SerialLinkPointsAtThePseudoTerminalAndGoesAway)
 {
@@ -150,7 +157,8 @@ TEST(TerminalProcess, StoreFileKeepsOptionsAcrossRuns)
     RawClient client(terminal.port());
     const auto reply = client.exchange(11, "APN", 1);
     ASSERT_TRUE(reply);
-    EXPECT_EQ(std::string(reply->payload.begin(), reply->payload.end()), std::string("APN\0kept\0", 9));
+    EXPECT_EQ(std::string(reply->payload.begin(), reply->payload.end()),
+              std::string("APN\0kept\0", 9));
 }
 
 TEST(TerminalProcess, ClientsShareOneStoreAndGarbageHurtsOnlyItsSender)
@@ -173,8 +181,8 @@ TEST(TerminalProcess, ClientsShareOneStoreAndGarbageHurtsOnlyItsSender)
         threads.emplace_back([&, c] {
             RawClient client(terminal.port());
             for (std::uint16_t seq = 1; seq <= 20; ++seq) {
-                const auto reply = client.exchange(
-                    12, "K" + std::to_string(c) + "=" + std::to_string(seq), seq);
+                const auto reply =
+                    client.exchange(12, "K" + std::to_string(c) + "=" + std::to_string(seq), seq);
                 ok[c] += reply && reply->code == 2000 && reply->sequence == seq;
             }
         });
@@ -194,7 +202,8 @@ TEST(TerminalProcess, ClientsShareOneStoreAndGarbageHurtsOnlyItsSender)
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->sequence, 9);
     EXPECT_EQ(terminal.stop(), 0);
-    EXPECT_TRUE(waitForLine(journal, [](const std::string& l) { return journalEvent(l) == "disconnect"; }));
+    EXPECT_TRUE(
+        waitForLine(journal, [](const std::string& l) { return journalEvent(l) == "disconnect"; }));
 }
 
 } // namespace
