@@ -1,1 +1,41 @@
-int main(){return 0;}
+// Program entry: one window that restores its settings, then the event loop.
+
+#include "app/LinksetMain.h"
+
+#include "platform/AppPaths.h"
+#include "platform/Secrets.h"
+
+#include <QApplication>
+#include <cstdio>
+
+namespace
+{
+
+// Without a display the toolkit would abort with a message of its own that
+// does not say what is missing; say it plainly instead.
+bool displayAvailable()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (!displayAvailable()) {
+        std::fputs("quillon: no display found (set DISPLAY or WAYLAND_DISPLAY, "
+                   "or QT_QPA_PLATFORM=offscreen)\n",
+                   stderr);
+        return 1;
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillon"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Quillon"));
+
+    TLinkset window({platform::executableDirectory() + QStringLiteral("/options.ini"),
+                     platform::SecretStore::defaultKeyFile()});
+    window.show();
+    return QApplication::exec();
+}

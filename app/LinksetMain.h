@@ -1,0 +1,178 @@
+#pragma once
+// The main window: three pages (modem, connection, wireless) and the device
+// actions behind their buttons. Handlers keep the names of their control and
+// event; each page's handlers live in a .cpp of their own.
+
+#include "app/Settings.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+
+class QAbstractButton;
+class QChar;
+class QEvent;
+class QFocusEvent;
+class QKeyEvent;
+class QLineEdit;
+
+namespace Ui
+{
+class LinksetMain;
+}
+
+class TLinkset : public QWidget
+{
+    Q_OBJECT
+
+  public:
+    explicit TLinkset(const AppSettingsPaths& paths, QWidget* parent = nullptr);
+    ~TLinkset() override;
+
+    // The generated form, for the handlers and for tests that look at it as a
+    // whole; single controls are easiest found with findChild by name.
+    Ui::LinksetMain& form() const { return *ui; }
+    const AppSettingsPaths& settingsPaths() const { return paths_; }
+
+    // Entries of the form "p<key>=<format>" (filled by CollectKeyProblems).
+    QStringList KeyProblems;
+
+    // ---- Settings file (Settings.cpp) ----------------------------------
+    QString ReadSetting(const QString& key) const;
+    void WriteSetting(const QString& key, const QString& value) const;
+    // For secrets such as "ModemPassword": stored protected, read back clear;
+    // a value an older file holds in the clear is still read.
+    QString ReadProtectedSetting(const QString& key) const;
+    void WriteProtectedSetting(const QString& key, const QString& clearValue) const;
+    void SaveNetLinkSettings(const QString& address, const QString& port) const;
+    void SaveComLinkSettings(const QString& deviceNumber, const QString& comPort,
+                             const QString& baudRate) const;
+
+    // ---- Start-up and window (LinksetMain.cpp) ------------------------------
+    void FormCreate();
+    void FormShow();
+    void BitBtn2Click();
+
+    // ---- Device link control and option exchange (DeviceLink.cpp) --------
+    void OpenDeviceLink(const QString& kind);
+    void SetDeviceEnabled(bool enable);
+    bool KillProcessByName(const QString& name);
+    bool FlushArpCache(QWidget* window);
+    QString ReadOption(const QString& key);
+    int ApplyOptionList(const QStringList& list);
+
+    // ---- Connection page (ConnectPage.cpp) ------------------------------------
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void EDTPortKeyPress(QChar& key);
+
+    // ---- Connection test (ConnectTest.cpp) ----------------------------------
+    void BitBtn3Click();
+
+    // ---- Modem page (ModemPage.cpp) -------------------------------------------
+    void CMBModemChange();
+    void RadioButton3Click();
+    void RadioButton4Click();
+    void CBAuthServerClick();
+    void EdtRedialCountKeyPress(QChar& key);
+    void EDTAutoUPTKeyPress(QChar& key);
+    void CMBModemKeyPress(QChar& key);
+    void EdtRedialTimeIntervalChange();
+    void EdtRedialCountChange();
+
+    // ---- Modem apply (ModemApply.cpp) -----------------------------------------
+    void BitBtn1Click();
+
+    // ---- Wireless page (WirelessPage.cpp) ---------------------------------------
+    void WirelessModelCobChange();
+    void AuthenticationTypeCobChange();
+    void WepEncryptCobChange();
+    void PasswordModeCobChange();
+    void ActiveRadioClick();
+    void DisableRadioClick();
+
+    // ---- Wireless key rules (WirelessKeys.cpp) --------------------------------
+    void WepPasswordEdt1Exit();
+    void WepPasswordEdt2Exit();
+    void WepPasswordEdt3Exit();
+    void WepPasswordEdt4Exit();
+    void WAPpasswordEditExit();
+    bool CheckWepKeyLengths();
+    void CollectKeyProblems();
+
+    // ---- Wireless apply (WirelessApply.cpp) -----------------------------------
+    void SetBitBClick();
+    void TC_IPRadioClick();
+    void RS232RadioClick();
+    void PortEdtWireKeyPress(QChar& key);
+    void DeviceIdEdtKeyPress(QChar& key);
+    void ComIDEditKeyPress(QChar& key);
+    void BaudRateEditKeyPress(QChar& key);
+    void IPoptionsBitBClick();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    using Handler = void (TLinkset::*)();
+    using KeyFilter = void (TLinkset::*)(QChar& key);
+
+    // Runs the handler inside the general error report whenever the signal
+    // fires, so that no exception ever reaches the event loop.
+    template <typename Sender, typename Signal>
+    void connectHandler(Sender* sender, Signal signal, Handler handler);
+    void runHandler(Handler handler);
+    // For handlers that run only when their radio button becomes selected.
+    void connectSelected(QAbstractButton* button, Handler handler);
+
+    // A key filter sees each typed character of the widget and drops it by
+    // setting it to the null character. Keys without a character pass.
+    void installKeyFilter(QWidget* widget, KeyFilter filter);
+    // Runs when the focus leaves the widget for another control of this
+    // window; not when the window itself loses the focus (a message box), and
+    // never while another leave-field handler is still running.
+    void installExitHandler(QWidget* widget, Handler handler);
+    bool filterKey(QObject* watched, QKeyEvent* event);
+    void handleFocusOut(QObject* watched, QFocusEvent* event);
+
+    // One wiring function per page file, each next to its handlers.
+    void wireConnectPage();
+    void wireConnectTest();
+    void wireModemPage();
+    void wireModemApply();
+    void wireWirelessPage();
+    void wireWirelessKeys();
+    void wireWirelessApply();
+
+    void applyWindowFrame();
+    void applyFonts();
+    void applyButtonPictures();
+    void setFieldColours(bool editable);
+    void checkUpperLimit(QLineEdit* field, int limit, const QString& message);
+
+    std::unique_ptr<Ui::LinksetMain> ui;
+    AppSettingsPaths paths_;
+    QHash<QObject*, KeyFilter> keyFilters_;
+    QHash<QObject*, Handler> exitHandlers_;
+    bool leaveCheckRunning_ = false;
+};
+
+// The one main window of the program; set while it exists.
+extern TLinkset* Linkset;
+
+// Per-key records of the wireless keys, kept for the whole run. The type is
+// the key type text of the format under which the key last passed its length
+// rule, the text is the key edit's text when it was last left, and the mode
+// is the format recorded then (4 = none recorded yet).
+extern QString WepKeyType1, WepKeyType2, WepKeyType3, WepKeyType4;
+extern QString WepKeyText1, WepKeyText2, WepKeyText3, WepKeyText4;
+extern int WepKeyMode1, WepKeyMode2, WepKeyMode3, WepKeyMode4;
+
+template <typename Sender, typename Signal>
+void TLinkset::connectHandler(Sender* sender, Signal signal, Handler handler)
+{
+    connect(sender, signal, this, [this, handler] { runHandler(handler); });
+}
