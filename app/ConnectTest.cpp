@@ -4,10 +4,63 @@
 #include "app/LinksetMain.h"
 #include "ui_LinksetMain.h"
 
+#include "common/PubFunction.h"
+#include "link/PunParam.h"
+#include "platform/Messages.h"
+
+namespace
+{
+// Blanks and control characters at either end do not count as input.
+bool isBlank(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() > 0x20)
+            return false;
+    return true;
+}
+} // namespace
+
 void TLinkset::wireConnectTest()
 {
-    connectHandler(ui->BitBtn3, &QPushButton::clicked, &TLinkset::BitBtn3Click);
+    connectDeviceAction(ui->BitBtn3, &TLinkset::BitBtn3Click);
 }
 
-// Stub: the test comes with the device link.
-void TLinkset::BitBtn3Click() {}
+void TLinkset::BitBtn3Click()
+{
+    using platform::showInformation;
+    if (isBlank(ui->EDTDeviceID->text())) {
+        showInformation(QStringLiteral("DeviceID can not be null,you must input it,please!"));
+        return;
+    }
+    if (ui->RadioButton1->isChecked()) {
+        if (isBlank(ui->EDTPort->text())) {
+            showInformation(QStringLiteral("Port can not be null,you must input it,please!"));
+            return;
+        }
+        if (!CheckIpEdit(ui->EDTIP)) {
+            ui->EDTIP->setFocus();
+            return;
+        }
+    }
+    if (ui->RadioButton2->isChecked()) {
+        if (isBlank(ui->EDTCOMNum->text())) {
+            showInformation(QStringLiteral("COMPort can not be null,you must input it,please!"));
+            return;
+        }
+        if (isBlank(ui->EDTBaudRate->text())) {
+            showInformation(QStringLiteral("BaudRate can not be null,you must input it,please!"));
+            return;
+        }
+    }
+
+    OpenDeviceLink(ui->RadioButton2->isChecked() ? QStringLiteral("com") : QStringLiteral("net"));
+    if (DeviceHandle == 0) {
+        showInformation(QStringLiteral("connect fail,pls Reconfig"));
+        return;
+    }
+    const auto link = holdOpenLink();
+    showInformation(QStringLiteral("connect successfully"));
+    SaveNetLinkSettings(ui->EDTIP->text(), ui->EDTPort->text());
+    SaveComLinkSettings(ui->EDTDeviceID->text(), ui->EDTCOMNum->text(), ui->EDTBaudRate->text());
+    link->finish();
+}

@@ -4,32 +4,100 @@
 #include "app/LinksetMain.h"
 #include "ui_LinksetMain.h"
 
-// Stub: opens no link yet; DeviceHandle stays 0.
-void TLinkset::OpenDeviceLink(const QString& /*kind*/) {}
+#include "link/DeviceControl.h"
+#include "link/OptionExchange.h"
+#include "link/PunParam.h"
+#include "link/commpro.h"
+#include "platform/IntConversion.h"
+#include "platform/SystemActions.h"
 
-// Stub: sends nothing yet.
-void TLinkset::SetDeviceEnabled(bool /*enable*/) {}
-
-// Stub: terminates nothing yet; false means no process matched.
-bool TLinkset::KillProcessByName(const QString& /*name*/)
+namespace
 {
-    return false;
+// The serial port's name is handed to the library in the device-path form.
+const QString SerialPortPrefix = QStringLiteral("\\\\.\\");
+} // namespace
+
+void TLinkset::OpenDeviceLink(const QString& kind)
+{
+    if (kind == QLatin1String("com")) {
+        KillProcessByName(QStringLiteral("rscagent.dll"));
+        const std::int32_t baud = platform::toInt(ui->EDTBaudRate->text());
+        const std::uint16_t number = platform::toUInt16(ui->EDTDeviceID->text());
+        const QByteArray address =
+            (SerialPortPrefix + ui->Edit1->text() + ui->EDTCOMNum->text()).toUtf8();
+        DeviceHandle =
+            KAVEL_INIT(COMMPRO_MODULE_SERIAL, address.constData(), number, baud, 0, 0);
+    } else {
+        FlushArpCache(Linkset ? Linkset : this);
+        const std::uint16_t port = platform::toUInt16(ui->EDTPort->text());
+        const QByteArray address = ui->EDTIP->text().toUtf8();
+        DeviceHandle = KAVEL_INIT(COMMPRO_MODULE_TCP, address.constData(), port, 0, 0, 0);
+    }
 }
 
-// Stub: starts nothing yet; the outcome is never examined.
+void TLinkset::SetDeviceEnabled(bool enable)
+{
+    SetDeviceEnabledOn(DeviceHandle, enable);
+}
+
+bool TLinkset::KillProcessByName(const QString& name)
+{
+    return platform::systemActions().killProcessesByName(name);
+}
+
+// The owner window mattered only to the platform's shell; the flush runs
+// detached either way.
 bool TLinkset::FlushArpCache(QWidget* /*window*/)
 {
+    platform::systemActions().flushArpCache();
     return true;
 }
 
-// Stub: no link yet, so nothing is read.
-QString TLinkset::ReadOption(const QString& /*key*/)
+QString TLinkset::ReadOption(const QString& key)
 {
-    return {};
+    return ::ReadOption(key);
 }
 
-// Stub: no link yet, so no option string reaches the device.
-int TLinkset::ApplyOptionList(const QStringList& /*list*/)
+int TLinkset::ApplyOptionList(const QStringList& list)
 {
-    return 0;
+    BatchPacing pacing;
+    pacing.progress = [this](int position, int total, const QString& key) {
+        showBatchProgress(position, total, key);
+    };
+    return applyOptionList(DeviceHandle, list, pacing);
 }
+
+std::unique_ptr<LinkSession> TLinkset::holdOpenLink()
+{
+    return std::make_unique<LinkSession>([this] { SetDeviceEnabled(true); });
+}
+
+void TLinkset::connectDeviceAction(QAbstractButton* button, Handler handler)
+{
+    connect(button, &QAbstractButton::clicked, this, [this, handler] {
+        // A click that arrives while another action's batch lets the window
+        // handle events starts nothing: the actions share one DeviceHandle.
+        const auto ticket = deviceActions_.tryEnter();
+        if (!ticket)
+            return;
+        runHandler(handler);
+    });
+}
+
+void TLinkset::setDeviceActionRunning(bool running)
+{
+    for (QWidget* button : {static_cast<QWidget*>(ui->BitBtn1), static_cast<QWidget*>(ui->BitBtn2),
+                            static_cast<QWidget*>(ui->BitBtn3), static_cast<QWidget*>(ui->SetBitB)})
+        button->setEnabled(!running);
+    if (!running) {
+        endBatchProgress();
+        // A close asked for while the action ran happens now that the device
+        // is enabled again and the link closed.
+        if (closeWhenIdle_)
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
+}
+
+// Stubs until the window has its progress display.
+void TLinkset::showBatchProgress(int /*position*/, int /*total*/, const QString& /*key*/) {}
+void TLinkset::endBatchProgress() {}

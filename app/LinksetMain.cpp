@@ -6,9 +6,11 @@
 #include "app/KeyInput.h"
 #include "ui_LinksetMain.h"
 
+#include "dialogs/IPConfig.h"
 #include "platform/ErrorReport.h"
 #include "platform/IntConversion.h"
 
+#include <QCloseEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -62,6 +64,7 @@ TLinkset::TLinkset(const AppSettingsPaths& paths, QWidget* parent)
     applyWindowFrame();
     applyFonts();
     applyButtonPictures();
+    deviceActions_.onRunningChanged = [this](bool running) { setDeviceActionRunning(running); };
 
     connectHandler(ui->BitBtn2, &QPushButton::clicked, &TLinkset::BitBtn2Click);
     wireConnectPage();
@@ -230,6 +233,18 @@ void TLinkset::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     runHandler(&TLinkset::FormShow);
+}
+
+void TLinkset::closeEvent(QCloseEvent* event)
+{
+    if (deviceActions_.running()) {
+        closeWhenIdle_ = true;
+        event->ignore();
+        return;
+    }
+    // Address dialogs have no parent and would keep the program running.
+    closeAllIpConfigDialogs();
+    QWidget::closeEvent(event);
 }
 
 void TLinkset::runHandler(Handler handler)

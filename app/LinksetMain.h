@@ -3,6 +3,7 @@
 // actions behind their buttons. Handlers keep the names of their control and
 // event; each page's handlers live in a .cpp of their own.
 
+#include "app/DeviceAction.h"
 #include "app/Settings.h"
 
 #include <QHash>
@@ -12,6 +13,7 @@
 #include <memory>
 
 class QAbstractButton;
+class QCloseEvent;
 class QChar;
 class QEvent;
 class QFocusEvent;
@@ -62,6 +64,10 @@ class TLinkset : public QWidget
     bool FlushArpCache(QWidget* window);
     QString ReadOption(const QString& key);
     int ApplyOptionList(const QStringList& list);
+
+    // True while a device action (connection test, modem or wireless apply)
+    // runs; its buttons are unavailable meanwhile.
+    bool deviceActionRunning() const { return deviceActions_.running(); }
 
     // ---- Connection page (ConnectPage.cpp) ------------------------------------
     void RadioButton1Click();
@@ -114,6 +120,9 @@ class TLinkset : public QWidget
 
   protected:
     void showEvent(QShowEvent* event) override;
+    // Puts off closing while a device action runs, so the action can enable
+    // the device again and close its link first.
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -127,6 +136,18 @@ class TLinkset : public QWidget
     void runHandler(Handler handler);
     // For handlers that run only when their radio button becomes selected.
     void connectSelected(QAbstractButton* button, Handler handler);
+    // For the buttons of device actions: a click while another device action
+    // runs starts nothing.
+    void connectDeviceAction(QAbstractButton* button, Handler handler);
+    void setDeviceActionRunning(bool running);
+
+    // The link the running action opened, closed (and the device enabled
+    // again once disabled) when the returned session ends.
+    std::unique_ptr<LinkSession> holdOpenLink();
+
+    // Which entry of a batch is being written; cleared when the action ends.
+    void showBatchProgress(int position, int total, const QString& key);
+    void endBatchProgress();
 
     // A key filter sees each typed character of the widget and drops it by
     // setting it to the null character. Keys without a character pass.
@@ -158,6 +179,8 @@ class TLinkset : public QWidget
     QHash<QObject*, KeyFilter> keyFilters_;
     QHash<QObject*, Handler> exitHandlers_;
     bool leaveCheckRunning_ = false;
+    DeviceActionGate deviceActions_;
+    bool closeWhenIdle_ = false;
 };
 
 // The one main window of the program; set while it exists.

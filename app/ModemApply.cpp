@@ -6,7 +6,7 @@
 
 void TLinkset::wireModemApply()
 {
-    connectHandler(ui->BitBtn1, &QPushButton::clicked, &TLinkset::BitBtn1Click);
+    connectDeviceAction(ui->BitBtn1, &TLinkset::BitBtn1Click);
 }
 
 // Stub: the apply comes with the device link.

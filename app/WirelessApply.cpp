@@ -6,7 +6,7 @@
 
 void TLinkset::wireWirelessApply()
 {
-    connectHandler(ui->SetBitB, &QPushButton::clicked, &TLinkset::SetBitBClick);
+    connectDeviceAction(ui->SetBitB, &TLinkset::SetBitBClick);
     connectHandler(ui->IPoptionsBitB, &QPushButton::clicked, &TLinkset::IPoptionsBitBClick);
     connectSelected(ui->TC_IPRadio, &TLinkset::TC_IPRadioClick);
     connectSelected(ui->RS232Radio, &TLinkset::RS232RadioClick);
