@@ -2,7 +2,7 @@
 
 #include "app/LinksetMain.h"
 
-#include "platform/AppPaths.h"
+#include "platform/SettingsLocation.h"
 #include "platform/Secrets.h"
 
 #include <QApplication>
@@ -34,7 +34,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Quillon"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quillon"));
 
-    TLinkset window({platform::executableDirectory() + QStringLiteral("/options.ini"),
+    TLinkset window({platform::settingsDirectory() + QStringLiteral("/options.ini"),
                      platform::SecretStore::defaultKeyFile()});
     window.show();
     return QApplication::exec();

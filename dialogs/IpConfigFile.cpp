@@ -1,6 +1,6 @@
 #include "dialogs/IpConfigFile.h"
 
-#include "platform/AppPaths.h"
+#include "platform/SettingsLocation.h"
 #include "platform/IniFile.h"
 
 #include <QDir>
@@ -36,7 +36,7 @@ void setIpConfigDirectory(const QString& directory)
 QString ipConfigFilePath()
 {
     const QString directory =
-        directoryOverride().isEmpty() ? platform::executableDirectory() : directoryOverride();
+        directoryOverride().isEmpty() ? platform::settingsDirectory() : directoryOverride();
     // The full path, because a write error shows it to the user.
     return QFileInfo(QDir(directory).filePath(QStringLiteral("IPconfig.ini"))).absoluteFilePath();
 }
