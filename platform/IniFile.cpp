@@ -110,10 +110,13 @@ private:
         return lines_.at(line).sliced(content(line).size());
     }
 
+    // Lines are split at line feeds only, so a last line that ends in a lone
+    // carriage return is still open: a line added after it must not run on.
     void terminateLine(qsizetype line)
     {
-        if (line >= 0 && terminator(line).isEmpty())
-            lines_[line].append(lineEnd_);
+        if (line < 0 || lines_.at(line).endsWith('\n'))
+            return;
+        lines_[line].append(lines_.at(line).endsWith('\r') ? QByteArray("\n") : lineEnd_);
     }
 
     std::optional<QByteArrayView> sectionName(qsizetype line) const

@@ -190,6 +190,12 @@ void TestIniFile::writeString_data()
     QTest::newRow("section appended after unterminated last line")
         << QByteArray("[Other]\nX=1") << "Port"
         << "4370" << QByteArray("[Other]\nX=1\n[Config]\nPort=4370\n") << "4370";
+    QTest::newRow("last line ending in a lone carriage return")
+        << QByteArray("[Other]\nX=v\r") << "Port"
+        << "4370" << QByteArray("[Other]\nX=v\r\n[Config]\nPort=4370\n") << "4370";
+    QTest::newRow("key appended after a lone carriage return")
+        << QByteArray("[Config]\nA=1\r") << "Port"
+        << "4370" << QByteArray("[Config]\nA=1\r\nPort=4370\n") << "4370";
     QTest::newRow("CRLF file stays CRLF")
         << QByteArray("[Config]\r\nA=1\r\n\r\n[Other]\r\nB=2\r\n") << "Port"
         << "4370" << QByteArray("[Config]\r\nA=1\r\nPort=4370\r\n\r\n[Other]\r\nB=2\r\n") << "4370";
