@@ -4,6 +4,8 @@
 #include "app/LinksetMain.h"
 #include "ui_LinksetMain.h"
 
+#include "app/BatchProgress.h"
+
 #include "link/DeviceControl.h"
 #include "link/OptionExchange.h"
 #include "link/PunParam.h"
@@ -98,6 +100,12 @@ void TLinkset::setDeviceActionRunning(bool running)
     }
 }
 
-// Stubs until the window has its progress display.
-void TLinkset::showBatchProgress(int /*position*/, int /*total*/, const QString& /*key*/) {}
-void TLinkset::endBatchProgress() {}
+void TLinkset::showBatchProgress(int position, int total, const QString& key)
+{
+    batchProgress_->showEntry(position, total, key);
+}
+
+void TLinkset::endBatchProgress()
+{
+    batchProgress_->finish();
+}

@@ -3,6 +3,7 @@
 
 #include "app/LinksetMain.h"
 
+#include "app/BatchProgress.h"
 #include "app/KeyInput.h"
 #include "ui_LinksetMain.h"
 
@@ -64,6 +65,8 @@ TLinkset::TLinkset(const AppSettingsPaths& paths, QWidget* parent)
     applyWindowFrame();
     applyFonts();
     applyButtonPictures();
+    batchProgress_ = new BatchProgressStrip(this);
+    ui->formLayout->addWidget(batchProgress_);
     deviceActions_.onRunningChanged = [this](bool running) { setDeviceActionRunning(running); };
 
     connectHandler(ui->BitBtn2, &QPushButton::clicked, &TLinkset::BitBtn2Click);

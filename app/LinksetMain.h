@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <memory>
 
+class BatchProgressStrip;
 class QAbstractButton;
 class QCloseEvent;
 class QChar;
@@ -181,6 +182,7 @@ class TLinkset : public QWidget
     bool leaveCheckRunning_ = false;
     DeviceActionGate deviceActions_;
     bool closeWhenIdle_ = false;
+    BatchProgressStrip* batchProgress_ = nullptr; // owned by the window
 };
 
 // The one main window of the program; set while it exists.

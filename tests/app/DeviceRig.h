@@ -1,0 +1,106 @@
+#pragma once
+// What the device-action tests share: a simulated terminal on loopback (or a
+// pseudo-terminal) with a journal that can be read while it runs, the system
+// actions replaced by recorders, and a window pointed at that terminal.
+
+#include "WindowFixture.h"
+
+#include "platform/SystemActions.h"
+#include "terminal_process.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTime>
+#include <cstdint>
+
+// One journal line of the terminal, reduced to what the tests compare.
+struct JournalLine {
+    QTime time;
+    QString event;   // connect, request, reply, drop, disconnect ...
+    int command = 0; // for request lines
+    QString payload; // the request's text as it came over the wire
+    QString option;  // for writes: the option as stored, hidden values unscrambled
+};
+
+class TerminalRig
+{
+  public:
+    TerminalRig() = default;
+    TerminalRig(const TerminalRig&) = delete;
+    TerminalRig& operator=(const TerminalRig&) = delete;
+
+    // A terminal on 127.0.0.1 with a port of its own. False with error() set.
+    bool startTcp(const QStringList& arguments = {});
+    // A terminal on a fresh pseudo-terminal (serialPath()).
+    bool startSerial(const QStringList& arguments = {});
+    QString error() const { return error_; }
+    std::uint16_t port() const { return terminal_.port(); }
+    QString serialPath() const { return QString::fromStdString(terminal_.serialPath()); }
+
+    // Everything journalled so far; lines are flushed as they happen.
+    QList<JournalLine> journal() const;
+    // Stops the terminal so the journal is complete, then reads it.
+    QList<JournalLine> finalJournal();
+
+  private:
+    bool start(const QStringList& arguments);
+
+    QTemporaryDir dir_;
+    quillon::testing::TerminalProcess terminal_;
+    QString error_;
+};
+
+// Compact steps of a journal for comparisons: "connect", "disconnect",
+// "drop", and for requests the command, with the key for reads
+// ("11 ~OS") and the stored option for writes ("12 APN=internet").
+QStringList steps(const QList<JournalLine>& journal);
+QList<JournalLine> requestsOf(const QList<JournalLine>& journal, int command);
+int countEvent(const QList<JournalLine>& journal, const QString& event);
+
+// A loopback port that refuses connections: bound but never listening, and
+// held for the rig's lifetime so nobody else can take it.
+class RefusingPort
+{
+  public:
+    RefusingPort();
+    ~RefusingPort();
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+    std::uint16_t port() const { return port_; }
+
+  private:
+    int fd_ = -1;
+    std::uint16_t port_ = 0;
+};
+
+// Records the ARP flushes and process kills instead of doing them.
+class SystemActionRecorder
+{
+  public:
+    SystemActionRecorder();
+    int arpFlushes = 0;
+    QStringList killed;
+
+  private:
+    platform::ScopedSystemActions scope_;
+};
+
+// A message as one comparable text: "I:" information, "P:" plain,
+// "W:<caption>:" warning, "E:" error report, then the text.
+QString describe(const platform::Message& message);
+QStringList described(const QList<platform::Message>& messages);
+
+// Points the window's connection page at a TCP/IP terminal on loopback.
+void pointAtLoopback(WindowFixture& fixture, std::uint16_t port);
+
+// Opens the window shown and active, so focus moves can be observed.
+TLinkset& openActiveWindow(WindowFixture& fixture);
+
+// The "Key=Value" lines of options.ini in file order; empty when there is no file.
+QStringList configLines(const QString& optionsFile);
+// Just the keys of those lines.
+QStringList configKeys(const QString& optionsFile);
+
+// Settings paths under a regular file instead of a directory: no write can
+// succeed and every read is empty, whoever runs the test (root included).
+AppSettingsPaths unwritableSettings(const WindowFixture& fixture);
