@@ -4,6 +4,82 @@
 #include "app/LinksetMain.h"
 #include "ui_LinksetMain.h"
 
+#include "app/WirelessOptions.h"
+#include "platform/Messages.h"
+
+namespace
+{
+
+constexpr int ShortestPassphrase = 8;
+
+// The records of one key, as the exit of its edit leaves them.
+struct KeyRecords {
+    QString& type;
+    QString& text;
+    int& mode;
+};
+
+KeyRecords recordsOf(int key)
+{
+    switch (key) {
+    case 1:
+        return {WepKeyType1, WepKeyText1, WepKeyMode1};
+    case 2:
+        return {WepKeyType2, WepKeyText2, WepKeyMode2};
+    case 3:
+        return {WepKeyType3, WepKeyText3, WepKeyMode3};
+    default:
+        return {WepKeyType4, WepKeyText4, WepKeyMode4};
+    }
+}
+
+// The key's name as its label spells it.
+QString keyName(int key)
+{
+    return (key == 2 ? QStringLiteral("password %1") : QStringLiteral("Password %1")).arg(key);
+}
+
+QLineEdit* keyEdit(const Ui::LinksetMain& ui, int key)
+{
+    const std::array<QLineEdit*, 4> edits{ui.WepPasswordEdt1, ui.WepPasswordEdt2,
+                                          ui.WepPasswordEdt3, ui.WepPasswordEdt4};
+    return edits[key - 1];
+}
+
+QAbstractButton* keyRadio(const Ui::LinksetMain& ui, int key)
+{
+    const std::array<QAbstractButton*, 4> radios{ui.WepPasswordRadio1, ui.WepPasswordRadio2,
+                                                 ui.WepPasswordRadio3, ui.WepPasswordRadio4};
+    return radios[key - 1];
+}
+
+// A group's own flag: whether it is enabled apart from what its parents say.
+bool enabledByItself(const QWidget* widget)
+{
+    return widget->isEnabledTo(widget->parentWidget());
+}
+
+// Records what the user left in key edit `key` under `format` and tells
+// them when the key is too short; the focus goes on wherever it went.
+void leaveKey(const Ui::LinksetMain& ui, int key)
+{
+    const int format = ui.PasswordModeCob->currentIndex();
+    const QString text = keyEdit(ui, key)->text();
+    KeyRecords records = recordsOf(key);
+    if (const std::optional<int> length = wepKeyLength(format)) {
+        if (text.size() >= *length)
+            records.type = wepKeyTypeText(format);
+        else
+            platform::showInformation(keyName(key) +
+                                      QStringLiteral(" can not less %1 ").arg(*length));
+        if (!trimBlanks(text).isEmpty())
+            records.mode = format;
+    }
+    records.text = text;
+}
+
+} // namespace
+
 void TLinkset::wireWirelessKeys()
 {
     installExitHandler(ui->WepPasswordEdt1, &TLinkset::WepPasswordEdt1Exit);
@@ -11,18 +87,71 @@ void TLinkset::wireWirelessKeys()
     installExitHandler(ui->WepPasswordEdt3, &TLinkset::WepPasswordEdt3Exit);
     installExitHandler(ui->WepPasswordEdt4, &TLinkset::WepPasswordEdt4Exit);
     installExitHandler(ui->WAPpasswordEdit, &TLinkset::WAPpasswordEditExit);
+
+    // Keys and passphrase stay hidden from onlookers except while typed.
+    for (QLineEdit* secret : {ui->WepPasswordEdt1, ui->WepPasswordEdt2, ui->WepPasswordEdt3,
+                              ui->WepPasswordEdt4, ui->WAPpasswordEdit})
+        secret->setEchoMode(QLineEdit::PasswordEchoOnEdit);
 }
 
-// Stubs: nothing is checked or recorded until the rules are in.
-void TLinkset::WepPasswordEdt1Exit() {}
-void TLinkset::WepPasswordEdt2Exit() {}
-void TLinkset::WepPasswordEdt3Exit() {}
-void TLinkset::WepPasswordEdt4Exit() {}
-void TLinkset::WAPpasswordEditExit() {}
+void TLinkset::WepPasswordEdt1Exit()
+{
+    leaveKey(*ui, 1);
+}
 
+void TLinkset::WepPasswordEdt2Exit()
+{
+    leaveKey(*ui, 2);
+}
+
+void TLinkset::WepPasswordEdt3Exit()
+{
+    leaveKey(*ui, 3);
+}
+
+void TLinkset::WepPasswordEdt4Exit()
+{
+    leaveKey(*ui, 4);
+}
+
+void TLinkset::WAPpasswordEditExit()
+{
+    if (ui->WAPpasswordEdit->text().size() < ShortestPassphrase)
+        platform::showInformation(QStringLiteral("can not less %1 ").arg(ShortestPassphrase));
+}
+
+// Judges the edits' current texts under the current format, whether or not
+// the WEP group is usable: a key radio left checked still names the key the
+// device would use.
 bool TLinkset::CheckWepKeyLengths()
 {
+    const std::optional<int> length = wepKeyLength(ui->PasswordModeCob->currentIndex());
+    if (!length)
+        return false;
+    for (int key = 1; key <= 4; ++key) {
+        if (!keyRadio(*ui, key)->isChecked())
+            continue;
+        QLineEdit* edit = keyEdit(*ui, key);
+        if (edit->text().size() >= *length)
+            return false;
+        platform::showInformation(QStringLiteral("can not less %1 ").arg(*length));
+        edit->setFocus();
+        return true;
+    }
     return false;
 }
 
-void TLinkset::CollectKeyProblems() {}
+// Judges the records, each key by the format current when its edit was last
+// left with something in it.
+void TLinkset::CollectKeyProblems()
+{
+    KeyProblems.clear();
+    if (!enabledByItself(ui->WEPGroup))
+        return;
+    for (int key = 1; key <= 4; ++key) {
+        const KeyRecords records = recordsOf(key);
+        const std::optional<int> length = wepKeyLength(records.mode);
+        if (length && records.text.size() < *length)
+            KeyProblems << QStringLiteral("p%1=%2").arg(key).arg(records.mode);
+    }
+}

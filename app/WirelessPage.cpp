@@ -4,6 +4,105 @@
 #include "app/LinksetMain.h"
 #include "ui_LinksetMain.h"
 
+#include "app/TypingLimit.h"
+#include "app/WirelessOptions.h"
+
+#include <QButtonGroup>
+
+namespace
+{
+
+const QStringList InfrastructureAuthentications{QStringLiteral("OPEN"), QStringLiteral("SHARED"),
+                                                QStringLiteral("WEPAUTO"), QStringLiteral("WPAPSK"),
+                                                QStringLiteral("WPA2PSK")};
+const QStringList AdhocAuthentications{QStringLiteral("OPEN"), QStringLiteral("SHARED"),
+                                       QStringLiteral("WPANONE"), QStringLiteral("WEPAUTO")};
+const QStringList WepEncryptions{QStringLiteral("NONE"), QStringLiteral("WEP")};
+const QStringList WpaEncryptions{QStringLiteral("TKIP"), QStringLiteral("AES")};
+constexpr int WepEncryptionIndex = 1;
+constexpr int NoEncryptionIndex = 0;
+
+enum class KeyLayout { Wep, Wpa, NoKey };
+
+bool isInfrastructure(const Ui::LinksetMain& ui)
+{
+    return ui.WirelessModelCob->currentIndex() == 0;
+}
+
+// The handlers go by the authentication's position, which differs per model.
+bool isWpaAuthentication(const Ui::LinksetMain& ui)
+{
+    const int picked = ui.AuthenticationTypeCob->currentIndex();
+    return isInfrastructure(ui) ? (picked == 3 || picked == 4) : picked == 2;
+}
+
+void refill(QComboBox* list, const QStringList& items, int selected)
+{
+    list->clear();
+    list->addItems(items);
+    list->setCurrentIndex(selected);
+}
+
+QList<QLineEdit*> keyEdits(const Ui::LinksetMain& ui)
+{
+    return {ui.WepPasswordEdt1, ui.WepPasswordEdt2, ui.WepPasswordEdt3, ui.WepPasswordEdt4};
+}
+
+void setWepControlsEnabled(const Ui::LinksetMain& ui, bool enabled)
+{
+    ui.WEPGroup->setEnabled(enabled);
+    ui.PasswordModeCob->setEnabled(enabled);
+    for (QLineEdit* edit : keyEdits(ui))
+        edit->setEnabled(enabled);
+}
+
+void setWpaControlsEnabled(const Ui::LinksetMain& ui, bool enabled)
+{
+    ui.WPAGroup->setEnabled(enabled);
+    ui.WAPpasswordEdit->setEnabled(enabled);
+}
+
+// The key radios' group refuses to uncheck its checked button, so clearing
+// radio 1 lifts the exclusion for that moment; the other radios are left as
+// they are.
+void clearFirstKeyRadio(const Ui::LinksetMain& ui)
+{
+    if (!ui.WepPasswordRadio1->isChecked())
+        return;
+    QButtonGroup* group = ui.WepPasswordRadio1->group();
+    if (group)
+        group->setExclusive(false);
+    ui.WepPasswordRadio1->setChecked(false);
+    if (group)
+        group->setExclusive(true);
+}
+
+void applyKeyLayout(const Ui::LinksetMain& ui, KeyLayout layout)
+{
+    if (layout == KeyLayout::Wep)
+        ui.WepPasswordRadio1->setChecked(true);
+    else
+        clearFirstKeyRadio(ui);
+    setWepControlsEnabled(ui, layout == KeyLayout::Wep);
+    setWpaControlsEnabled(ui, layout == KeyLayout::Wpa);
+}
+
+void setKeyLimits(const Ui::LinksetMain& ui, int limit)
+{
+    for (QLineEdit* edit : keyEdits(ui))
+        setTypingLimit(edit, limit);
+}
+
+// Only the first format's limit is refreshed; any other format keeps the
+// limits its own pick set.
+void refreshKeyLimit(const Ui::LinksetMain& ui)
+{
+    if (ui.PasswordModeCob->currentIndex() == 0)
+        setKeyLimits(ui, *wepKeyLength(0));
+}
+
+} // namespace
+
 void TLinkset::wireWirelessPage()
 {
     // The lists' handlers run on the user's pick only, never when code
@@ -17,10 +116,72 @@ void TLinkset::wireWirelessPage()
     connectSelected(ui->DisableRadio, &TLinkset::DisableRadioClick);
 }
 
-// Stubs: the page keeps its designed state until its rules are in.
-void TLinkset::WirelessModelCobChange() {}
-void TLinkset::AuthenticationTypeCobChange() {}
-void TLinkset::WepEncryptCobChange() {}
-void TLinkset::PasswordModeCobChange() {}
-void TLinkset::ActiveRadioClick() {}
-void TLinkset::DisableRadioClick() {}
+void TLinkset::WirelessModelCobChange()
+{
+    refill(ui->AuthenticationTypeCob,
+           isInfrastructure(*ui) ? InfrastructureAuthentications : AdhocAuthentications, 0);
+    refill(ui->WepEncryptCob, WepEncryptions, WepEncryptionIndex);
+    applyKeyLayout(*ui, KeyLayout::Wep);
+    refreshKeyLimit(*ui);
+}
+
+void TLinkset::AuthenticationTypeCobChange()
+{
+    if (isWpaAuthentication(*ui)) {
+        refill(ui->WepEncryptCob, WpaEncryptions, 0);
+        applyKeyLayout(*ui, KeyLayout::Wpa);
+    } else {
+        refill(ui->WepEncryptCob, WepEncryptions, WepEncryptionIndex);
+        applyKeyLayout(*ui, KeyLayout::Wep);
+    }
+    refreshKeyLimit(*ui);
+}
+
+void TLinkset::WepEncryptCobChange()
+{
+    if (isWpaAuthentication(*ui)) {
+        applyKeyLayout(*ui, KeyLayout::Wpa);
+        return;
+    }
+    const int picked = ui->WepEncryptCob->currentIndex();
+    if (picked == NoEncryptionIndex) {
+        // No encryption goes with open authentication only.
+        ui->AuthenticationTypeCob->setCurrentIndex(0);
+        applyKeyLayout(*ui, KeyLayout::NoKey);
+    } else if (picked == WepEncryptionIndex) {
+        applyKeyLayout(*ui, KeyLayout::Wep);
+        refreshKeyLimit(*ui);
+    }
+}
+
+void TLinkset::PasswordModeCobChange()
+{
+    if (const std::optional<int> length = wepKeyLength(ui->PasswordModeCob->currentIndex()))
+        setKeyLimits(*ui, *length);
+}
+
+void TLinkset::ActiveRadioClick()
+{
+    ui->GroupBox7->setEnabled(true);
+    ui->GroupBox2->setEnabled(true);
+    if (ui->WepEncryptCob->currentText() == QLatin1String("NONE")) {
+        setWepControlsEnabled(*ui, false);
+        ui->WPAGroup->setEnabled(false);
+        return;
+    }
+    static const QStringList WpaAuthentications{QStringLiteral("WPAPSK"), QStringLiteral("WPA2PSK"),
+                                                QStringLiteral("WPANONE")};
+    if (WpaAuthentications.contains(ui->AuthenticationTypeCob->currentText()))
+        setWpaControlsEnabled(*ui, true);
+    else
+        setWepControlsEnabled(*ui, true);
+}
+
+// The controls inside keep their own flags, which count again once Active
+// enables their group.
+void TLinkset::DisableRadioClick()
+{
+    ui->GroupBox7->setEnabled(false);
+    ui->WEPGroup->setEnabled(false);
+    ui->WPAGroup->setEnabled(false);
+}

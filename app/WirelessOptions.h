@@ -1,0 +1,57 @@
+#pragma once
+// The wireless page's rules that need no window: the WEP key formats, the
+// reaction to a recorded key problem, and the option list that "Set" writes.
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+// The four WEP key formats, by their position in the key-format list.
+inline constexpr int WepKeyFormatCount = 4;
+
+// Length a key must reach under `format`; nullopt for no format (-1 or 4).
+std::optional<int> wepKeyLength(int format);
+// The key type text the device is given for a key entered under `format`:
+// "0" for the hexadecimal formats, "1" for the ASCII ones.
+QString wepKeyTypeText(int format);
+
+// Text without the blanks and control characters at either end, as the
+// fields are judged ("  " counts as empty).
+QString trimBlanks(const QString& text);
+
+// A problem entry "p<key>=<format>" that stops the apply: what to tell the
+// user and where to take them.
+struct KeyProblemReaction {
+    QString message;
+    int format = 0;
+    int key = 1; // 1..4
+};
+// The reaction to one entry, or nullopt when the entry stops nothing.
+std::optional<KeyProblemReaction> keyProblemReaction(const QString& entry);
+
+// What the option list is built from, read off the page (and IPconfig.ini)
+// when "Set" is pressed. Texts are as the controls hold them, untrimmed.
+struct WirelessFields {
+    bool active = true;
+    QString networkName;
+    int modelIndex = 0; // 0 infrastructure, 1 ad-hoc, -1 none
+    QString authentication;
+    QString encryption;
+    // The groups' own enabled flags, not what their parents make of them.
+    bool wepGroupEnabled = false;
+    bool wpaGroupEnabled = false;
+    QString passphrase;
+    int defaultKey = 0;              // checked key radio 1..4, 0 for none
+    int keyFormat = 0;               // selected key format, -1 for none
+    std::array<QString, 4> keyTexts; // the key edits
+    std::array<QString, 4> keyTypes; // the type records of the keys
+    // IPconfig.ini as LoadIpConfig returns it.
+    QString ipChoice;
+    QString ipAddress;
+    QString subMask;
+    QString gateway;
+};
+
+// The option strings "Key=Value" in the order the device is to get them.
+QStringList buildWirelessOptionList(const WirelessFields& fields);

@@ -1,0 +1,61 @@
+#pragma once
+// The wireless page as the user works it: the window shown and active with
+// the (normally hidden) wireless tab brought up, IPconfig.ini in the test's
+// own directory, and the per-key records back at their start values.
+
+#include "WindowFixture.h"
+
+#include "dialogs/IpConfigFile.h"
+
+#include <QComboBox>
+#include <QTabWidget>
+
+inline void resetKeyRecords()
+{
+    for (QString* type : {&WepKeyType1, &WepKeyType2, &WepKeyType3, &WepKeyType4})
+        *type = QStringLiteral("0");
+    for (QString* text : {&WepKeyText1, &WepKeyText2, &WepKeyText3, &WepKeyText4})
+        text->clear();
+    for (int* mode : {&WepKeyMode1, &WepKeyMode2, &WepKeyMode3, &WepKeyMode4})
+        *mode = 4;
+}
+
+class WirelessFixture : public WindowFixture
+{
+  public:
+    WirelessFixture()
+    {
+        resetKeyRecords();
+        setIpConfigDirectory(dir.path());
+    }
+    ~WirelessFixture() { setIpConfigDirectory(QString()); }
+
+    TLinkset& openPage(const AppSettingsPaths* otherPaths = nullptr)
+    {
+        window = std::make_unique<TLinkset>(otherPaths ? *otherPaths : paths());
+        window->show();
+        auto* pages = control<QTabWidget>(QStringLiteral("PageControl1"));
+        QWidget* page = control(QStringLiteral("TabSheet2"));
+        // The tab is hidden on show; the tests need its controls on screen.
+        pages->setTabVisible(pages->indexOf(page), true);
+        pages->setCurrentWidget(page);
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            qWarning("window did not become active");
+        return *window;
+    }
+
+    QLineEdit* edit(const QString& name) const { return control<QLineEdit>(name); }
+    QComboBox* list(const QString& name) const { return control<QComboBox>(name); }
+
+    // A pick by the user: the selection changes and the list reports it.
+    void pick(const QString& listName, int index) const
+    {
+        QComboBox* box = list(listName);
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+
+    // The key edit n (1..4).
+    QLineEdit* keyEdit(int key) const { return edit(QStringLiteral("WepPasswordEdt%1").arg(key)); }
+};
