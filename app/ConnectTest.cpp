@@ -7,18 +7,7 @@
 #include "common/PubFunction.h"
 #include "link/PunParam.h"
 #include "platform/Messages.h"
-
-namespace
-{
-// Blanks and control characters at either end do not count as input.
-bool isBlank(const QString& text)
-{
-    for (const QChar c : text)
-        if (c.unicode() > 0x20)
-            return false;
-    return true;
-}
-} // namespace
+#include "platform/TextTrim.h"
 
 void TLinkset::wireConnectTest()
 {
@@ -28,12 +17,12 @@ void TLinkset::wireConnectTest()
 void TLinkset::BitBtn3Click()
 {
     using platform::showInformation;
-    if (isBlank(ui->EDTDeviceID->text())) {
+    if (platform::isBlank(ui->EDTDeviceID->text())) {
         showInformation(QStringLiteral("DeviceID can not be null,you must input it,please!"));
         return;
     }
     if (ui->RadioButton1->isChecked()) {
-        if (isBlank(ui->EDTPort->text())) {
+        if (platform::isBlank(ui->EDTPort->text())) {
             showInformation(QStringLiteral("Port can not be null,you must input it,please!"));
             return;
         }
@@ -43,11 +32,11 @@ void TLinkset::BitBtn3Click()
         }
     }
     if (ui->RadioButton2->isChecked()) {
-        if (isBlank(ui->EDTCOMNum->text())) {
+        if (platform::isBlank(ui->EDTCOMNum->text())) {
             showInformation(QStringLiteral("COMPort can not be null,you must input it,please!"));
             return;
         }
-        if (isBlank(ui->EDTBaudRate->text())) {
+        if (platform::isBlank(ui->EDTBaudRate->text())) {
             showInformation(QStringLiteral("BaudRate can not be null,you must input it,please!"));
             return;
         }

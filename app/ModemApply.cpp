@@ -10,20 +10,13 @@
 #include "link/PunParam.h"
 #include "platform/IntConversion.h"
 #include "platform/Messages.h"
+#include "platform/TextTrim.h"
 
 #include <exception>
 
 namespace
 {
 
-// Blanks and control characters at either end do not count as input.
-bool isBlank(const QString& text)
-{
-    for (const QChar c : text)
-        if (c.unicode() > 0x20)
-            return false;
-    return true;
-}
 
 bool outside(const QString& text, int low, int high)
 {
@@ -44,7 +37,7 @@ bool modemFieldsPass(Ui::LinksetMain& ui)
     using platform::showInformation;
     using platform::showPlain;
 
-    if (isBlank(ui.EDTNum->text())) {
+    if (platform::isBlank(ui.EDTNum->text())) {
         showInformation(QStringLiteral("DialNumber can not be null,you must input it,please!"));
         return false;
     }

@@ -2,6 +2,7 @@
 // own link; also the link group's radios, key filters and "IPConfig".
 
 #include "app/LinksetMain.h"
+#include "platform/TextTrim.h"
 #include "ui_LinksetMain.h"
 
 #include "app/WirelessOptions.h"
@@ -22,7 +23,7 @@ const QString Notice = QStringLiteral("notice");
 
 bool isEmptyField(const QLineEdit* edit)
 {
-    return trimBlanks(edit->text()).isEmpty();
+    return platform::isBlank(edit->text());
 }
 
 // A refused field: the user is told why, in a warning box when a caption is

@@ -2,6 +2,7 @@
 // records they keep.
 
 #include "app/LinksetMain.h"
+#include "platform/TextTrim.h"
 #include "ui_LinksetMain.h"
 
 #include "app/WirelessOptions.h"
@@ -72,7 +73,7 @@ void leaveKey(const Ui::LinksetMain& ui, int key)
         else
             platform::showInformation(keyName(key) +
                                       QStringLiteral(" can not less %1 ").arg(*length));
-        if (!trimBlanks(text).isEmpty())
+        if (!platform::trimBlanks(text).isEmpty())
             records.mode = format;
     }
     records.text = text;

@@ -1,5 +1,7 @@
 #include "app/WirelessOptions.h"
 
+#include "platform/TextTrim.h"
+
 #include <QRegularExpression>
 
 namespace
@@ -23,11 +25,6 @@ bool isFormat(int format)
     return format >= 0 && format < WepKeyFormatCount;
 }
 
-bool isBlankOrControl(QChar c)
-{
-    return c.unicode() <= 0x20;
-}
-
 void appendEmptyKeys(QStringList& list)
 {
     for (int key = 1; key <= 4; ++key)
@@ -45,7 +42,7 @@ void appendWepKeys(QStringList& list, const WirelessFields& fields)
             const QString& text = fields.keyTexts[key - 1];
             const QString type = text.isEmpty() ? QStringLiteral("0") : fields.keyTypes[key - 1];
             list << QStringLiteral("Key%1Type=").arg(key) + type
-                 << QStringLiteral("Key%1Str=").arg(key) + trimBlanks(text);
+                 << QStringLiteral("Key%1Str=").arg(key) + platform::trimBlanks(text);
         }
     }
     list << QStringLiteral("WPAPSK=");
@@ -63,17 +60,6 @@ std::optional<int> wepKeyLength(int format)
 QString wepKeyTypeText(int format)
 {
     return isFormat(format) ? QString::fromLatin1(WepKeyFormats[format].typeText) : QString();
-}
-
-QString trimBlanks(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && isBlankOrControl(text[first]))
-        ++first;
-    while (last > first && isBlankOrControl(text[last - 1]))
-        --last;
-    return text.mid(first, last - first);
 }
 
 std::optional<KeyProblemReaction> keyProblemReaction(const QString& entry)
@@ -111,7 +97,7 @@ QStringList buildWirelessOptionList(const WirelessFields& fields)
     QStringList list;
     if (fields.active) {
         list << QStringLiteral("WIFI=1")
-             << QStringLiteral("SSID=") + trimBlanks(fields.networkName);
+             << QStringLiteral("SSID=") + platform::trimBlanks(fields.networkName);
         if (fields.modelIndex == 0)
             list << QStringLiteral("NetworkType=Infra");
         else if (fields.modelIndex == 1)
@@ -123,7 +109,7 @@ QStringList buildWirelessOptionList(const WirelessFields& fields)
         if (fields.wepGroupEnabled)
             appendWepKeys(list, fields);
         if (fields.wpaGroupEnabled) {
-            list << QStringLiteral("WPAPSK=") + trimBlanks(fields.passphrase);
+            list << QStringLiteral("WPAPSK=") + platform::trimBlanks(fields.passphrase);
             appendEmptyKeys(list);
         }
         if (!fields.wepGroupEnabled && !fields.wpaGroupEnabled) {

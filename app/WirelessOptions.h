@@ -16,10 +16,6 @@ std::optional<int> wepKeyLength(int format);
 // "0" for the hexadecimal formats, "1" for the ASCII ones.
 QString wepKeyTypeText(int format);
 
-// Text without the blanks and control characters at either end, as the
-// fields are judged ("  " counts as empty).
-QString trimBlanks(const QString& text);
-
 // A problem entry "p<key>=<format>" that stops the apply: what to tell the
 // user and where to take them.
 struct KeyProblemReaction {

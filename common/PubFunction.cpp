@@ -1,5 +1,7 @@
 #include "common/PubFunction.h"
 
+#include "platform/TextTrim.h"
+
 #include "platform/Errors.h"
 #include "platform/IntConversion.h"
 #include "platform/Messages.h"
@@ -18,18 +20,6 @@ const QString BadValueText = QStringLiteral("Ip is error ,please reimport!");
 // up to that largest position whatever the text holds.
 constexpr qsizetype MaxDotPosition = 255;
 
-// Anything up to U+0020 (blanks and control characters) counts as padding.
-QString trimControls(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 0x20)
-        --end;
-    return text.sliced(begin, end - begin);
-}
-
 // Splits the next field off the front of remaining. Empty when a field is
 // missing or blank; nullopt when its "." lies too far out to be held.
 std::optional<QString> takeField(QString& remaining, int field)
@@ -41,7 +31,7 @@ std::optional<QString> takeField(QString& remaining, int field)
             return std::nullopt;
     }
     const QString value =
-        dot > 1 ? trimControls(remaining.first(std::min(dot - 1, remaining.size()))) : QString();
+        dot > 1 ? platform::trimBlanks(remaining.first(std::min(dot - 1, remaining.size()))) : QString();
     remaining = remaining.sliced(std::min(dot, remaining.size()));
     return value;
 }
@@ -86,7 +76,7 @@ AddressReading checkAddressText(const QString& text)
 AddressReading parseDottedAddress(const QString& text)
 {
     std::array<QString, 4> fields;
-    QString remaining = trimControls(text);
+    QString remaining = platform::trimBlanks(text);
     for (int field = 1; field <= 4; ++field) {
         const auto value = takeField(remaining, field);
         if (!value)

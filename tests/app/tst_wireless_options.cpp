@@ -1,6 +1,7 @@
 // The wireless option list and the key-format rules, without a window.
 
 #include "app/WirelessOptions.h"
+#include "platform/TextTrim.h"
 
 #include <QTest>
 
@@ -200,7 +201,7 @@ void WirelessOptionsTest::trimsBlanksAndControls_data()
 void WirelessOptionsTest::trimsBlanksAndControls()
 {
     QFETCH(QString, text);
-    QTEST(trimBlanks(text), "trimmed");
+    QTEST(platform::trimBlanks(text), "trimmed");
 }
 
 QTEST_GUILESS_MAIN(WirelessOptionsTest)
