@@ -1,78 +1,14 @@
 #include "DeviceRig.h"
 
+#include "blocking_file.h"
+
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <algorithm>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-namespace
-{
-
-std::vector<std::string> toStd(const QStringList& list)
-{
-    std::vector<std::string> out;
-    for (const QString& item : list)
-        out.push_back(item.toStdString());
-    return out;
-}
-
-JournalLine parse(const std::string& line)
-{
-    using quillon::testing::journalField;
-    JournalLine parsed;
-    parsed.time = QTime::fromString(QString::fromStdString(line.substr(0, line.find(' '))),
-                                    QStringLiteral("HH:mm:ss.zzz"));
-    parsed.event = QString::fromStdString(quillon::testing::journalEvent(line));
-    parsed.command = QString::fromStdString(journalField(line, "cmd")).toInt();
-    parsed.payload = QString::fromStdString(journalField(line, "payload"));
-    parsed.option = QString::fromStdString(journalField(line, "option"));
-    return parsed;
-}
-
-} // namespace
-
-bool TerminalRig::startTcp(const QStringList& arguments)
-{
-    return start(QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")} +
-                 arguments);
-}
-
-bool TerminalRig::startSerial(const QStringList& arguments)
-{
-    return start(QStringList{QStringLiteral("--serial")} + arguments);
-}
-
-bool TerminalRig::start(const QStringList& arguments)
-{
-    std::string failure;
-    const QStringList all = arguments + QStringList{QStringLiteral("--journal"),
-                                                    dir_.filePath(QStringLiteral("journal"))};
-    if (!dir_.isValid() || !terminal_.start(toStd(all), &failure)) {
-        error_ = QString::fromStdString(failure);
-        return false;
-    }
-    return true;
-}
-
-QList<JournalLine> TerminalRig::journal() const
-{
-    QList<JournalLine> lines;
-    for (const std::string& line :
-         quillon::testing::readLines(dir_.filePath(QStringLiteral("journal")).toStdString()))
-        if (!line.empty())
-            lines << parse(line);
-    return lines;
-}
-
-QList<JournalLine> TerminalRig::finalJournal()
-{
-    terminal_.stop();
-    return journal();
-}
 
 QStringList steps(const QList<JournalLine>& journal)
 {
@@ -92,22 +28,6 @@ QStringList steps(const QList<JournalLine>& journal)
         }
     }
     return out;
-}
-
-QList<JournalLine> requestsOf(const QList<JournalLine>& journal, int command)
-{
-    QList<JournalLine> found;
-    for (const JournalLine& line : journal)
-        if (line.event == QLatin1String("request") && line.command == command)
-            found << line;
-    return found;
-}
-
-int countEvent(const QList<JournalLine>& journal, const QString& event)
-{
-    return static_cast<int>(
-        std::count_if(journal.begin(), journal.end(),
-                      [&](const JournalLine& line) { return line.event == event; }));
 }
 
 RefusingPort::RefusingPort()
@@ -202,8 +122,7 @@ QStringList configKeys(const QString& optionsFile)
 AppSettingsPaths unwritableSettings(const WindowFixture& fixture)
 {
     const QString blocker = fixture.dir.filePath(QStringLiteral("blocker"));
-    QFile file(blocker);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!createBlockingFile(blocker))
         qFatal("cannot create %s", qPrintable(blocker));
     AppSettingsPaths paths = fixture.paths();
     paths.optionsFile = blocker + QStringLiteral("/options.ini");

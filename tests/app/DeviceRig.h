@@ -1,61 +1,21 @@
 #pragma once
 // What the device-action tests share: a simulated terminal on loopback (or a
-// pseudo-terminal) with a journal that can be read while it runs, the system
-// actions replaced by recorders, and a window pointed at that terminal.
+// pseudo-terminal) with a journal that can be read while it runs (TerminalRig,
+// from terminal_journal.h), the system actions replaced by recorders, and a
+// window pointed at that terminal.
 
 #include "WindowFixture.h"
 
 #include "platform/SystemActions.h"
-#include "terminal_process.h"
+#include "terminal_journal.h"
 
 #include <QStringList>
-#include <QTemporaryDir>
-#include <QTime>
 #include <cstdint>
-
-// One journal line of the terminal, reduced to what the tests compare.
-struct JournalLine {
-    QTime time;
-    QString event;   // connect, request, reply, drop, disconnect ...
-    int command = 0; // for request lines
-    QString payload; // the request's text as it came over the wire
-    QString option;  // for writes: the option as stored, hidden values unscrambled
-};
-
-class TerminalRig
-{
-  public:
-    TerminalRig() = default;
-    TerminalRig(const TerminalRig&) = delete;
-    TerminalRig& operator=(const TerminalRig&) = delete;
-
-    // A terminal on 127.0.0.1 with a port of its own. False with error() set.
-    bool startTcp(const QStringList& arguments = {});
-    // A terminal on a fresh pseudo-terminal (serialPath()).
-    bool startSerial(const QStringList& arguments = {});
-    QString error() const { return error_; }
-    std::uint16_t port() const { return terminal_.port(); }
-    QString serialPath() const { return QString::fromStdString(terminal_.serialPath()); }
-
-    // Everything journalled so far; lines are flushed as they happen.
-    QList<JournalLine> journal() const;
-    // Stops the terminal so the journal is complete, then reads it.
-    QList<JournalLine> finalJournal();
-
-  private:
-    bool start(const QStringList& arguments);
-
-    QTemporaryDir dir_;
-    quillon::testing::TerminalProcess terminal_;
-    QString error_;
-};
 
 // Compact steps of a journal for comparisons: "connect", "disconnect",
 // "drop", and for requests the command, with the key for reads
 // ("11 ~OS") and the stored option for writes ("12 APN=internet").
 QStringList steps(const QList<JournalLine>& journal);
-QList<JournalLine> requestsOf(const QList<JournalLine>& journal, int command);
-int countEvent(const QList<JournalLine>& journal, const QString& event);
 
 // A loopback port that refuses connections: bound but never listening, and
 // held for the rig's lifetime so nobody else can take it.

@@ -1,3 +1,4 @@
+#include "IpConfigTestDirectory.h"
 #include "dialogs/IPConfig.h"
 #include "platform/Messages.h"
 
@@ -8,7 +9,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace
@@ -72,21 +72,18 @@ class IpConfigDialogTest : public QObject
   private:
     QPointer<TIPconfigFrm> showDialog();
     QPointer<TIPconfigFrm> showFixedAddressDialog();
-    void writeIni(const QByteArray& content) const;
-    QString iniPath() const { return dir->filePath(QStringLiteral("IPconfig.ini")); }
     QStringList messageTexts() const;
     void leave(QLineEdit* from, QWidget* to);
 
-    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<IpConfigTestDirectory> dir;
     platform::RecordingPresenter presenter;
     QPointer<TIPconfigFrm> dialog;
 };
 
 void IpConfigDialogTest::init()
 {
-    dir = std::make_unique<QTemporaryDir>();
+    dir = std::make_unique<IpConfigTestDirectory>();
     QVERIFY(dir->isValid());
-    setIpConfigDirectory(dir->path());
     presenter.messages.clear();
     presenter.onPresent = nullptr;
     platform::setMessagePresenter(&presenter);
@@ -98,7 +95,6 @@ void IpConfigDialogTest::cleanup()
     closeAllIpConfigDialogs();
     QTRY_VERIFY(topLevelDialogs().isEmpty());
     platform::setMessagePresenter(nullptr);
-    setIpConfigDirectory(QString());
     dir.reset();
 }
 
@@ -116,13 +112,6 @@ QPointer<TIPconfigFrm> IpConfigDialogTest::showFixedAddressDialog()
     showDialog();
     child<QRadioButton>(dialog, "AssignIPRadio")->click();
     return dialog;
-}
-
-void IpConfigDialogTest::writeIni(const QByteArray& content) const
-{
-    QFile file(iniPath());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
 }
 
 QStringList IpConfigDialogTest::messageTexts() const
@@ -166,7 +155,7 @@ void IpConfigDialogTest::showRestoresStoredChoice()
     QFETCH(bool, fixed);
     QFETCH(QStringList, texts);
     if (!ini.isEmpty())
-        writeIni(ini);
+        dir->writeIni(ini);
 
     showDialog();
 
@@ -183,7 +172,7 @@ void IpConfigDialogTest::showRestoresStoredChoice()
 
 void IpConfigDialogTest::okWithDhcpWritesOnlyTheChoice()
 {
-    writeIni("[Config]\nIPRadio=1\nIPaddress=10 .1  .2  .3\n");
+    dir->writeIni("[Config]\nIPRadio=1\nIPaddress=10 .1  .2  .3\n");
     showDialog();
     child<QRadioButton>(dialog, "AutoGetIPRadio")->click();
     QVERIFY(!child<QGroupBox>(dialog, "AssignIPGroup")->isEnabled());
@@ -258,7 +247,7 @@ void IpConfigDialogTest::okRefusesBadFixedAddress()
     child<QPushButton>(dialog, "SetIP")->click();
 
     QCOMPARE(messageTexts(), QStringList{message});
-    QVERIFY(!QFile::exists(iniPath()));
+    QVERIFY(!QFile::exists(dir->iniPath()));
     QVERIFY(dialog && dialog->isVisible());
     QCOMPARE(QApplication::focusWidget(), edit(dialog, qPrintable(badEdit)));
 }
@@ -274,11 +263,8 @@ void IpConfigDialogTest::unwritableFileKeepsDialogOpen()
 {
     QFETCH(bool, dhcp);
     // A regular file where the directory should be: no write can succeed, not even as root.
-    const QString notADirectory = dir->filePath(QStringLiteral("blocker"));
-    QFile blocker(notADirectory);
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    setIpConfigDirectory(notADirectory);
+    const QString notADirectory = dir->moveOntoRegularFile();
+    QVERIFY(!notADirectory.isEmpty());
     showFixedAddressDialog();
     if (dhcp) {
         child<QRadioButton>(dialog, "AutoGetIPRadio")->click();
@@ -443,7 +429,7 @@ void IpConfigDialogTest::openedDialogsCloseWithoutSaving()
 
     QPointer<TIPconfigFrm> first = opened[0], second = opened[1];
     QTRY_VERIFY(!first && !second); // freed, not just hidden
-    QVERIFY(!QFile::exists(iniPath()));
+    QVERIFY(!QFile::exists(dir->iniPath()));
 }
 
 QTEST_MAIN(IpConfigDialogTest)

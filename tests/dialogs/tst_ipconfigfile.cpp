@@ -1,8 +1,7 @@
+#include "IpConfigTestDirectory.h"
 #include "dialogs/IpConfigFile.h"
 #include "platform/Errors.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 class IpConfigFileTest : public QObject
@@ -21,28 +20,18 @@ class IpConfigFileTest : public QObject
     void unwritableFileNamesItsPath();
 
   private:
-    void writeIni(const QByteArray& content) const;
-    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<IpConfigTestDirectory> dir;
 };
 
 void IpConfigFileTest::init()
 {
-    dir = std::make_unique<QTemporaryDir>();
+    dir = std::make_unique<IpConfigTestDirectory>();
     QVERIFY(dir->isValid());
-    setIpConfigDirectory(dir->path());
 }
 
 void IpConfigFileTest::cleanup()
 {
-    setIpConfigDirectory(QString());
     dir.reset();
-}
-
-void IpConfigFileTest::writeIni(const QByteArray& content) const
-{
-    QFile file(dir->filePath(QStringLiteral("IPconfig.ini")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
 }
 
 void IpConfigFileTest::loadReadsStoredTexts_data()
@@ -67,7 +56,7 @@ void IpConfigFileTest::loadReadsStoredTexts()
     QFETCH(QByteArray, ini);
     QFETCH(QStringList, expected);
     if (!ini.isEmpty())
-        writeIni(ini);
+        dir->writeIni(ini);
 
     QString address, mask, gateway, choice;
     LoadIpConfig(address, mask, gateway, choice);
@@ -109,11 +98,8 @@ void IpConfigFileTest::unwritableFileNamesItsPath()
 {
     QFETCH(bool, dhcp);
     // A regular file where the directory should be: no write can succeed, not even as root.
-    const QString notADirectory = dir->filePath(QStringLiteral("blocker"));
-    QFile blocker(notADirectory);
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    setIpConfigDirectory(notADirectory);
+    const QString notADirectory = dir->moveOntoRegularFile();
+    QVERIFY(!notADirectory.isEmpty());
 
     try {
         if (dhcp)

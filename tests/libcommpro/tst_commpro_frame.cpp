@@ -1,27 +1,19 @@
 // Frame codec and address rules: the normative vectors and the decoder's
 // resynchronisation.
+#include "hex_bytes.h"
 #include "libcommpro/address.h"
 #include "libcommpro/frame.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <random>
-#include <sstream>
 
 using namespace commpro;
-using Bytes = std::vector<std::uint8_t>;
+using quillon::testing::Bytes;
+using quillon::testing::hex;
 
 namespace
 {
-
-Bytes hex(const std::string& text)
-{
-    Bytes out;
-    std::istringstream in(text);
-    for (std::string byte; in >> byte;)
-        out.push_back(std::uint8_t(std::stoi(byte, nullptr, 16)));
-    return out;
-}
 
 Bytes bytesOf(const std::string& s)
 {

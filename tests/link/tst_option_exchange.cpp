@@ -1,7 +1,7 @@
 // The option exchange and control commands against the real library and the
 // simulated terminal, on loopback only.
 
-#include "TerminalProcess.h"
+#include "terminal_journal.h"
 
 #include "link/DeviceControl.h"
 #include "link/OptionExchange.h"
@@ -15,6 +15,30 @@
 namespace
 {
 
+// A link to a running terminal, closed when it goes out of scope.
+class LinkToTerminal
+{
+  public:
+    explicit LinkToTerminal(std::uint16_t port)
+        : handle_(KAVEL_INIT(COMMPRO_MODULE_TCP, "127.0.0.1", port, 0, 0, 0))
+    {
+    }
+    ~LinkToTerminal() { close(); }
+    LinkToTerminal(const LinkToTerminal&) = delete;
+    LinkToTerminal& operator=(const LinkToTerminal&) = delete;
+
+    std::int32_t handle() const { return handle_; }
+    void close()
+    {
+        if (handle_ != 0)
+            KAVEL_CLOSE(handle_);
+        handle_ = 0;
+    }
+
+  private:
+    std::int32_t handle_ = 0;
+};
+
 // Batches in tests do not wait between entries, except where pacing is the point.
 BatchPacing noPause()
 {
@@ -23,28 +47,28 @@ BatchPacing noPause()
     return pacing;
 }
 
-QStringList payloads(const QList<JournalEntry>& requests)
+QStringList payloads(const QList<JournalLine>& requests)
 {
     QStringList out;
-    for (const JournalEntry& entry : requests)
-        out << entry.fields.value(QStringLiteral("payload"));
+    for (const JournalLine& line : requests)
+        out << line.payload;
     return out;
 }
 
-QStringList storedOptions(const QList<JournalEntry>& writes)
+QStringList storedOptions(const QList<JournalLine>& writes)
 {
     QStringList out;
-    for (const JournalEntry& entry : writes)
-        out << entry.fields.value(QStringLiteral("option"));
+    for (const JournalLine& line : writes)
+        out << line.option;
     return out;
 }
 
-QStringList commands(const QList<JournalEntry>& journal)
+QStringList commands(const QList<JournalLine>& journal)
 {
     QStringList out;
-    for (const JournalEntry& entry : journal) {
-        if (entry.event == QLatin1String("request"))
-            out << entry.fields.value(QStringLiteral("cmd"));
+    for (const JournalLine& line : journal) {
+        if (line.event == QLatin1String("request"))
+            out << QString::number(line.command);
     }
     return out;
 }
@@ -53,8 +77,8 @@ QStringList commands(const QList<JournalEntry>& journal)
 
 // Starts a terminal and opens a link to it; fails the calling test otherwise.
 #define OPEN_RIG(terminal, link, arguments)                                                        \
-    TerminalProcess terminal;                                                                      \
-    QVERIFY2(terminal.start(arguments), qPrintable(terminal.error()));                             \
+    TerminalRig terminal;                                                                          \
+    QVERIFY2(terminal.startTcp(arguments), qPrintable(terminal.error()));                          \
     LinkToTerminal link(terminal.port());                                                          \
     QVERIFY(link.handle() != 0)
 
@@ -118,7 +142,7 @@ void OptionExchangeTest::readOption()
     OPEN_RIG(terminal, link, arguments);
     QCOMPARE(ReadOption(link.handle(), key), value);
     link.close();
-    QCOMPARE(TerminalProcess::requests(terminal.stopAndReadJournal(), 11).size(), readsSent);
+    QCOMPARE(requestsOf(terminal.finalJournal(), 11).size(), readsSent);
 }
 
 void OptionExchangeTest::readOptionOnCurrentLink()
@@ -194,10 +218,10 @@ void OptionExchangeTest::writeOption()
     OPEN_RIG(terminal, link, arguments);
     QCOMPARE(WriteOption(link.handle(), option, scramble), result);
     link.close();
-    const auto journal = terminal.stopAndReadJournal();
-    QCOMPARE(TerminalProcess::requests(journal, 11).size(), reads);
-    QCOMPARE(payloads(TerminalProcess::requests(journal, 12)), sent);
-    QCOMPARE(storedOptions(TerminalProcess::requests(journal, 12)), stored);
+    const auto journal = terminal.finalJournal();
+    QCOMPARE(requestsOf(journal, 11).size(), reads);
+    QCOMPARE(payloads(requestsOf(journal, 12)), sent);
+    QCOMPARE(storedOptions(requestsOf(journal, 12)), stored);
 }
 
 void OptionExchangeTest::overLongHiddenOptionIsRefused()
@@ -208,8 +232,7 @@ void OptionExchangeTest::overLongHiddenOptionIsRefused()
     // Sent plain it is short enough for the library.
     QVERIFY(WriteOption(link.handle(), option, false));
     link.close();
-    QCOMPARE(payloads(TerminalProcess::requests(terminal.stopAndReadJournal(), 12)),
-             QStringList{option});
+    QCOMPARE(payloads(requestsOf(terminal.finalJournal(), 12)), QStringList{option});
 }
 
 void OptionExchangeTest::scramblingFollowsOsProbe_data()
@@ -236,10 +259,10 @@ void OptionExchangeTest::scramblingFollowsOsProbe()
     QCOMPARE(applyOptionList(link.handle(), list, noPause()), int(list.size()));
     QCOMPARE(ScrambleHiddenKeys, scrambled);
     link.close();
-    const auto journal = terminal.stopAndReadJournal();
-    QCOMPARE(payloads(TerminalProcess::requests(journal, 11)).first(), QStringLiteral("~OS"));
+    const auto journal = terminal.finalJournal();
+    QCOMPARE(payloads(requestsOf(journal, 11)).first(), QStringLiteral("~OS"));
 
-    const auto writes = TerminalProcess::requests(journal, 12);
+    const auto writes = requestsOf(journal, 12);
     QCOMPARE(storedOptions(writes), list);
     const QStringList sent = payloads(writes);
     QCOMPARE(sent.size(), list.size());
@@ -287,9 +310,9 @@ void OptionExchangeTest::batchCounts()
     OPEN_RIG(terminal, link, arguments);
     QCOMPARE(applyOptionList(link.handle(), list, pacing), onDevice);
     link.close();
-    const auto journal = terminal.stopAndReadJournal();
-    QCOMPARE(payloads(TerminalProcess::requests(journal, 12)), sent);
-    QCOMPARE(payloads(TerminalProcess::requests(journal, 11)).value(0), QStringLiteral("~OS"));
+    const auto journal = terminal.finalJournal();
+    QCOMPARE(payloads(requestsOf(journal, 12)), sent);
+    QCOMPARE(payloads(requestsOf(journal, 11)).value(0), QStringLiteral("~OS"));
 
     QCOMPARE(eventRounds, int(list.size()));
     QCOMPARE(progress.size(), list.size());
@@ -309,9 +332,9 @@ void OptionExchangeTest::retryRepeatsComparison()
     OPEN_RIG(terminal, link, (QStringList{"--bad-crc", "4"}));
     QCOMPARE(applyOptionList(link.handle(), {QStringLiteral("APN=cmnet")}, noPause()), 1);
     link.close();
-    const auto journal = terminal.stopAndReadJournal();
-    QCOMPARE(payloads(TerminalProcess::requests(journal, 11)), (QStringList{"~OS", "APN", "APN"}));
-    QCOMPARE(payloads(TerminalProcess::requests(journal, 12)), QStringList{"APN=cmnet"});
+    const auto journal = terminal.finalJournal();
+    QCOMPARE(payloads(requestsOf(journal, 11)), (QStringList{"~OS", "APN", "APN"}));
+    QCOMPARE(payloads(requestsOf(journal, 12)), QStringList{"APN=cmnet"});
 }
 
 void OptionExchangeTest::batchPausesBetweenEntries()
@@ -320,7 +343,7 @@ void OptionExchangeTest::batchPausesBetweenEntries()
     OPEN_RIG(terminal, link, QStringList{});
     QCOMPARE(applyOptionList(link.handle(), list), int(list.size()));
     link.close();
-    const auto writes = TerminalProcess::requests(terminal.stopAndReadJournal(), 12);
+    const auto writes = requestsOf(terminal.finalJournal(), 12);
     QCOMPARE(writes.size(), list.size());
     for (int i = 1; i < writes.size(); ++i)
         QVERIFY2(writes[i - 1].time.msecsTo(writes[i].time) >= BatchPauseMs,
@@ -349,7 +372,7 @@ void OptionExchangeTest::controlCommands()
         SetDeviceEnabledOn(link.handle(), action == 1);
     QCOMPARE(CommandWord, std::uint16_t(COMMPRO_STATUS_OK));
     link.close();
-    QStringList sent = ::commands(terminal.stopAndReadJournal());
+    QStringList sent = ::commands(terminal.finalJournal());
     // Session open and close frame every link.
     QCOMPARE(sent.takeFirst(), QStringLiteral("1"));
     QCOMPARE(sent.takeLast(), QStringLiteral("2"));

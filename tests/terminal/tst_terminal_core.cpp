@@ -1,4 +1,5 @@
 // The simulated device's request handling, driven with plain bytes.
+#include "hex_bytes.h"
 #include "libcommpro/commpro.h"
 #include "libcommpro/frame.h"
 #include "terminal/device.h"
@@ -12,24 +13,15 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
-#include <sstream>
 
 using namespace quillon::terminal;
 using commpro::Frame;
 using commpro::FrameKind;
-using Bytes = std::vector<std::uint8_t>;
+using quillon::testing::Bytes;
+using quillon::testing::hex;
 
 namespace
 {
-
-Bytes hex(const std::string& text)
-{
-    Bytes out;
-    std::istringstream in(text);
-    for (std::string byte; in >> byte;)
-        out.push_back(std::uint8_t(std::stoi(byte, nullptr, 16)));
-    return out;
-}
 
 Bytes request(std::uint16_t code, const std::string& text, std::uint16_t seq = 1,
               std::uint16_t device = 0, bool zero = true)
