@@ -88,6 +88,21 @@ QString keyOf(const QString& option)
     return option.section(QLatin1Char('='), 0, 0);
 }
 
+// Whether the device wants the values of hidden keys scrambled, by its "~OS"
+// option: missing, empty or "NONE" means scrambled. Nothing when the device
+// did not answer the probe twice: a guess would store the scrambled text
+// itself as the value on a device that takes plain values (or the reverse),
+// and the batch would still count it as written.
+std::optional<bool> probeScrambling(std::int32_t handle)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const QString os = readOption(handle, QStringLiteral("~OS"), CommandWord);
+        if (CommandWord == COMMPRO_STATUS_OK || CommandWord == COMMPRO_STATUS_NO_SUCH_OPTION)
+            return os.isEmpty() || os == QLatin1String("NONE");
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString ReadOption(std::int32_t handle, const QString& key)
@@ -130,8 +145,15 @@ void BatchPacing::defaultPause(int milliseconds)
 
 int applyOptionList(std::int32_t handle, const QStringList& list, const BatchPacing& pacing)
 {
-    const QString os = readOption(handle, QStringLiteral("~OS"), CommandWord);
-    ScrambleHiddenKeys = os.isEmpty() || os == QLatin1String("NONE");
+    const std::optional<bool> scramble = probeScrambling(handle);
+    ScrambleHiddenKeys = scramble.value_or(true);
+    // Without the device's answer a hidden option is sent in no form; it
+    // counts as written only when the device already holds its value.
+    const auto put = [&](const QString& entry) {
+        if (!scramble && entry.startsWith(QLatin1Char('~')))
+            return alreadyOnDevice(handle, entry.toUtf8());
+        return WriteOption(handle, entry, ScrambleHiddenKeys);
+    };
 
     const auto total = static_cast<int>(list.size());
     int onDevice = total;
@@ -141,8 +163,7 @@ int applyOptionList(std::int32_t handle, const QStringList& list, const BatchPac
             pacing.processEvents();
         if (pacing.progress)
             pacing.progress(i + 1, total, keyOf(entry));
-        if (!WriteOption(handle, entry, ScrambleHiddenKeys) &&
-            !WriteOption(handle, entry, ScrambleHiddenKeys))
+        if (!put(entry) && !put(entry))
             --onDevice;
         if (pacing.pause)
             pacing.pause(BatchPauseMs);

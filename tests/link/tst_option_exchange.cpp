@@ -243,7 +243,6 @@ void OptionExchangeTest::scramblingFollowsOsProbe_data()
     QTest::newRow("~OS is NONE") << QStringList{"--os", "NONE"} << true;
     QTest::newRow("~OS is empty") << QStringList{"--os="} << true;
     QTest::newRow("~OS is absent") << QStringList{} << true;
-    QTest::newRow("~OS unreadable") << QStringList{"--os", "NONE", "--no-reply", "11"} << true;
     QTest::newRow("~OS is other text") << QStringList{"--os", "PLAIN"} << false;
     QTest::newRow("~OS is lower-case none") << QStringList{"--os", "none"} << false;
 }
@@ -290,6 +289,10 @@ void OptionExchangeTest::batchCounts_data()
     QTest::newRow("all already equal") << QStringList{"--set", "K1=a", "--set", "K2=b"}
                                        << QStringList{"K1=a", "K2=b"} << 2 << QStringList{};
     QTest::newRow("empty list") << QStringList{} << QStringList{} << 0 << QStringList{};
+    // Sent in the wrong form a hidden value is stored as the text sent.
+    QTest::newRow("~OS unanswered: hidden options are not sent")
+        << QStringList{"--os", "NONE", "--no-reply", "11"} << QStringList{"~MODEM=2", "APN=cmnet"}
+        << 1 << QStringList{"APN=cmnet"};
 }
 
 void OptionExchangeTest::batchCounts()
