@@ -11,6 +11,7 @@
 #include "link/PunParam.h"
 #include "link/commpro.h"
 #include "platform/IntConversion.h"
+#include "platform/Messages.h"
 #include "platform/SystemActions.h"
 
 namespace
@@ -72,6 +73,18 @@ int TLinkset::ApplyOptionList(const QStringList& list)
 std::unique_ptr<LinkSession> TLinkset::holdOpenLink()
 {
     return std::make_unique<LinkSession>([this] { SetDeviceEnabled(true); });
+}
+
+std::unique_ptr<LinkSession> TLinkset::disableDeviceForBatch()
+{
+    if (DeviceHandle == 0) {
+        platform::showInformation(QStringLiteral("can not connect with device"));
+        return nullptr;
+    }
+    auto link = holdOpenLink();
+    SetDeviceEnabled(false);
+    link->deviceDisabled();
+    return link;
 }
 
 void TLinkset::connectDeviceAction(QAbstractButton* button, Handler handler)

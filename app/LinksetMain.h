@@ -145,6 +145,10 @@ class TLinkset : public QWidget
     // The link the running action opened, closed (and the device enabled
     // again once disabled) when the returned session ends.
     std::unique_ptr<LinkSession> holdOpenLink();
+    // The apply actions' start once they asked for a link: without one the
+    // user is told and nothing is returned; with one the device is disabled
+    // for the batch, and the session enables it again when it ends.
+    std::unique_ptr<LinkSession> disableDeviceForBatch();
 
     // Which entry of a batch is being written; cleared when the action ends.
     void showBatchProgress(int position, int total, const QString& key);

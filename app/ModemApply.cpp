@@ -158,13 +158,9 @@ void TLinkset::BitBtn1Click()
         return;
 
     OpenDeviceLink(ui->RadioButton2->isChecked() ? QStringLiteral("com") : QStringLiteral("net"));
-    if (DeviceHandle == 0) {
-        platform::showInformation(QStringLiteral("can not connect with device"));
+    const auto link = disableDeviceForBatch();
+    if (!link)
         return;
-    }
-    const auto link = holdOpenLink();
-    SetDeviceEnabled(false);
-    link->deviceDisabled();
 
     const ModemFields fields = readModemFields(*ui);
     const QStringList options = buildModemOptionList(fields);

@@ -206,14 +206,9 @@ void TLinkset::SetBitBClick()
         return;
 
     openWirelessLink(*this, *ui, network);
-    if (DeviceHandle == 0) {
-        platform::showInformation(QStringLiteral("can not connect with device"));
+    const auto link = disableDeviceForBatch();
+    if (!link)
         return;
-    }
-
-    const auto link = holdOpenLink();
-    SetDeviceEnabled(false);
-    link->deviceDisabled();
 
     const QStringList options = buildWirelessOptionList(readWirelessFields(*ui));
 
