@@ -143,12 +143,13 @@ void BatchPacing::defaultPause(int milliseconds)
     loop.exec();
 }
 
-int applyOptionList(std::int32_t handle, const QStringList& list, const BatchPacing& pacing)
+int writeOptionBatch(std::int32_t handle, const QStringList& list, const BatchPacing& pacing)
 {
     const std::optional<bool> scramble = probeScrambling(handle);
-    ScrambleHiddenKeys = scramble.value_or(true);
-    // Without the device's answer a hidden option is sent in no form; it
-    // counts as written only when the device already holds its value.
+    // Without the device's answer a hidden option is sent in no form, so
+    // nothing goes out scrambled; it counts as written only when the device
+    // already holds its value.
+    ScrambleHiddenKeys = scramble.value_or(false);
     const auto put = [&](const QString& entry) {
         if (!scramble && entry.startsWith(QLatin1Char('~')))
             return alreadyOnDevice(handle, entry.toUtf8());

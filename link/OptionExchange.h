@@ -53,8 +53,8 @@ inline constexpr int BatchPauseMs = 100;
 // (the window passes DeviceHandle, which makes it the read on the current link)
 // and sets ScrambleHiddenKeys from it; a probe that gets no answer is tried
 // once more, and if it still gets none, hidden options are not sent (they
-// count as written only when the device already holds them). Each entry gets
-// one retry.
+// count as written only when the device already holds them) and
+// ScrambleHiddenKeys is cleared. Each entry gets one retry.
 // Throws OptionTooLongError, ending the batch, for an over-long hidden option.
-int applyOptionList(std::int32_t handle, const QStringList& list,
-                    const BatchPacing& pacing = BatchPacing{});
+int writeOptionBatch(std::int32_t handle, const QStringList& list,
+                     const BatchPacing& pacing = BatchPacing{});
