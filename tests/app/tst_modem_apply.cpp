@@ -95,8 +95,13 @@ const QStringList ServerOffOptions = {
 QStringList appliedSteps(const QStringList& options)
 {
     QStringList steps = {"connect", "1", "1003", "11 ~OS"};
-    for (const QString& option : options)
-        steps << "11 " + option.section('=', 0, 0) << "12 " + option;
+    // The terminal starts without these options: an empty value equals the
+    // missing option, so only its read goes out.
+    for (const QString& option : options) {
+        steps << "11 " + option.section('=', 0, 0);
+        if (!option.endsWith('='))
+            steps << "12 " + option;
+    }
     return steps << "1004"
                  << "1002"
                  << "1002"

@@ -89,8 +89,13 @@ QStringList expectedSteps(const QStringList& options, const QStringList& failing
     for (const QString& option : options) {
         const QString key = option.section(QLatin1Char('='), 0, 0);
         const bool fails = failing.contains(key);
+        // The terminal starts empty: an empty value equals the missing
+        // option, so only its read goes out.
+        const bool empty = option.endsWith(QLatin1Char('='));
         for (int attempt = 0; attempt < (fails ? 2 : 1); ++attempt) {
-            out << QStringLiteral("11 ") + key << QStringLiteral("12 ") + option;
+            out << QStringLiteral("11 ") + key;
+            if (!empty)
+                out << QStringLiteral("12 ") + option;
         }
     }
     return out + QStringList{"1002", "1002", "1014", "2", "disconnect"};

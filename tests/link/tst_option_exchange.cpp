@@ -173,9 +173,15 @@ void OptionExchangeTest::writeOption_data()
                                          << QStringList{"APN=CMNET"} << QStringList{"APN=CMNET"};
     QTest::newRow("empty value equal to empty") << QStringList{"--set", "SSID="} << "SSID=" << false
                                                 << true << 1 << QStringList{} << QStringList{};
-    // A failed read is no proof that the device already holds the empty value.
+    // "No such option" means the device holds no value: nothing to send for
+    // an empty one, but a non-empty value still goes out.
     QTest::newRow("empty value, option missing") << QStringList{} << "SSID=" << false << true << 1
-                                                 << QStringList{"SSID="} << QStringList{"SSID="};
+                                                 << QStringList{} << QStringList{};
+    QTest::newRow("hidden empty value, option missing")
+        << QStringList{} << "~Hidden=" << true << true << 1 << QStringList{} << QStringList{};
+    QTest::newRow("value, option missing") << QStringList{} << "SSID=Lab" << false << true << 1
+                                           << QStringList{"SSID=Lab"} << QStringList{"SSID=Lab"};
+    // Any other failed read is no proof that the device holds the empty value.
     QTest::newRow("empty value, read unanswered")
         << QStringList{"--no-reply", "11"} << "SSID=" << false << true << 1 << QStringList{"SSID="}
         << QStringList{"SSID="};
