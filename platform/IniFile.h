@@ -4,7 +4,8 @@
 // file, section or key reads empty, values are read up to 2047 characters,
 // and lines that are not touched survive a write unchanged. Every call opens,
 // uses and releases the file; nothing is cached. Writes are atomic
-// (temporary file + rename).
+// (temporary file + rename). A file the layer creates is private to the
+// user (mode 0600, whatever the umask); a file that exists keeps its mode.
 
 #include <QString>
 

@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -64,6 +65,27 @@ private:
     void (*oldHandler_)(int) = nullptr;
 };
 
+int modeOf(const QString& path)
+{
+    struct stat info {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 07777);
+}
+
+// Sets the process's umask while in scope, so a test can show that a mode
+// does not depend on the umask the program happens to run under.
+class Umask
+{
+public:
+    explicit Umask(mode_t mask) : saved_(::umask(mask)) {}
+    ~Umask() { ::umask(saved_); }
+
+private:
+    mode_t saved_;
+};
+
 enum class Failure {
     ParentIsFile,
     ParentMissing,
@@ -89,6 +111,8 @@ private slots:
     void writeFailure_data();
     void writeFailure();
     void changesMadeOutsideAreSeen();
+    void fileMode_data();
+    void fileMode();
 
 private:
     QTemporaryDir dir_;
@@ -304,6 +328,38 @@ void TestIniFile::changesMadeOutsideAreSeen()
     ini.writeString(QStringLiteral("Config"), QStringLiteral("Port"), QStringLiteral("1"));
     writeFile(path, "[Config]\nPort=2\n");
     QCOMPARE(ini.readString(QStringLiteral("Config"), QStringLiteral("Port")), QStringLiteral("2"));
+}
+
+void TestIniFile::fileMode_data()
+{
+    QTest::addColumn<int>("before"); // -1: no file yet
+    QTest::addColumn<int>("after");
+
+    QTest::newRow("new file is private") << -1 << 0600;
+    QTest::newRow("private file stays private") << 0600 << 0600;
+    QTest::newRow("readable file keeps its mode") << 0644 << 0644;
+    QTest::newRow("group file keeps its mode") << 0660 << 0660;
+    QTest::newRow("open file keeps its mode") << 0666 << 0666;
+}
+
+void TestIniFile::fileMode()
+{
+    QFETCH(int, before);
+    QFETCH(int, after);
+
+    const Umask open(0);
+    QTemporaryDir root;
+    const QString path = root.filePath(QStringLiteral("options.ini"));
+    if (before >= 0) {
+        writeFile(path, "[Config]\nPort=1\n");
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(before)), 0);
+    }
+
+    IniFile(path).writeString(QStringLiteral("Config"), QStringLiteral("Port"),
+                              QStringLiteral("4370"));
+
+    QCOMPARE(modeOf(path), after);
+    QCOMPARE(contentsOf(path), QByteArray("[Config]\nPort=4370\n"));
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)
