@@ -124,6 +124,11 @@ class TcpLoop
                          devices_.size());
             return 1;
         }
+        if (maxConnections_ < devices_.size())
+            std::fprintf(stderr,
+                         "quillon-terminal: the open-files limit allows only %zu connections at "
+                         "once for %zu devices\n",
+                         maxConnections_, devices_.size());
         if (!openListeners())
             return 1;
         const std::string& first = devices_.front().simulated->address;
