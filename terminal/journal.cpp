@@ -33,8 +33,32 @@ std::string quoteJournalText(std::string_view text)
 
 Journal::~Journal()
 {
+    flush();
     if (ownsOut_ && out_)
         std::fclose(out_);
+}
+
+void Journal::setBuffered(bool buffered)
+{
+    std::lock_guard lock(mutex_);
+    if (!buffered)
+        flushLocked();
+    buffered_ = buffered;
+}
+
+void Journal::flush()
+{
+    std::lock_guard lock(mutex_);
+    flushLocked();
+}
+
+void Journal::flushLocked()
+{
+    if (pending_.empty() || out_ == nullptr)
+        return;
+    std::fwrite(pending_.data(), 1, pending_.size(), out_);
+    std::fflush(out_);
+    pending_.clear();
 }
 
 std::unique_ptr<Journal> Journal::openFile(const std::string& path, std::uint64_t maxBytes,
@@ -78,6 +102,7 @@ void Journal::rotateFor(std::size_t lineBytes)
 {
     if (maxBytes_ == 0 || path_.empty() || size_ == 0 || size_ + lineBytes <= maxBytes_)
         return;
+    flushLocked();
     std::fflush(out_);
     const std::string previous = path_ + ".1";
     if (std::rename(path_.c_str(), previous.c_str()) != 0) {
@@ -127,9 +152,13 @@ void Journal::write(std::string_view device, int connection, std::string_view ev
     rotateFor(line.size());
     if (out_ == nullptr)
         return;
+    size_ += line.size();
+    if (buffered_) {
+        pending_ += line;
+        return;
+    }
     std::fwrite(line.data(), 1, line.size(), out_);
     std::fflush(out_);
-    size_ += line.size();
 }
 
 } // namespace quillon::terminal

@@ -1,4 +1,4 @@
-// The terminal's event journal, one flushed line per event:
+// The terminal's event journal, one line per event:
 //
 //   HH:MM:SS.mmm conn=N EVENT [field=value ...] [addr=A.B.C.D]
 //
@@ -52,6 +52,12 @@ class Journal
     static std::unique_ptr<Journal> openFile(const std::string& path, std::uint64_t maxBytes,
                                              std::string* error);
 
+    // Buffered, lines wait for flush(): an event loop writes the lines of
+    // one wake-up with one system call. Unbuffered (the default) each line
+    // is written at once.
+    void setBuffered(bool buffered);
+    void flush();
+
     void write(int connection, std::string_view event, std::string_view fields = {});
     // The same, for one device of a fleet (`device` is its address).
     void write(std::string_view device, int connection, std::string_view event,
@@ -60,13 +66,16 @@ class Journal
   private:
     bool reopen();
     void rotateFor(std::size_t lineBytes);
+    void flushLocked();
 
     std::mutex mutex_;
     std::FILE* out_ = nullptr;
     bool ownsOut_ = false;
     std::string path_;
     std::uint64_t maxBytes_ = 0; // 0: no cap
-    std::uint64_t size_ = 0;
+    std::uint64_t size_ = 0; // bytes in the file, pending ones included
+    bool buffered_ = false;
+    std::string pending_;
 };
 
 } // namespace quillon::terminal

@@ -139,8 +139,10 @@ class TcpLoop
             std::fprintf(settings_.readyOut, "listening %s:%u\n", first.c_str(), unsigned(port_));
         std::fflush(settings_.readyOut);
 
+        journal_.setBuffered(true);
         while (!stopping_) {
             buildPollSet();
+            journal_.flush(); // nothing waits in memory while the loop sleeps
             const int ready = ::poll(pollSet_.data(), pollSet_.size(), nextTimeoutMs());
             if (ready < 0 && errno != EINTR)
                 break;
@@ -155,6 +157,7 @@ class TcpLoop
         for (Device& device : devices_)
             if (device.listener >= 0)
                 ::close(device.listener);
+        journal_.setBuffered(false);
         return 0;
     }
 
@@ -316,6 +319,8 @@ class TcpLoop
             }
             queue(connection, out.bytes, out.dropAfter);
         }
+        // A client that has its reply finds the request in the journal.
+        journal_.flush();
         sendOutput(connection);
         if (!connection.closed && connection.session->takeRestart())
             restart(*connection.device, connection);
