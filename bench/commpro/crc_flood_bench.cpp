@@ -10,8 +10,9 @@
 //      codec used before (a copy kept below as the baseline) and with the
 //      shared table-driven CRC, and their ratio;
 //   2. the real quillon-terminal process: its CPU ms per MiB of flood sent
-//      over loopback, with a real request behind the flood that must still be
-//      answered. QUILLON_TERMINAL=path runs another build of it.
+//      over loopback, every 256 KiB followed by a real request that must
+//      still be answered. QUILLON_TERMINAL=path runs another build of it
+//      (e.g. one built before the table, for the process-level "before").
 #include "libcommpro/frame.h"
 #include "terminal_process.h"
 
@@ -166,11 +167,15 @@ bool awaitReply(int fd, std::uint16_t seq, int limitMs)
 }
 
 // The real terminal's CPU per MiB of flood, or a negative value on failure.
+// The flood goes in blocks, each followed by a real request that must be
+// answered: the terminal stays responsive, and the connection completes a
+// request often enough not to be closed as idle.
 double terminalCpuMsPerMiB(const Bytes& flood)
 {
+    constexpr std::size_t kBlock = 256 * 1024;
     TerminalProcess terminal;
     std::string error;
-    if (!terminal.start({"--listen", "127.0.0.1:0", "--idle-timeout", "0"}, &error)) {
+    if (!terminal.start({"--listen", "127.0.0.1:0"}, &error)) {
         std::fprintf(stderr, "cannot start the terminal: %s\n", error.c_str());
         return -1;
     }
@@ -178,20 +183,23 @@ double terminalCpuMsPerMiB(const Bytes& flood)
     if (fd < 0)
         return -1;
     const double before = childCpuMs(terminal.pid());
-    Bytes burst = flood;
-    // Behind the flood, a frame that must still be found and answered.
-    const Bytes real = commpro::encodeFrame({commpro::FrameKind::Request, 0, 7, 1, {}});
-    burst.insert(burst.end(), real.begin(), real.end());
-    // The last false headers wait for bytes that never come; enough padding
-    // (no magic in it) lets the scan reach the real frame.
-    burst.insert(burst.end(), commpro::kMaxFrameSize, 0);
-    burst.insert(burst.end(), real.begin(), real.end());
-    const bool answered = sendAll(fd, burst) && awaitReply(fd, 7, 120000);
+    bool answered = true;
+    std::uint16_t seq = 0;
+    for (std::size_t at = 0; answered && at < flood.size(); at += kBlock) {
+        Bytes burst(flood.begin() + std::ptrdiff_t(at),
+                    flood.begin() + std::ptrdiff_t(std::min(flood.size(), at + kBlock)));
+        // The last false headers wait for bytes that never come; padding
+        // without a magic byte lets the scan reach the real frame.
+        burst.insert(burst.end(), commpro::kMaxFrameSize, 0);
+        const Bytes real = commpro::encodeFrame({commpro::FrameKind::Request, 0, ++seq, 1, {}});
+        burst.insert(burst.end(), real.begin(), real.end());
+        answered = sendAll(fd, burst) && awaitReply(fd, seq, 120000);
+    }
     const double after = childCpuMs(terminal.pid());
     ::close(fd);
     terminal.stop();
     if (!answered) {
-        std::fprintf(stderr, "the terminal did not answer after the flood\n");
+        std::fprintf(stderr, "the terminal did not answer behind the flood\n");
         return -1;
     }
     return (after - before) / (double(flood.size()) / double(kMiB));
