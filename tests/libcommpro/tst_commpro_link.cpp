@@ -159,7 +159,9 @@ TEST_P(HiddenKey, ArrivesAsTheDeviceExpects)
     EXPECT_EQ(read.value(), row.readBack);
     const auto requests = journalLines("request");
     ASSERT_FALSE(requests.empty());
-    EXPECT_EQ(journalField(requests[1], "option"), std::string(row.key) + "=" + row.readBack);
+    // The value read back above is the device's proof; the journal keeps
+    // hidden values to itself.
+    EXPECT_EQ(journalField(requests[1], "option"), std::string(row.key) + "=***");
     KAVEL_CLOSE(handle);
 }
 
