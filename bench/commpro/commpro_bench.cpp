@@ -5,7 +5,10 @@
 //   2. time-out accuracy: an unanswered request returns within time-out + 5 %;
 //   3. connect bound: a listener whose accept queue is full (SYN unanswered)
 //      makes KAVEL_INIT give up within 3.1 s, and a listener that accepts but
-//      never answers within the 1 s session-open wait.
+//      never answers within the 1 s session-open wait;
+//   4. hung-up serial line: the far end of a pseudo-terminal closes while a
+//      call waits for its reply; wall and CPU time of that call until it
+//      returns (goal: link lost at once, not a busy wait until the time-out).
 #include "libcommpro/commpro.h"
 #include "terminal_process.h"
 
@@ -21,6 +24,8 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <thread>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -237,6 +242,48 @@ void connectBound()
     ::close(silent);
 }
 
+double threadCpuMs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+void hungUpSerialWait()
+{
+    std::printf("\n4. hung-up serial line (far end closes 100 ms into a 2000 ms call)\n");
+    TerminalProcess terminal;
+    std::string error;
+    if (!terminal.start({"--serial", "--no-reply", "11"}, &error)) {
+        std::printf("   no pseudo-terminal: %s\n", error.c_str());
+        return;
+    }
+    ::setenv("COMMPRO_COM7", terminal.serialPath().c_str(), 1);
+    const std::int32_t handle = KAVEL_INIT(COMMPRO_MODULE_SERIAL, "COM7", 1, 115200, 0, 0);
+    ::unsetenv("COMMPRO_COM7");
+    if (handle <= 0) {
+        std::printf("   no link\n");
+        return;
+    }
+    std::thread hangUp([&terminal] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        terminal.stop();
+    });
+    char buffer[200] = "APN";
+    std::uint16_t word = COMMPRO_CMD_READ_OPTION;
+    const double cpuStart = threadCpuMs();
+    const auto start = Clock::now();
+    KAVEL_SENDCMD(handle, &word, buffer, sizeof buffer, 4, 2000);
+    const double wall = ms(Clock::now() - start);
+    const double cpu = threadCpuMs() - cpuStart;
+    hangUp.join();
+    std::printf("   status %u after %.1f ms, %.1f ms of CPU (goal: 3003 within a few ms of the "
+                "hang-up: %s)\n",
+                unsigned(word), wall, cpu,
+                word == COMMPRO_STATUS_LINK_LOST && wall < 200 ? "met" : "NOT met");
+    KAVEL_CLOSE(handle);
+}
+
 } // namespace
 
 int main()
@@ -276,5 +323,6 @@ int main()
     silent.stop();
 
     connectBound();
+    hungUpSerialWait();
     return 0;
 }
