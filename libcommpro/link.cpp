@@ -1,6 +1,5 @@
 #include "libcommpro/link.h"
 
-#include <array>
 #include <optional>
 
 namespace commpro
@@ -52,7 +51,6 @@ RequestOutcome Link::request(std::uint16_t code, std::span<const std::uint8_t> p
         return std::nullopt;
     };
 
-    std::array<std::uint8_t, 4096> chunk{};
     bool looked = false;
     for (;;) {
         if (auto reply = takeReply())
@@ -61,11 +59,11 @@ RequestOutcome Link::request(std::uint16_t code, std::span<const std::uint8_t> p
         // so that a peer flooding the line cannot keep the call past it.
         if (looked && Clock::now() >= deadline)
             return {RequestOutcome::Kind::TimedOut};
-        const ReceiveResult received = line_->receive(chunk, deadline);
+        const ReceiveResult received = line_->receive(received_, deadline);
         looked = true;
         switch (received.status) {
         case IoStatus::Done:
-            decoder_.feed(std::span(chunk.data(), received.count));
+            decoder_.feed(std::span(received_.data(), received.count));
             break;
         case IoStatus::TimedOut:
             return {RequestOutcome::Kind::TimedOut};

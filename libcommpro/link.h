@@ -6,6 +6,7 @@
 #include "libcommpro/frame.h"
 #include "libcommpro/transport.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -52,6 +53,9 @@ class Link
     std::uint16_t nextSequence_ = 1;
     bool lost_ = false;
     FrameDecoder decoder_{FrameKind::Reply};
+    // Kept with the link rather than on the stack: a fresh 4 KiB buffer per
+    // call would be cleared on every call for the few bytes of a reply.
+    std::array<std::uint8_t, 4096> received_;
 };
 
 } // namespace commpro

@@ -1,5 +1,6 @@
 #include "libcommpro/transport.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <fcntl.h>
@@ -7,6 +8,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace commpro
@@ -49,9 +51,26 @@ class TcpLine final : public Line
         return IoStatus::Done;
     }
 
+    // Most of the wait is a blocking recv() under the socket's receive
+    // time-out: one system call per reply instead of a poll and a read, and a
+    // coarse kernel timer instead of a precise one armed for every call. That
+    // timer may fire up to an eighth late, so it covers only the first part of
+    // the time left; the last part, and any wait too short to split, is a
+    // precise poll that ends on the deadline.
     ReceiveResult receive(std::span<std::uint8_t> into, Deadline deadline) override
     {
         for (;;) {
+            const auto coarse = coarseWait(deadline - Clock::now());
+            if (coarse > std::chrono::milliseconds(0) && setReceiveTimeOut(coarse)) {
+                const ssize_t n = ::recv(fd_, into.data(), into.size(), 0);
+                if (n > 0)
+                    return {IoStatus::Done, std::size_t(n)};
+                if (n == 0)
+                    return {IoStatus::Closed, 0};
+                if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)
+                    return {IoStatus::Failed, 0};
+                continue; // the coarse part is over (or a signal came): look again
+            }
             const WaitResult wait = waitForEvents(fd_, POLLIN, deadline);
             if (wait == WaitResult::TimedOut)
                 return {IoStatus::TimedOut, 0};
@@ -74,13 +93,50 @@ class TcpLine final : public Line
     void flush() override {}
 
   private:
+    // The part of `left` that a coarse wait may take: none when little is
+    // left, else at most three quarters of it, leaving at least 20 ms for the
+    // precise poll; in whole 10 ms steps so that calls made with the same
+    // time-out find the socket's time-out already set.
+    static std::chrono::milliseconds coarseWait(Clock::duration left)
+    {
+        using std::chrono::milliseconds;
+        const Clock::duration tail = std::max<Clock::duration>(left / 4, milliseconds(20));
+        if (left <= tail)
+            return milliseconds(0);
+        const auto coarse = std::chrono::floor<milliseconds>(left - tail);
+        return coarse - coarse % 10;
+    }
+
+    bool setReceiveTimeOut(std::chrono::milliseconds timeOut)
+    {
+        if (timeOut == receiveTimeOut_)
+            return true;
+        const timeval value{static_cast<time_t>(timeOut.count() / 1000),
+                            static_cast<suseconds_t>(timeOut.count() % 1000 * 1000)};
+        if (::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &value, sizeof value) != 0)
+            return false;
+        receiveTimeOut_ = timeOut;
+        return true;
+    }
+
     int fd_;
+    std::chrono::milliseconds receiveTimeOut_{0};
 };
 
 OpenResult failed(int fd, int error)
 {
     ::close(fd);
     return {nullptr, error};
+}
+
+// Connecting must not block, but a connected line waits in recv(): writes
+// and the last look before a deadline pass MSG_DONTWAIT instead.
+OpenResult connected(int fd)
+{
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return failed(fd, errno);
+    return {std::make_unique<TcpLine>(fd), 0};
 }
 
 } // namespace
@@ -99,7 +155,7 @@ OpenResult openTcpLine(const Endpoint& endpoint, Deadline deadline)
     peer.sin_port = htons(endpoint.port);
     peer.sin_addr.s_addr = htonl(endpoint.ipv4);
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0)
-        return {std::make_unique<TcpLine>(fd), 0};
+        return connected(fd);
     if (errno != EINPROGRESS && errno != EINTR)
         return failed(fd, errno);
     switch (waitForEvents(fd, POLLOUT, deadline)) {
@@ -116,7 +172,7 @@ OpenResult openTcpLine(const Endpoint& endpoint, Deadline deadline)
         return failed(fd, errno);
     if (error != 0)
         return failed(fd, error);
-    return {std::make_unique<TcpLine>(fd), 0};
+    return connected(fd);
 }
 
 } // namespace commpro
