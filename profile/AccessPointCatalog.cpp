@@ -16,15 +16,18 @@
 
 namespace profile {
 
-AccessPointCatalog::AccessPointCatalog(QString databasePath, QString versionFile)
-    : databasePath_(std::move(databasePath)), versionFile_(std::move(versionFile))
+AccessPointCatalog::AccessPointCatalog(QString databasePath, QString versionFile,
+                                       QString fallbackVersion)
+    : databasePath_(std::move(databasePath)), versionFile_(std::move(versionFile)),
+      fallbackVersion_(std::move(fallbackVersion))
 {
 }
 
 AccessPointCatalog& AccessPointCatalog::installed()
 {
     static AccessPointCatalog catalog(QStringLiteral(QUILLON_APN_DATABASE),
-                                      QStringLiteral(QUILLON_APN_PCFILE));
+                                      QStringLiteral(QUILLON_APN_PCFILE),
+                                      QStringLiteral(QUILLON_APN_VERSION));
     return catalog;
 }
 
@@ -64,14 +67,14 @@ QString AccessPointCatalog::version() const
     // The pkg-config file is read now rather than when the program was built,
     // so an updated list names its own version.
     QFile file(versionFile_);
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!versionFile_.isEmpty() && file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         while (!file.atEnd()) {
             const QByteArray line = file.readLine().trimmed();
             if (line.startsWith("Version:"))
                 return QString::fromUtf8(line.mid(8).trimmed());
         }
     }
-    return QStringLiteral(QUILLON_APN_VERSION);
+    return fallbackVersion_;
 }
 
 QString AccessPointCatalog::summary()

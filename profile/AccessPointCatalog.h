@@ -17,8 +17,8 @@ class AccessPointCatalog
 {
   public:
     // versionFile: the package's pkg-config file, whose "Version:" line names
-    // the list's version; it may be missing.
-    AccessPointCatalog(QString databasePath, QString versionFile);
+    // the list's version; when it cannot be read, fallbackVersion is named.
+    AccessPointCatalog(QString databasePath, QString versionFile, QString fallbackVersion = {});
 
     // The list this build was made to use (found through pkg-config when built).
     static AccessPointCatalog& installed();
@@ -43,6 +43,7 @@ class AccessPointCatalog
 
     QString databasePath_;
     QString versionFile_;
+    QString fallbackVersion_;
     std::optional<AccessPointReadResult> result_;
 };
 

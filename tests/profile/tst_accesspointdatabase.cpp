@@ -2,11 +2,13 @@
 // keeps or passes over, and damaged files) and, for structure only, on the
 // list that the package installs.
 
+#include "profile/AccessPointCatalog.h"
 #include "profile/AccessPointDatabase.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace profile;
@@ -62,6 +64,8 @@ class TestAccessPointDatabase : public QObject
     void refusesDamagedFiles_data();
     void refusesDamagedFiles();
     void readsTheInstalledList();
+    void catalogReadsOnceAndSaysWhatIsWrong_data();
+    void catalogReadsOnceAndSaysWhatIsWrong();
 };
 
 void TestAccessPointDatabase::keepsEveryAccessPointValue_data()
@@ -202,6 +206,65 @@ void TestAccessPointDatabase::readsTheInstalledList()
         QVERIFY2(codes.contains(QLatin1String(code)), code);
     for (const char* network : {"262/01", "234/15", "310/410", "208/01"})
         QVERIFY2(networks.contains(QLatin1String(network)), network);
+}
+
+void TestAccessPointDatabase::catalogReadsOnceAndSaysWhatIsWrong_data()
+{
+    QTest::addColumn<QString>("list");       // "fixture", "missing" or "damaged"
+    QTest::addColumn<QByteArray>("pcFile");  // null: none
+    QTest::addColumn<bool>("available");     // before and after the read
+    QTest::addColumn<QString>("problem");    // part of the text, empty for none
+    QTest::addColumn<QString>("summary");
+
+    const QByteArray pc = "prefix=/usr\nName: mobile-broadband-provider-info\nVersion: 20230416\n";
+    QTest::newRow("good list, version from its pkg-config file")
+        << "fixture" << pc << true << ""
+        << "mobile-broadband-provider-info 20230416: 4 countries, 7 providers";
+    QTest::newRow("good list, no pkg-config file: the build's version")
+        << "fixture" << QByteArray() << true << ""
+        << "mobile-broadband-provider-info 19990101: 4 countries, 7 providers";
+    QTest::newRow("missing list") << "missing" << pc << false
+                                  << "is missing: install the package mobile-broadband-provider-info"
+                                  << "mobile-broadband-provider-info 20230416: 0 countries, 0 providers";
+    QTest::newRow("damaged list") << "damaged" << pc << false
+                                  << "damaged list.xml line 2: "
+                                  << "mobile-broadband-provider-info 20230416: 0 countries, 0 providers";
+}
+
+void TestAccessPointDatabase::catalogReadsOnceAndSaysWhatIsWrong()
+{
+    QFETCH(QString, list);
+    QFETCH(QByteArray, pcFile);
+    QFETCH(bool, available);
+    QFETCH(QString, problem);
+    QFETCH(QString, summary);
+
+    QTemporaryDir dir;
+    QString path = dir.filePath(list + " list.xml");
+    if (list == "fixture") {
+        path = Fixture;
+    } else if (list == "damaged") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<serviceproviders format=\"2.0\">\n<country></serviceproviders>\n");
+    }
+    const QString pcPath = dir.filePath("mobile-broadband-provider-info.pc");
+    if (!pcFile.isNull()) {
+        QFile file(pcPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pcFile);
+    }
+
+    AccessPointCatalog catalog(path, pcPath, QStringLiteral("19990101"));
+    QCOMPARE(catalog.available(), available || list == "damaged"); // damage shows only when read
+    QVERIFY(!catalog.loaded());
+    const AccessPointReadResult& first = catalog.load();
+    QCOMPARE(&catalog.load(), &first);
+    QCOMPARE(first.ok, available);
+    QCOMPARE(catalog.available(), available);
+    QVERIFY2(problem.isEmpty() ? catalog.problem().isEmpty() : catalog.problem().contains(problem),
+             qPrintable(catalog.problem()));
+    QCOMPARE(catalog.summary(), summary);
 }
 
 QTEST_GUILESS_MAIN(TestAccessPointDatabase)
