@@ -1,5 +1,7 @@
 #include "dialogs/ChooseAccessPoint.h"
 
+#include "dialogs/AccessPointHitsModel.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -10,25 +12,10 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
-
-enum Column { ApnColumn, PlanColumn, TypeColumn, UsageColumn, LoginColumn, ColumnCount };
-
-QString loginText(const profile::AccessPoint& entry)
-{
-    const bool user = !entry.userName.isEmpty();
-    const bool password = !entry.password.isEmpty();
-    if (user && password)
-        return QStringLiteral("user name and password");
-    if (user)
-        return QStringLiteral("user name");
-    if (password)
-        return QStringLiteral("password");
-    return QStringLiteral("none");
-}
 
 QString networkCodes(const profile::Provider& provider)
 {
@@ -74,18 +61,18 @@ void ChooseAccessPoint::buildWidgets(const QString& summary)
     showOther_ = new QCheckBox(QStringLiteral("Show MMS and other access points"));
     showOther_->setObjectName(QStringLiteral("ShowOtherCheck"));
 
-    tree_ = new QTreeWidget;
+    hits_ = new AccessPointHitsModel(options_.limits, style()->standardIcon(QStyle::SP_MessageBoxWarning),
+                                     this);
+    tree_ = new QTreeView;
     tree_->setObjectName(QStringLiteral("AccessPointTree"));
-    tree_->setColumnCount(ColumnCount);
-    tree_->setHeaderLabels({QStringLiteral("Access point"), QStringLiteral("Plan"),
-                            QStringLiteral("Type"), QStringLiteral("Usage"), QStringLiteral("Login")});
+    tree_->setModel(hits_);
     tree_->setUniformRowHeights(true);
     tree_->setAllColumnsShowFocus(true);
     tree_->header()->setSectionResizeMode(QHeaderView::Interactive);
-    tree_->setColumnWidth(ApnColumn, 210);
-    tree_->setColumnWidth(PlanColumn, 170);
-    tree_->setColumnWidth(TypeColumn, 80);
-    tree_->setColumnWidth(UsageColumn, 60);
+    tree_->setColumnWidth(AccessPointHitsModel::ApnColumn, 210);
+    tree_->setColumnWidth(AccessPointHitsModel::PlanColumn, 170);
+    tree_->setColumnWidth(AccessPointHitsModel::TypeColumn, 80);
+    tree_->setColumnWidth(AccessPointHitsModel::UsageColumn, 60);
 
     auto* details = new QWidget;
     auto* form = new QFormLayout(details);
@@ -141,9 +128,10 @@ void ChooseAccessPoint::buildWidgets(const QString& summary)
 
     connect(searchEdit_, &QLineEdit::textChanged, this, &ChooseAccessPoint::refill);
     connect(showOther_, &QCheckBox::toggled, this, &ChooseAccessPoint::refill);
-    connect(tree_, &QTreeWidget::currentItemChanged, this, &ChooseAccessPoint::showDetails);
-    connect(tree_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
-        if (rows_.contains(item))
+    connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &ChooseAccessPoint::showDetails);
+    connect(tree_, &QTreeView::activated, this, [this](const QModelIndex& index) {
+        if (hits_->accessPoint(index))
             useSelection();
     });
     connect(useButton_, &QPushButton::clicked, this, &ChooseAccessPoint::useSelection);
@@ -155,84 +143,57 @@ void ChooseAccessPoint::refill()
 {
     const profile::AccessPointQuery query{searchEdit_->text(), showOther_->isChecked(),
                                           options_.preferredCountries};
-    const QList<profile::CountryHits> hits = search_.find(query);
     const bool searching = !searchEdit_->text().trimmed().isEmpty();
+    hits_->setHits(search_.find(query));
+    tree_->setColumnHidden(AccessPointHitsModel::UsageColumn, !showOther_->isChecked());
 
-    tree_->setUpdatesEnabled(false);
-    tree_->clear();
-    rows_.clear();
-    tree_->setColumnHidden(UsageColumn, !showOther_->isChecked());
-    QTreeWidgetItem* first = nullptr;
-    for (const profile::CountryHits& countryHits : hits) {
-        auto* countryItem = new QTreeWidgetItem(tree_, {countryHits.country->name});
-        countryItem->setFirstColumnSpanned(true);
-        countryItem->setFlags(Qt::ItemIsEnabled);
-        for (const profile::ProviderHits& providerHits : countryHits.providers) {
-            auto* providerItem = new QTreeWidgetItem(countryItem, {providerHits.provider->name});
-            providerItem->setFirstColumnSpanned(true);
-            providerItem->setFlags(Qt::ItemIsEnabled);
-            for (const profile::AccessPoint* entry : providerHits.accessPoints) {
-                QTreeWidgetItem* row = addAccessPointRow(providerItem, *countryHits.country,
-                                                         *providerHits.provider, *entry);
-                if (!first)
-                    first = row;
-            }
-        }
+    for (int c = 0; c < hits_->rowCount(); ++c) {
+        const QModelIndex country = hits_->index(c, 0);
+        tree_->setFirstColumnSpanned(c, {}, true);
+        for (int p = 0; p < hits_->rowCount(country); ++p)
+            tree_->setFirstColumnSpanned(p, country, true);
+    }
+    if (searching) {
+        tree_->expandAll();
+    } else {
         // Without a search every country of the world would be open; the
         // preferred ones are what the user most likely came for.
-        const bool preferred = options_.preferredCountries.contains(countryHits.country->code);
-        if (searching || preferred) {
-            countryItem->setExpanded(true);
-            for (int i = 0; i < countryItem->childCount(); ++i)
-                countryItem->child(i)->setExpanded(true);
+        for (int c = 0; c < hits_->rowCount(); ++c) {
+            const QModelIndex country = hits_->index(c, 0);
+            if (!options_.preferredCountries.contains(hits_->country(country)->code))
+                continue;
+            tree_->expand(country);
+            for (int p = 0; p < hits_->rowCount(country); ++p)
+                tree_->expand(hits_->index(p, 0, country));
         }
     }
-    tree_->setUpdatesEnabled(true);
 
     // The first hit is chosen at once, so typing and Enter is all it takes.
-    if (first && (searching || first->parent()->parent()->isExpanded()))
-        tree_->setCurrentItem(first);
+    const QModelIndex first = hits_->firstAccessPoint();
+    if (first.isValid() && tree_->isExpanded(first.parent().parent()))
+        tree_->setCurrentIndex(first);
     else
         showDetails();
 }
 
-QTreeWidgetItem* ChooseAccessPoint::addAccessPointRow(QTreeWidgetItem* providerItem,
-                                                      const profile::Country& country,
-                                                      const profile::Provider& provider,
-                                                      const profile::AccessPoint& entry)
+QModelIndex ChooseAccessPoint::selectedRow() const
 {
-    auto* item = new QTreeWidgetItem(providerItem);
-    item->setText(ApnColumn, entry.apn);
-    item->setText(PlanColumn, entry.name);
-    item->setText(TypeColumn, entry.plans.join(QStringLiteral(", ")));
-    item->setText(UsageColumn, entry.usage);
-    item->setText(LoginColumn, loginText(entry));
-    Row row{&country, &provider, &entry, profile::accessPointFitProblems(entry, options_.limits)};
-    if (!row.problems.isEmpty()) {
-        item->setIcon(ApnColumn, style()->standardIcon(QStyle::SP_MessageBoxWarning));
-        item->setToolTip(ApnColumn, row.problems.join(QLatin1Char('\n')));
-    }
-    rows_.insert(item, std::move(row));
-    return item;
-}
-
-const ChooseAccessPoint::Row* ChooseAccessPoint::selectedRow() const
-{
-    const auto found = rows_.constFind(tree_->currentItem());
-    return found == rows_.cend() ? nullptr : &*found;
+    const QModelIndex current = tree_->currentIndex();
+    return hits_->accessPoint(current) ? current.siblingAtColumn(0) : QModelIndex();
 }
 
 void ChooseAccessPoint::showDetails()
 {
-    const Row* row = selectedRow();
-    if (!row) {
+    const QModelIndex row = selectedRow();
+    if (!row.isValid()) {
         for (QLabel* label : {detailApn_, detailUserName_, detailPassword_, detailAuthentication_,
                               detailDns_, detailNetworks_, fitProblems_})
             label->clear();
         useButton_->setEnabled(false);
         return;
     }
-    const profile::AccessPoint& entry = *row->accessPoint;
+    const profile::AccessPoint& entry = *hits_->accessPoint(row);
+    const QStringList problems = hits_->fitProblems(row);
     detailApn_->setText(entry.apn);
     detailUserName_->setText(orNone(entry.userName));
     // Shown in the clear: it is the carrier's published password, not a secret.
@@ -241,21 +202,21 @@ void ChooseAccessPoint::showDetails()
                                                                   : entry.authentication.toUpper());
     detailDns_->setText(entry.dnsServers.isEmpty() ? QStringLiteral("(from the network)")
                                                    : entry.dnsServers.join(QStringLiteral(", ")));
-    detailNetworks_->setText(orNone(networkCodes(*row->provider)));
-    fitProblems_->setText(row->problems.isEmpty()
+    detailNetworks_->setText(orNone(networkCodes(*hits_->provider(row))));
+    fitProblems_->setText(problems.isEmpty()
                               ? QString()
-                              : row->problems.join(QLatin1Char('\n')) +
+                              : problems.join(QLatin1Char('\n')) +
                                     QStringLiteral("\nNothing is filled in: a cut value would not connect."));
-    useButton_->setEnabled(row->problems.isEmpty());
+    useButton_->setEnabled(problems.isEmpty());
 }
 
 void ChooseAccessPoint::useSelection()
 {
-    const Row* row = selectedRow();
-    if (!row || !row->problems.isEmpty())
+    const QModelIndex row = selectedRow();
+    if (!row.isValid() || !hits_->fitProblems(row).isEmpty())
         return;
-    chosen_ = row->accessPoint;
-    chosenCountry_ = row->country->code;
+    chosen_ = hits_->accessPoint(row);
+    chosenCountry_ = hits_->country(row)->code;
     outcome_ = Outcome::Chosen;
     accept();
 }

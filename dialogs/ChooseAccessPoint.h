@@ -8,14 +8,14 @@
 #include "profile/AccessPointSearch.h"
 
 #include <QDialog>
-#include <QHash>
 
+class AccessPointHitsModel;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QModelIndex;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 struct ChooseAccessPointOptions {
     // Country codes listed first, in this order: the user's own, the last used.
@@ -42,33 +42,23 @@ class ChooseAccessPoint : public QDialog
     QString chosenCountry() const { return chosenCountry_; }
 
   private:
-    struct Row {
-        const profile::Country* country;
-        const profile::Provider* provider;
-        const profile::AccessPoint* accessPoint;
-        QStringList problems; // why its values do not fit the fields
-    };
-
     void buildWidgets(const QString& summary);
     void refill();
-    QTreeWidgetItem* addAccessPointRow(QTreeWidgetItem* providerItem, const profile::Country& country,
-                                       const profile::Provider& provider,
-                                       const profile::AccessPoint& entry);
     void showDetails();
-    const Row* selectedRow() const;
+    QModelIndex selectedRow() const;
     void useSelection();
     void notListed();
 
     const profile::AccessPointSearch& search_;
     ChooseAccessPointOptions options_;
-    QHash<const QTreeWidgetItem*, Row> rows_;
+    AccessPointHitsModel* hits_ = nullptr;
     Outcome outcome_ = Outcome::Cancelled;
     const profile::AccessPoint* chosen_ = nullptr;
     QString chosenCountry_;
 
     QLineEdit* searchEdit_ = nullptr;
     QCheckBox* showOther_ = nullptr;
-    QTreeWidget* tree_ = nullptr;
+    QTreeView* tree_ = nullptr;
     QLabel* detailApn_ = nullptr;
     QLabel* detailUserName_ = nullptr;
     QLabel* detailPassword_ = nullptr;

@@ -14,6 +14,7 @@ class ServiceProviderReader
 {
   public:
     explicit ServiceProviderReader(QIODevice& input) : xml_(&input) {}
+    explicit ServiceProviderReader(const QByteArray& bytes) : xml_(bytes) {}
 
     AccessPointReadResult read()
     {
@@ -204,7 +205,15 @@ AccessPointReadResult readAccessPointDatabaseFile(const QString& path)
         result.error = QStringLiteral("%1: %2").arg(path, file.errorString());
         return result;
     }
-    AccessPointReadResult result = readAccessPointDatabase(file);
+    // The whole file at once: the reader then tokenises one buffer instead of
+    // pulling the device in small chunks.
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        AccessPointReadResult result;
+        result.error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return result;
+    }
+    AccessPointReadResult result = ServiceProviderReader(bytes).read();
     if (!result.ok)
         result.error = QStringLiteral("%1 %2").arg(path, result.error);
     return result;

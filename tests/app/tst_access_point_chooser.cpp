@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 using profile::AccessPointCatalog;
@@ -185,9 +185,9 @@ void TestAccessPointChooser::useFillsThePageAndRemembersTheCountry()
     QTest::mouseClick(fixture.control<QToolButton>(QStringLiteral("APNChooseBtn")), Qt::LeftButton);
     dialog = openDialog(window);
     QVERIFY(dialog);
-    auto* tree = dialog->findChild<QTreeWidget*>(QStringLiteral("AccessPointTree"));
-    QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("United States"));
-    QCOMPARE(tree->topLevelItem(1)->text(0), QStringLiteral("Austria"));
+    const QAbstractItemModel* hits = dialog->findChild<QTreeView*>(QStringLiteral("AccessPointTree"))->model();
+    QCOMPARE(hits->index(0, 0).data().toString(), QStringLiteral("United States"));
+    QCOMPARE(hits->index(1, 0).data().toString(), QStringLiteral("Austria"));
     dialog->reject();
     QTRY_VERIFY(!openDialog(window));
     QCOMPARE(apn->text(), QStringLiteral("A1.net"));

@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 using namespace profile;
@@ -54,15 +54,35 @@ QString label(QWidget* dialog, const char* name)
     return child<QLabel>(dialog, name)->text();
 }
 
-QTreeWidgetItem* current(QWidget* dialog)
+QTreeView* tree(QWidget* dialog)
 {
-    return child<QTreeWidget>(dialog, "AccessPointTree")->currentItem();
+    return child<QTreeView>(dialog, "AccessPointTree");
 }
 
+// The current row's first cell.
+QModelIndex current(QWidget* dialog)
+{
+    return tree(dialog)->currentIndex().siblingAtColumn(0);
+}
+
+QString text(const QModelIndex& row, int column)
+{
+    return row.siblingAtColumn(column).data().toString();
+}
+
+// An access point row sits under a provider under a country.
 QString currentApn(QWidget* dialog)
 {
-    QTreeWidgetItem* item = current(dialog);
-    return item && item->parent() && item->parent()->parent() ? item->text(0) : QString();
+    const QModelIndex row = current(dialog);
+    return row.parent().parent().isValid() ? text(row, 0) : QString();
+}
+
+QModelIndex findApnRow(QWidget* dialog, const QString& apn)
+{
+    const QAbstractItemModel* model = tree(dialog)->model();
+    const QModelIndexList found = model->match(model->index(0, 0), Qt::DisplayRole, apn, 1,
+                                               Qt::MatchExactly | Qt::MatchRecursive);
+    return found.value(0);
 }
 
 // The dialog as the app opens it; the summary line is the caller's text.
@@ -120,12 +140,12 @@ void TestChooseAccessPoint::searchSelectsTheFirstHitAndShowsItsDetails()
 
     rig.type(QStringLiteral("TELEkom"));
     QCOMPARE(currentApn(&rig.dialog), QStringLiteral("internet.telekom"));
-    QTreeWidgetItem* row = current(&rig.dialog);
-    QCOMPARE(row->text(1), QStringLiteral("Telekom Internet"));
-    QCOMPARE(row->text(2), QStringLiteral("postpaid"));
-    QCOMPARE(row->text(4), QStringLiteral("user name and password"));
-    QCOMPARE(row->parent()->text(0), QStringLiteral("Telekom"));
-    QCOMPARE(row->parent()->parent()->text(0), QStringLiteral("Germany"));
+    const QModelIndex row = current(&rig.dialog);
+    QCOMPARE(text(row, 1), QStringLiteral("Telekom Internet"));
+    QCOMPARE(text(row, 2), QStringLiteral("postpaid"));
+    QCOMPARE(text(row, 4), QStringLiteral("user name and password"));
+    QCOMPARE(text(row.parent(), 0), QStringLiteral("Telekom"));
+    QCOMPARE(text(row.parent().parent(), 0), QStringLiteral("Germany"));
 
     QCOMPARE(label(&rig.dialog, "DetailApn"), QStringLiteral("internet.telekom"));
     QCOMPARE(label(&rig.dialog, "DetailUserName"), QStringLiteral("telekom"));
@@ -140,7 +160,7 @@ void TestChooseAccessPoint::searchSelectsTheFirstHitAndShowsItsDetails()
     QCOMPARE(label(&rig.dialog, "DetailNetworks"), QStringLiteral("(none)"));
 
     rig.type(QStringLiteral("no such carrier"));
-    QCOMPARE(child<QTreeWidget>(&rig.dialog, "AccessPointTree")->topLevelItemCount(), 0);
+    QCOMPARE(tree(&rig.dialog)->model()->rowCount(), 0);
     QCOMPARE(label(&rig.dialog, "DetailApn"), QString());
     QVERIFY(!rig.use()->isEnabled());
 }
@@ -148,26 +168,27 @@ void TestChooseAccessPoint::searchSelectsTheFirstHitAndShowsItsDetails()
 void TestChooseAccessPoint::otherAccessPointsOnlyOnRequest()
 {
     DialogRig rig;
-    auto* tree = child<QTreeWidget>(&rig.dialog, "AccessPointTree");
+    QTreeView* view = tree(&rig.dialog);
     rig.type(QStringLiteral("t-d1"));
-    QCOMPARE(tree->topLevelItemCount(), 0);
-    QVERIFY(tree->isColumnHidden(3));
+    QCOMPARE(view->model()->rowCount(), 0);
+    QVERIFY(view->isColumnHidden(3));
 
     child<QCheckBox>(&rig.dialog, "ShowOtherCheck")->click();
     QCOMPARE(currentApn(&rig.dialog), QStringLiteral("mms.t-d1.de"));
-    QVERIFY(!tree->isColumnHidden(3));
-    QCOMPARE(current(&rig.dialog)->text(3), QStringLiteral("mms"));
-    QCOMPARE(current(&rig.dialog)->text(4), QStringLiteral("none"));
+    QVERIFY(!view->isColumnHidden(3));
+    QCOMPARE(text(current(&rig.dialog), 3), QStringLiteral("mms"));
+    QCOMPARE(text(current(&rig.dialog), 4), QStringLiteral("none"));
 }
 
 void TestChooseAccessPoint::preferredCountryComesFirstAndOpen()
 {
     DialogRig rig({{QStringLiteral("us"), QStringLiteral("re")}, {}});
-    auto* tree = child<QTreeWidget>(&rig.dialog, "AccessPointTree");
+    QTreeView* view = tree(&rig.dialog);
     QStringList countries;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        countries << tree->topLevelItem(i)->text(0) +
-                         (tree->topLevelItem(i)->isExpanded() ? QStringLiteral("+") : QString());
+    for (int i = 0; i < view->model()->rowCount(); ++i) {
+        const QModelIndex country = view->model()->index(i, 0);
+        countries << text(country, 0) + (view->isExpanded(country) ? QStringLiteral("+") : QString());
+    }
     QCOMPARE(countries, QStringList({"United States+", "Réunion+", "Austria", "Germany"}));
     QCOMPARE(currentApn(&rig.dialog), QStringLiteral("broadband"));
 }
@@ -176,11 +197,9 @@ void TestChooseAccessPoint::useChoosesTheSelectedRow()
 {
     DialogRig rig;
     rig.type(QStringLiteral("telekom"));
-    auto* tree = child<QTreeWidget>(&rig.dialog, "AccessPointTree");
-    const QList<QTreeWidgetItem*> rows = tree->findItems(QStringLiteral("internet.t-mobile"),
-                                                         Qt::MatchExactly | Qt::MatchRecursive);
-    QCOMPARE(rows.size(), 1);
-    tree->setCurrentItem(rows.first());
+    const QModelIndex row = findApnRow(&rig.dialog, QStringLiteral("internet.t-mobile"));
+    QVERIFY(row.isValid());
+    tree(&rig.dialog)->setCurrentIndex(row);
     QCOMPARE(label(&rig.dialog, "DetailUserName"), QStringLiteral("t-mobile"));
 
     QTest::mouseClick(rig.use(), Qt::LeftButton);
@@ -216,14 +235,15 @@ void TestChooseAccessPoint::valuesThatDoNotFitAreNeverChosen()
     DialogRig rig({{}, {apnLimit, 0, passwordLimit}});
     rig.type(query);
     QCOMPARE(currentApn(&rig.dialog), query);
-    QVERIFY2(current(&rig.dialog)->toolTip(0).contains(problem), qPrintable(current(&rig.dialog)->toolTip(0)));
-    QVERIFY(!current(&rig.dialog)->icon(0).isNull());
+    const QString tip = current(&rig.dialog).data(Qt::ToolTipRole).toString();
+    QVERIFY2(tip.contains(problem), qPrintable(tip));
+    QVERIFY(!current(&rig.dialog).data(Qt::DecorationRole).value<QIcon>().isNull());
     QVERIFY(label(&rig.dialog, "FitProblems").contains(problem));
     QVERIFY(!rig.use()->isEnabled());
 
     // Neither Enter nor a double click gets round the refusal.
     QTest::keyClick(child<QLineEdit>(&rig.dialog, "SearchEdit"), Qt::Key_Return);
-    emit child<QTreeWidget>(&rig.dialog, "AccessPointTree")->itemActivated(current(&rig.dialog), 0);
+    emit tree(&rig.dialog)->activated(current(&rig.dialog));
     QVERIFY(rig.dialog.isVisible());
     QVERIFY(!rig.dialog.chosen());
 }
