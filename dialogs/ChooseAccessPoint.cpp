@@ -69,9 +69,9 @@ void ChooseAccessPoint::buildWidgets(const QString& summary)
     tree_->setUniformRowHeights(true);
     tree_->setAllColumnsShowFocus(true);
     tree_->header()->setSectionResizeMode(QHeaderView::Interactive);
-    tree_->setColumnWidth(AccessPointHitsModel::ApnColumn, 210);
-    tree_->setColumnWidth(AccessPointHitsModel::PlanColumn, 170);
-    tree_->setColumnWidth(AccessPointHitsModel::TypeColumn, 80);
+    tree_->setColumnWidth(AccessPointHitsModel::ApnColumn, 190);
+    tree_->setColumnWidth(AccessPointHitsModel::PlanColumn, 160);
+    tree_->setColumnWidth(AccessPointHitsModel::TypeColumn, 70);
     tree_->setColumnWidth(AccessPointHitsModel::UsageColumn, 60);
 
     auto* details = new QWidget;
@@ -98,8 +98,9 @@ void ChooseAccessPoint::buildWidgets(const QString& summary)
     auto* split = new QSplitter(Qt::Horizontal);
     split->addWidget(tree_);
     split->addWidget(details);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 0);
+    split->setSizes({620, 280});
 
     auto* buttons = new QDialogButtonBox;
     useButton_ = buttons->addButton(QStringLiteral("Use"), QDialogButtonBox::AcceptRole);
@@ -124,7 +125,7 @@ void ChooseAccessPoint::buildWidgets(const QString& summary)
     layout->addWidget(split, 1);
     layout->addWidget(buttons);
     layout->addWidget(summaryLine);
-    resize(860, 540);
+    resize(920, 560);
 
     connect(searchEdit_, &QLineEdit::textChanged, this, &ChooseAccessPoint::refill);
     connect(showOther_, &QCheckBox::toggled, this, &ChooseAccessPoint::refill);

@@ -1,0 +1,47 @@
+// Renders the README's picture of "Choose access point" (docs/choose-access-point.png):
+// the dialog over the installed carrier list, opened from the modem page's
+// button, after the user typed a carrier's name.
+//
+//   xvfb-run build/bin/apn_screenshot docs/choose-access-point.png
+//
+// Works offscreen too; under Xvfb the fonts are hinted as on a desktop.
+
+#include "app/LinksetMain.h"
+#include "dialogs/ChooseAccessPoint.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
+        return 2;
+    }
+    QApplication app(argc, argv);
+    // A technician in Germany: the own country comes first.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+
+    QTemporaryDir dir;
+    TLinkset window({dir.filePath(QStringLiteral("options.ini")), dir.filePath(QStringLiteral("secret.key"))});
+    window.show();
+    auto* choose = window.findChild<QToolButton*>(QStringLiteral("APNChooseBtn"));
+    if (!choose || !choose->isEnabled()) {
+        std::fprintf(stderr, "the Choose button is not usable: %s\n",
+                     choose ? qPrintable(choose->toolTip()) : "missing");
+        return 1;
+    }
+    choose->click();
+    auto* dialog = window.findChild<ChooseAccessPoint*>();
+    QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("SearchEdit")), QStringLiteral("vodafone"));
+    QTest::qWait(200);
+    if (!dialog->grab().save(QString::fromLocal8Bit(argv[1]))) {
+        std::fprintf(stderr, "cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
