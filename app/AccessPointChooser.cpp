@@ -32,18 +32,6 @@ profile::AccessPointCatalog& catalog()
     return chosenCatalog ? *chosenCatalog : profile::AccessPointCatalog::installed();
 }
 
-// The search index over the list, made with the first dialog and kept for the run.
-const profile::AccessPointSearch& searchOver(profile::AccessPointCatalog& source)
-{
-    static profile::AccessPointCatalog* indexed = nullptr;
-    static std::unique_ptr<profile::AccessPointSearch> search;
-    if (!search || indexed != &source) {
-        search = std::make_unique<profile::AccessPointSearch>(source.load().database);
-        indexed = &source;
-    }
-    return *search;
-}
-
 // The last country chosen is kept apart from options.ini, which holds only
 // what the device's settings need.
 platform::IniFile choiceFile(const TLinkset& window)
@@ -119,7 +107,7 @@ class ChooserButton : public QObject
         options.limits = {effectiveLimit(ui.APNEdit), effectiveLimit(ui.EDTUserName),
                           effectiveLimit(ui.EDTpsw)};
 
-        auto* dialog = new ChooseAccessPoint(searchOver(source), source.summary(), options, &window_);
+        auto* dialog = new ChooseAccessPoint(source.search(), source.summary(), options, &window_);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(dialog, &QDialog::finished, this, [this, dialog] { finish(*dialog); });
         dialog->open();

@@ -62,6 +62,13 @@ const AccessPointReadResult& AccessPointCatalog::load()
     return *result_;
 }
 
+const AccessPointSearch& AccessPointCatalog::search()
+{
+    if (!search_)
+        search_ = std::make_unique<AccessPointSearch>(load().database);
+    return *search_;
+}
+
 QString AccessPointCatalog::version() const
 {
     // The pkg-config file is read now rather than when the program was built,

@@ -3,8 +3,10 @@
 // asked for, so start-up never pays for it.
 
 #include "profile/AccessPointDatabase.h"
+#include "profile/AccessPointSearch.h"
 
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace profile {
@@ -34,6 +36,9 @@ class AccessPointCatalog
     // Reads the list on the first call; later calls return the same result.
     const AccessPointReadResult& load();
     bool loaded() const { return result_.has_value(); }
+    // The search over the list, made on first use and kept with it (empty
+    // when the list could not be read).
+    const AccessPointSearch& search();
 
     // "mobile-broadband-provider-info 20230416: 154 countries, 700 providers"
     QString summary();
@@ -45,6 +50,7 @@ class AccessPointCatalog
     QString versionFile_;
     QString fallbackVersion_;
     std::optional<AccessPointReadResult> result_;
+    std::unique_ptr<AccessPointSearch> search_;
 };
 
 } // namespace profile

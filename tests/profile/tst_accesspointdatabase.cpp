@@ -265,6 +265,9 @@ void TestAccessPointDatabase::catalogReadsOnceAndSaysWhatIsWrong()
     QVERIFY2(problem.isEmpty() ? catalog.problem().isEmpty() : catalog.problem().contains(problem),
              qPrintable(catalog.problem()));
     QCOMPARE(catalog.summary(), summary);
+    // The search is made once, over the one list read.
+    QCOMPARE(&catalog.search(), &catalog.search());
+    QCOMPARE(catalog.search().find({}).isEmpty(), !available);
 }
 
 QTEST_GUILESS_MAIN(TestAccessPointDatabase)
