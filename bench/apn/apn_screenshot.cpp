@@ -2,7 +2,10 @@
 // the dialog over the installed carrier list, opened from the modem page's
 // button, after the user typed a carrier's name.
 //
-//   xvfb-run build/bin/apn_screenshot docs/choose-access-point.png
+//   xvfb-run build/bin/apn_screenshot docs/choose-access-point.png [PAGE.png]
+//
+// With a second file it also draws the modem page after "Use", with the
+// fields the dialog filled still marked.
 //
 // Works offscreen too; under Xvfb the fonts are hinted as on a desktop.
 
@@ -11,6 +14,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -18,8 +22,8 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s DIALOG.png [PAGE.png]\n", argv[0]);
         return 2;
     }
     QApplication app(argc, argv);
@@ -42,6 +46,14 @@ int main(int argc, char** argv)
     if (!dialog->grab().save(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;
+    }
+    if (argc == 3) {
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("UseButton")), Qt::LeftButton);
+        QTest::qWait(200);
+        if (!window.grab().save(QString::fromLocal8Bit(argv[2]))) {
+            std::fprintf(stderr, "cannot write %s\n", argv[2]);
+            return 1;
+        }
     }
     return 0;
 }
