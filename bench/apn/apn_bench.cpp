@@ -8,7 +8,10 @@
 //    against a baseline of an empty dialog opened and painted the same way.
 //    Goal: usable within 100 ms of the press.
 //
-// Offscreen by default (QT_QPA_PLATFORM may name another platform).
+// Offscreen by default (QT_QPA_PLATFORM may name another platform). Beside
+// the wall-clock times the first press also reports the CPU time the process
+// spent on it: on a machine shared with other work the wall clock mostly
+// measures the wait for a core, the CPU time what the press itself costs.
 
 #include "app/LinksetMain.h"
 #include "dialogs/ChooseAccessPoint.h"
@@ -23,11 +26,19 @@
 #include <QToolButton>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
 namespace {
+
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 double median(std::vector<double> values)
 {
@@ -115,11 +126,15 @@ int main(int argc, char** argv)
     // The first press of a run reads the list, then builds and paints the
     // dialog for the first time; both halves are timed apart.
     QElapsedTimer loadClock;
+    const double cpuAtStart = cpuMs();
     loadClock.start();
     installed.load();
     const double firstLoad = loadClock.nsecsElapsed() / 1e6;
+    const double cpuAfterLoad = cpuMs();
     const double firstDialog = pressToFirstPaint([choose] { choose->click(); });
+    const double cpuAfterDialog = cpuMs();
     const double firstPress = firstLoad + firstDialog;
+    const double firstPressCpu = cpuAfterDialog - cpuAtStart;
     std::vector<double> laterPresses;
     std::vector<double> emptyDialog;
     for (int i = 0; i < runs; ++i) {
@@ -173,6 +188,8 @@ int main(int argc, char** argv)
     std::printf("dialog built, no paint  %8.3f ms (every country listed)\n", median(build));
     std::printf("press to first paint    first %7.1f ms (list read %.1f + dialog %.1f), later %7.1f ms\n",
                 firstPress, firstLoad, firstDialog, median(laterPresses));
+    std::printf("first press, CPU time   %8.1f ms (list read %.1f + dialog %.1f)\n", firstPressCpu,
+                cpuAfterLoad - cpuAtStart, cpuAfterDialog - cpuAfterLoad);
     std::printf("empty dialog (baseline) %8.1f ms  ratio first %.1f, later %.1f  goal 100 ms: %s\n",
                 median(emptyDialog), firstPress / median(emptyDialog),
                 median(laterPresses) / median(emptyDialog), firstPress <= 100.0 ? "met" : "MISSED");
