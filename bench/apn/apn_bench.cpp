@@ -22,6 +22,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QXmlStreamReader>
@@ -176,6 +177,14 @@ int main(int argc, char** argv)
     const auto build = timeRuns(runs, [&] {
         ChooseAccessPoint dialog(search, QString(), {{QStringLiteral("de")}, {}});
     });
+    // A keystroke as the dialog answers it: search, new rows, rows opened.
+    // "a" matches nearly every entry, the worst case.
+    ChooseAccessPoint typed(search, QString(), {{QStringLiteral("de")}, {}});
+    auto* box = typed.findChild<QLineEdit*>(QStringLiteral("SearchEdit"));
+    const auto keystrokeInDialog = timeRuns(runs, [&] {
+        box->setText(QStringLiteral("a"));
+        box->setText(QStringLiteral("vo"));
+    });
 
     std::printf("%s: %lld bytes, %zu access points, %d runs (medians)\n", qPrintable(path),
                 static_cast<long long>(size), accessPoints, runs);
@@ -185,6 +194,7 @@ int main(int argc, char** argv)
                 median(parse), median(parse) / median(bytes), median(parse) / median(tokenise));
     std::printf("search index (once)     %8.3f ms\n", median(index));
     std::printf("one search (keystroke)  %8.3f ms\n", median(keystroke));
+    std::printf("two keystrokes, dialog  %8.3f ms (\"a\", then \"vo\")\n", median(keystrokeInDialog));
     std::printf("dialog built, no paint  %8.3f ms (every country listed)\n", median(build));
     std::printf("press to first paint    first %7.1f ms (list read %.1f + dialog %.1f), later %7.1f ms\n",
                 firstPress, firstLoad, firstDialog, median(laterPresses));
