@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -42,6 +43,17 @@ int main(int argc, char** argv)
     choose->click();
     auto* dialog = window.findChild<ChooseAccessPoint*>();
     QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("SearchEdit")), QStringLiteral("vodafone"));
+    // An entry with a login, so the detail pane has something to show.
+    auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("AccessPointTree"));
+    const QAbstractItemModel* hits = tree->model();
+    for (const QModelIndex& row : hits->match(hits->index(0, 0), Qt::DisplayRole,
+                                              QStringLiteral("event.vodafone.de"), -1,
+                                              Qt::MatchExactly | Qt::MatchRecursive)) {
+        if (row.parent().data().toString() == QLatin1String("Vodafone")) {
+            tree->setCurrentIndex(row);
+            break;
+        }
+    }
     QTest::qWait(200);
     if (!dialog->grab().save(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
