@@ -1,7 +1,7 @@
 // The modem and connection pages as the user works them: key filters, the
 // redial limits, the server switch and the choice of server or link kind.
 
-#include "WindowFixture.h"
+#include "window_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
