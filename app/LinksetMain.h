@@ -68,7 +68,6 @@ class TLinkset : public QWidget
     // agent kill), then the open; DeviceHandle is 0 when it failed.
     enum class LinkKind { Net, Com };
     void OpenDeviceLink(LinkKind kind);
-    void SetDeviceEnabled(bool enable);
     bool KillProcessByName(const QString& name);
     bool FlushArpCache(QWidget* window);
     QString ReadOption(const QString& key);

@@ -3,6 +3,7 @@
 // faults, and the guard that keeps a second device action out.
 
 #include "DeviceRig.h"
+#include "control_settings.h"
 
 #include "app/BatchProgress.h"
 #include "link/PunParam.h"
@@ -20,23 +21,6 @@ namespace
 
 const QString Password = QStringLiteral("s3cret=pw");
 const QString SuccessText = QStringLiteral("P:Set successfully!\r\rDevice will Restart...");
-
-// "Control=value" lines: edits take the text, lists the position, check
-// boxes and radio buttons "on" or "off".
-void setControls(WindowFixture& fixture, const QStringList& settings)
-{
-    for (const QString& setting : settings) {
-        const QString name = setting.section('=', 0, 0);
-        const QString value = setting.section('=', 1);
-        QWidget* control = fixture.control(name);
-        if (auto* edit = qobject_cast<QLineEdit*>(control))
-            edit->setText(value);
-        else if (auto* list = qobject_cast<QComboBox*>(control))
-            list->setCurrentIndex(value.toInt());
-        else if (auto* button = qobject_cast<QAbstractButton*>(control))
-            button->setChecked(value == QLatin1String("on"));
-    }
-}
 
 // A modem page whose every value passes the checks and differs from what a
 // fresh terminal holds.

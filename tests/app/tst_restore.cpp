@@ -1,7 +1,7 @@
 // Start-up of the main window: what options.ini puts into the controls, the
 // protected modem password, the window frame and the hidden wireless tab.
 
-#include "WindowFixture.h"
+#include "window_fixture.h"
 
 #include "platform/Secrets.h"
 
