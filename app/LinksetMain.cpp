@@ -54,6 +54,7 @@ TLinkset::TLinkset(const AppSettingsPaths& paths, QWidget* parent)
     wireConnectTest();
     wireModemPage();
     wireModemApply();
+    wireModemCompare();
     wireWirelessPage();
     wireWirelessKeys();
     wireWirelessApply();
@@ -103,6 +104,7 @@ void TLinkset::applyFonts()
     actionFont.setPixelSize(16);
     actionFont.setBold(true);
     ui->BitBtn1->setFont(actionFont);
+    ui->CompareBitBtn->setFont(actionFont);
     ui->BitBtn2->setFont(actionFont);
 }
 
@@ -110,6 +112,7 @@ void TLinkset::applyButtonPictures()
 {
     const QStyle* look = style();
     ui->BitBtn1->setIcon(look->standardIcon(QStyle::SP_DialogApplyButton));
+    ui->CompareBitBtn->setIcon(look->standardIcon(QStyle::SP_FileDialogContentsView));
     ui->BitBtn2->setIcon(look->standardIcon(QStyle::SP_DialogCloseButton));
     ui->BitBtn3->setIcon(look->standardIcon(QStyle::SP_BrowserReload));
     ui->IPoptionsBitB->setIcon(look->standardIcon(QStyle::SP_FileDialogDetailedView));
