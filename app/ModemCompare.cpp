@@ -18,6 +18,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <algorithm>
 
 namespace
 {

@@ -40,8 +40,7 @@ QLabel* noteLabel(const QString& name, const QString& text, QWidget* parent)
 
 QString askForFile(QWidget* parent, const QString& suggestedPath)
 {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Save device values"),
-                                        suggestedPath,
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Save device values"), suggestedPath,
                                         QStringLiteral("Profiles (*.ini);;All files (*)"));
 }
 
@@ -66,12 +65,15 @@ CompareWithDeviceDialog::CompareWithDeviceDialog(const CompareDialogContent& con
     layout->addWidget(table, 1);
 
     if (!content.kept.isEmpty())
-        layout->addWidget(noteLabel(QStringLiteral("KeptFieldsLabel"), keptText(content.kept), this));
+        layout->addWidget(
+            noteLabel(QStringLiteral("KeptFieldsLabel"), keptText(content.kept), this));
 
     auto* buttons = new QDialogButtonBox(this);
-    auto* use = buttons->addButton(QStringLiteral("Use device values"), QDialogButtonBox::AcceptRole);
+    auto* use =
+        buttons->addButton(QStringLiteral("Use device values"), QDialogButtonBox::AcceptRole);
     use->setObjectName(QStringLiteral("UseDeviceValuesButton"));
-    auto* save = buttons->addButton(QStringLiteral("Save device values…"), QDialogButtonBox::ActionRole);
+    auto* save =
+        buttons->addButton(QStringLiteral("Save device values…"), QDialogButtonBox::ActionRole);
     save->setObjectName(QStringLiteral("SaveDeviceValuesButton"));
     auto* close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("CloseButton"));

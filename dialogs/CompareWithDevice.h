@@ -13,12 +13,12 @@ class QTableWidget;
 
 struct CompareDialogContent {
     QList<CompareRow> rows;
-    int reads = 0;          // keys asked for
-    bool linkLost = false;  // the link went part-way
-    int answered = 0;       // reads answered before it went
-    QList<KeptField> kept;  // fields "Use device values" leaves alone
+    int reads = 0;         // keys asked for
+    bool linkLost = false; // the link went part-way
+    int answered = 0;      // reads answered before it went
+    QList<KeptField> kept; // fields "Use device values" leaves alone
     bool anyValueRead = false;
-    QString suggestedFile;  // the save dialog's proposal, a full path
+    QString suggestedFile; // the save dialog's proposal, a full path
 };
 
 class CompareWithDeviceDialog : public QDialog

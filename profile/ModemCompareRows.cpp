@@ -101,8 +101,7 @@ QHash<QString, std::optional<QString>> pageOptionValues(const ModemFields& field
 
     QHash<QString, std::optional<QString>> values;
     for (const QString& option : buildModemOptionList(sent))
-        values.insert(option.section(QLatin1Char('='), 0, 0),
-                      option.section(QLatin1Char('='), 1));
+        values.insert(option.section(QLatin1Char('='), 0, 0), option.section(QLatin1Char('='), 1));
     for (const QString& key : keysFailingTheirCheck(fields))
         if (values.contains(key))
             values[key] = std::nullopt;

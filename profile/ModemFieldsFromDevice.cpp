@@ -63,7 +63,9 @@ bool meaningfulAddress(const std::optional<QString>& value)
 class Mapper
 {
   public:
-    Mapper(const ModemFields& page, const DeviceValues& device) { result_.fields = page;
+    Mapper(const ModemFields& page, const DeviceValues& device)
+    {
+        result_.fields = page;
         for (const DeviceValue& value : device)
             values_.insert(value.key, value);
         order_ = device;
@@ -87,8 +89,9 @@ class Mapper
         takeInto(QStringLiteral("ModemDialNumber"), f.dialNumber, anyText);
 
         const auto server = take(QStringLiteral("~AuthServer"), [](const QString& v) {
-            return v == QLatin1String("1") || v == QLatin1String("0") ? std::optional<bool>(v == QLatin1String("1"))
-                                                                       : std::nullopt;
+            return v == QLatin1String("1") || v == QLatin1String("0")
+                       ? std::optional<bool>(v == QLatin1String("1"))
+                       : std::nullopt;
         });
         if (server)
             f.authServer = *server;
@@ -101,8 +104,8 @@ class Mapper
   private:
     // The device's value for `key` converted by `convert`, or nothing (and the
     // key noted as kept when the device had something to say about it).
-    template <typename Convert> auto take(const QString& key, Convert convert)
-        -> decltype(convert(QString()))
+    template <typename Convert>
+    auto take(const QString& key, Convert convert) -> decltype(convert(QString()))
     {
         const auto found = values_.constFind(key);
         if (found == values_.constEnd())
@@ -131,7 +134,8 @@ class Mapper
 
     void takeInto(const QString& key, int& field, const QStringList& items)
     {
-        if (const auto position = take(key, [&](const QString& v) { return listPosition(v, items); }))
+        if (const auto position =
+                take(key, [&](const QString& v) { return listPosition(v, items); }))
             field = *position;
     }
 

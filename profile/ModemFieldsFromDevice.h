@@ -11,9 +11,9 @@
 
 // The items of the page's lists, in order; a device value is a position in
 // one of them.
-const QStringList& modemTypeItems();   // "GPRS"
-const QStringList& yesNoItems();       // "N", "Y" (connect, keep-alive)
-const QStringList& checkModeItems();   // "LAN", "GPRS"
+const QStringList& modemTypeItems(); // "GPRS"
+const QStringList& yesNoItems();     // "N", "Y" (connect, keep-alive)
+const QStringList& checkModeItems(); // "LAN", "GPRS"
 
 // Why a field kept the page's value.
 enum class KeptReason {
@@ -29,7 +29,7 @@ struct KeptField {
 
 struct FieldsFromDevice {
     ModemFields fields;
-    QList<KeptField> kept; // in the values' order
+    QList<KeptField> kept;     // in the values' order
     bool passwordRead = false; // the password field took the device's value
 };
 

@@ -4,8 +4,8 @@
 
 bool isSecretOptionKey(const QString& key)
 {
-    static const QStringList Secrets = {
-        QStringLiteral("ModemPassword"), QStringLiteral("WPAPSK"),  QStringLiteral("Key1Str"),
-        QStringLiteral("Key2Str"),       QStringLiteral("Key3Str"), QStringLiteral("Key4Str")};
+    static const QStringList Secrets = {QStringLiteral("ModemPassword"), QStringLiteral("WPAPSK"),
+                                        QStringLiteral("Key1Str"),       QStringLiteral("Key2Str"),
+                                        QStringLiteral("Key3Str"),       QStringLiteral("Key4Str")};
     return Secrets.contains(key);
 }

@@ -25,18 +25,29 @@ namespace
 const QString Password = QStringLiteral("s3cret=pw");
 
 // The page the rows compare against: every value valid, the server off.
-const QStringList PageControls = {"CMBModem=0",      "CMBConnect=1",   "APNEdit=internet",
-                                  "EDTUserName=tech", "EDTpsw=" + Password, "EDTNum=*99#",
-                                  "EdtRedialTimeInterval=05", "EdtRedialCount=3",
-                                  "CBAuthServer=off"};
+const QStringList PageControls = {
+    "CMBModem=0",         "CMBConnect=1", "APNEdit=internet",         "EDTUserName=tech",
+    "EDTpsw=" + Password, "EDTNum=*99#",  "EdtRedialTimeInterval=05", "EdtRedialCount=3",
+    "CBAuthServer=off"};
 
 // What "&Set" sends for that page, key by key in the read order.
-const QStringList PageOptions = {
-    "~MODEM=2",        "ConnectMODEM=1",          "APN=internet",      "RedialTimeInterval=05",
-    "RedialCount=3",   "ModemUserName=tech",      "ModemPassword=" + Password,
-    "ModemDialNumber=*99#", "ModemKeepLive=0",    "AutoUPLogTime=0",   "AuthServerCheckMode=0",
-    "AuthServerREQ=0", "ASTimeOut=0",             "AuthServerIP=0.0.0.0", "Auth_DNS=0.0.0.0",
-    "Auth_URL=",       "~AuthServer=0"};
+const QStringList PageOptions = {"~MODEM=2",
+                                 "ConnectMODEM=1",
+                                 "APN=internet",
+                                 "RedialTimeInterval=05",
+                                 "RedialCount=3",
+                                 "ModemUserName=tech",
+                                 "ModemPassword=" + Password,
+                                 "ModemDialNumber=*99#",
+                                 "ModemKeepLive=0",
+                                 "AutoUPLogTime=0",
+                                 "AuthServerCheckMode=0",
+                                 "AuthServerREQ=0",
+                                 "ASTimeOut=0",
+                                 "AuthServerIP=0.0.0.0",
+                                 "Auth_DNS=0.0.0.0",
+                                 "Auth_URL=",
+                                 "~AuthServer=0"};
 
 void setControls(WindowFixture& fixture, const QStringList& settings)
 {
@@ -94,9 +105,9 @@ QString labelText(const QDialog& dialog, const QString& name)
 }
 
 // Looks at the dialog, then presses the button named `press` (none: Close).
-CompareWithDeviceDialog::Runner lookThenPress(WindowFixture& fixture, DialogSeen& seen,
-                                              const QString& press = QString(),
-                                              std::function<void(CompareWithDeviceDialog&)> before = {})
+CompareWithDeviceDialog::Runner
+lookThenPress(WindowFixture& fixture, DialogSeen& seen, const QString& press = QString(),
+              std::function<void(CompareWithDeviceDialog&)> before = {})
 {
     return [&fixture, &seen, press, before](CompareWithDeviceDialog& dialog) {
         seen.shown = true;
@@ -116,6 +127,7 @@ CompareWithDeviceDialog::Runner lookThenPress(WindowFixture& fixture, DialogSeen
         seen.keptLine = labelText(dialog, "KeptFieldsLabel");
         seen.actionButtonsGreyed = !fixture.control("BitBtn1")->isEnabled() &&
                                    !fixture.control("CompareBitBtn")->isEnabled();
+        keepScreenshot(dialog);
         if (before)
             before(dialog);
         if (press.isEmpty())
@@ -123,6 +135,21 @@ CompareWithDeviceDialog::Runner lookThenPress(WindowFixture& fixture, DialogSeen
         dialog.findChild<QAbstractButton*>(press)->click();
         return dialog.result();
     };
+}
+
+// The README's picture: QUILLON_COMPARE_SCREENSHOT names the file, taken of
+// the dialog of the row with differing values.
+void keepScreenshot(QDialog& dialog)
+{
+    const QString path = qEnvironmentVariable("QUILLON_COMPARE_SCREENSHOT");
+    if (path.isEmpty() || QString::fromUtf8(QTest::currentDataTag()) !=
+                              QLatin1String("values differ, password differs, plain hidden keys"))
+        return;
+    dialog.resize(640, 560);
+    dialog.show();
+    QTest::qWait(50);
+    dialog.grab().save(path);
+    dialog.hide();
 }
 
 struct RunnerScope {
@@ -143,7 +170,8 @@ QStringList readOnlySteps()
     QStringList expected = {"connect", "1"};
     for (const QString& key : modemOptionKeys())
         expected << "11 " + key;
-    return expected << "2" << "disconnect";
+    return expected << "2"
+                    << "disconnect";
 }
 
 QStringList stateColumn(const QStringList& rows)
@@ -182,7 +210,7 @@ void ModemCompareTest::showsDeviceStates_data()
 {
     QTest::addColumn<QStringList>("terminalArguments");
     QTest::addColumn<QStringList>("states");
-    QTest::addColumn<QStringList>("rows");     // full texts of the rows the case is about
+    QTest::addColumn<QStringList>("rows"); // full texts of the rows the case is about
     QTest::addColumn<QStringList>("tooltips");
     QTest::addColumn<QString>("lostLine");
     QTest::addColumn<bool>("linkLost");
@@ -195,9 +223,8 @@ void ModemCompareTest::showsDeviceStates_data()
         << QStringList{} << QString() << false;
 
     QTest::newRow("values differ, password differs, plain hidden keys")
-        << QStringList{"--os", "NONE"} +
-               presets(deviceOptions({"APN=other", "ModemPassword=old", "~AuthServer=1",
-                                      "RedialCount=03"}))
+        << QStringList{"--os", "NONE"} + presets(deviceOptions({"APN=other", "ModemPassword=old",
+                                                                "~AuthServer=1", "RedialCount=03"}))
         << repeated(same, 2) + QStringList{"differs", same, "differs", same, "differs"} +
                repeated(same, 9) + QStringList{"differs"}
         << QStringList{"APN | other | internet | differs", "RedialCount | 03 | 3 | differs",
@@ -335,8 +362,7 @@ void ModemCompareTest::refusesNothingButAMissingLink()
     pointAtLoopback(fixture, refusing.port());
     clickCompare(fixture);
     QVERIFY(!seen.shown);
-    QCOMPARE(described(fixture.presenter.messages),
-             QStringList{"I:can not connect with device"});
+    QCOMPARE(described(fixture.presenter.messages), QStringList{"I:can not connect with device"});
     QCOMPARE(DeviceHandle, 0);
 }
 
@@ -348,9 +374,9 @@ void ModemCompareTest::usesDeviceValues()
     QVERIFY2(terminal.startTcp(presets(
                  {"~MODEM=2", "ConnectMODEM=0", "RedialTimeInterval=7", "RedialCount=many",
                   "ModemUserName=devuser", "ModemPassword=devpw", "ModemDialNumber=*98#",
-                  "ModemKeepLive=1", "AutoUPLogTime=90", "AuthServerCheckMode=1",
-                  "AuthServerREQ=5", "ASTimeOut=20", "AuthServerIP=0.0.0.0",
-                  "Auth_DNS=8.8.4.4", "Auth_URL=http://auth.example/?a=b", "~AuthServer=1"})),
+                  "ModemKeepLive=1", "AutoUPLogTime=90", "AuthServerCheckMode=1", "AuthServerREQ=5",
+                  "ASTimeOut=20", "AuthServerIP=0.0.0.0", "Auth_DNS=8.8.4.4",
+                  "Auth_URL=http://auth.example/?a=b", "~AuthServer=1"})),
              qPrintable(terminal.error()));
     SystemActionRecorder system;
     WindowFixture fixture;
@@ -366,17 +392,27 @@ void ModemCompareTest::usesDeviceValues()
     QCOMPARE(seen.keptLine,
              QStringLiteral("\"Use device values\" leaves these fields as they are: APN (not on "
                             "device), RedialCount (not a valid value)."));
-    const QStringList expected = {
-        "CMBModem=0",          "CMBConnect=0",         "APNEdit=internet",
-        "EdtRedialTimeInterval=7", "EdtRedialCount=3", "EDTUserName=devuser",
-        "EDTNum=*98#",          "CBAuthServer=checked",
-        "CMBKeep=1",           "EDTAutoUPT=90",        "CMDChcekM=1",
-        "Edit2=5",             "Edit3=20",             "DNSIPEdit=8.8.4.4",
-        "URLEdit=http://auth.example/?a=b",            "RadioButton4=checked",
-        "AuthServerIPEdt=0.0.0.0"};
+    const QStringList expected = {"CMBModem=0",
+                                  "CMBConnect=0",
+                                  "APNEdit=internet",
+                                  "EdtRedialTimeInterval=7",
+                                  "EdtRedialCount=3",
+                                  "EDTUserName=devuser",
+                                  "EDTNum=*98#",
+                                  "CBAuthServer=checked",
+                                  "CMBKeep=1",
+                                  "EDTAutoUPT=90",
+                                  "CMDChcekM=1",
+                                  "Edit2=5",
+                                  "Edit3=20",
+                                  "DNSIPEdit=8.8.4.4",
+                                  "URLEdit=http://auth.example/?a=b",
+                                  "RadioButton4=checked",
+                                  "AuthServerIPEdt=0.0.0.0"};
     QStringList shown;
     for (const QString& entry : expected)
-        shown << entry.section('=', 0, 0) + "=" + shownValue(fixture.control(entry.section('=', 0, 0)));
+        shown << entry.section('=', 0, 0) + "=" +
+                     shownValue(fixture.control(entry.section('=', 0, 0)));
     QCOMPARE(shown, expected);
     // The password was read, so it is taken (the field shows only dots).
     QCOMPARE(fixture.control<QLineEdit>("EDTpsw")->text(), QStringLiteral("devpw"));
@@ -402,13 +438,14 @@ void ModemCompareTest::savesDeviceValues()
     QString suggested;
     const QString chosen = fixture.dir.filePath("kept.ini");
     DialogSeen seen;
-    RunnerScope runner(lookThenPress(fixture, seen, QString(), [&](CompareWithDeviceDialog& dialog) {
-        dialog.chooseSaveFile = [&](QWidget*, const QString& proposal) {
-            suggested = proposal;
-            return chosen;
-        };
-        dialog.findChild<QAbstractButton*>("SaveDeviceValuesButton")->click();
-    }));
+    RunnerScope runner(
+        lookThenPress(fixture, seen, QString(), [&](CompareWithDeviceDialog& dialog) {
+            dialog.chooseSaveFile = [&](QWidget*, const QString& proposal) {
+                suggested = proposal;
+                return chosen;
+            };
+            dialog.findChild<QAbstractButton*>("SaveDeviceValuesButton")->click();
+        }));
 
     const QDate today = QDate::currentDate();
     clickCompare(fixture);

@@ -57,13 +57,27 @@ ModemFields withServer(ModemFields fields, bool dnsType)
 // Every field in one text, so a failed comparison shows what differs.
 QString describe(const ModemFields& f)
 {
-    return QStringList{QString::number(f.modemPosition), f.modemText,
-                       QString::number(f.connectPosition), f.apn, f.redialInterval,
-                       f.redialCount, f.userName, f.password, f.dialNumber,
-                       f.authServer ? "server" : "no server", QString::number(f.keepPosition),
-                       f.autoUpLogTime, QString::number(f.checkModePosition), f.requestInterval,
-                       f.timeOut, f.addressType ? "ip" : "-", f.dnsType ? "dns" : "-",
-                       f.normalisedServerAddress, f.serverAddressTyped, f.dnsAddressTyped, f.url,
+    return QStringList{QString::number(f.modemPosition),
+                       f.modemText,
+                       QString::number(f.connectPosition),
+                       f.apn,
+                       f.redialInterval,
+                       f.redialCount,
+                       f.userName,
+                       f.password,
+                       f.dialNumber,
+                       f.authServer ? "server" : "no server",
+                       QString::number(f.keepPosition),
+                       f.autoUpLogTime,
+                       QString::number(f.checkModePosition),
+                       f.requestInterval,
+                       f.timeOut,
+                       f.addressType ? "ip" : "-",
+                       f.dnsType ? "dns" : "-",
+                       f.normalisedServerAddress,
+                       f.serverAddressTyped,
+                       f.dnsAddressTyped,
+                       f.url,
                        f.serialLink ? "serial" : "tcp"}
         .join(" | ");
 }
@@ -113,7 +127,8 @@ QStringList rowTexts(const QList<CompareRow>& rows)
 {
     QStringList texts;
     for (const CompareRow& row : rows)
-        texts << QStringList{row.key, row.onDevice, row.onPage, compareStateWord(row.state)}.join(" | ");
+        texts << QStringList{row.key, row.onDevice, row.onPage, compareStateWord(row.state)}.join(
+            " | ");
     return texts;
 }
 
@@ -220,8 +235,7 @@ void ModemCompareTest::keepsFieldsTheDeviceCannotFill_data()
         << QStringList{"ASTimeOut: not a valid value", "AuthServerIP: not a valid value"} << true;
     QTest::newRow("absent and unreadable keys, password unreadable")
         << QStringList{"APN!2001", "ModemPassword!3002", "Auth_URL!3005"}
-        << QStringList{"APN: not on device", "ModemPassword: unreadable",
-                       "Auth_URL: unreadable"}
+        << QStringList{"APN: not on device", "ModemPassword: unreadable", "Auth_URL: unreadable"}
         << false;
 }
 
@@ -247,7 +261,8 @@ void ModemCompareTest::keepsFieldsTheDeviceCannotFill()
     page.url = "page url";
     page.addressType = true;
     const ModemFields deviceFields = withServer(gprsModem(), false);
-    const DeviceValues device = changed(deviceHolding(buildModemOptionList(deviceFields)), deviceChanges);
+    const DeviceValues device =
+        changed(deviceHolding(buildModemOptionList(deviceFields)), deviceChanges);
 
     const FieldsFromDevice mapped = modemFieldsFromValues(page, device);
 
@@ -313,7 +328,8 @@ void ModemCompareTest::buildsCompareRows()
     QFETCH(ModemFields, page);
     QFETCH(QStringList, rows);
 
-    const DeviceValues device = changed(deviceHolding(buildModemOptionList(gprsModem())), deviceChanges);
+    const DeviceValues device =
+        changed(deviceHolding(buildModemOptionList(gprsModem())), deviceChanges);
     const QList<CompareRow> built = buildCompareRows(device, page);
 
     QCOMPARE(built.size(), device.size());
@@ -337,17 +353,19 @@ void ModemCompareTest::savesProfileTheIniLayerReadsBack()
         QVERIFY(older.open(QIODevice::WriteOnly));
         older.write("[Config]\nAPN=from an older profile\nStale=1\n");
     }
-    const DeviceValues device = changed(
-        deviceHolding(buildModemOptionList(withServer(gprsModem(), true))), {"APN!2001", "ASTimeOut!3002"});
+    const DeviceValues device =
+        changed(deviceHolding(buildModemOptionList(withServer(gprsModem(), true))),
+                {"APN!2001", "ASTimeOut!3002"});
 
     writeDeviceProfile(path, keyFile, deviceProfileEntries(device));
 
     const platform::IniFile file(path);
     const platform::SecretStore secrets(keyFile);
     for (const DeviceValue& value : device)
-        QCOMPARE(value.key + "=" + (value.key == "ModemPassword"
-                                        ? secrets.reveal(file.readString("config", value.key))
-                                        : file.readString("config", value.key)),
+        QCOMPARE(value.key + "=" +
+                     (value.key == "ModemPassword"
+                          ? secrets.reveal(file.readString("config", value.key))
+                          : file.readString("config", value.key)),
                  value.key + "=" + value.value);
     QCOMPARE(file.readString("Config", "Stale"), QString());
     QCOMPARE(file.readString("Config", "RadioButtonAuthServerIPType"), QStringLiteral("4"));
