@@ -106,6 +106,9 @@ void CompareWithDeviceDialog::fillTable(QTableWidget* table, const QList<Compare
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->verticalHeader()->hide();
+    // Seventeen rows fit without scrolling at the dialog's size.
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
+    table->setFocusPolicy(Qt::NoFocus);
     for (int r = 0; r < rows.size(); ++r) {
         const CompareRow& row = rows[r];
         const QStringList cells = {row.key, row.onDevice, row.onPage, compareStateWord(row.state)};

@@ -104,6 +104,21 @@ QString labelText(const QDialog& dialog, const QString& name)
     return label ? label->text() : QString();
 }
 
+// The README's picture: QUILLON_COMPARE_SCREENSHOT names the file, taken of
+// the dialog of the row with differing values.
+void keepScreenshot(QDialog& dialog)
+{
+    const QString path = qEnvironmentVariable("QUILLON_COMPARE_SCREENSHOT");
+    if (path.isEmpty() || QString::fromUtf8(QTest::currentDataTag()) !=
+                              QLatin1String("values differ, password differs, plain hidden keys"))
+        return;
+    dialog.resize(640, 560);
+    dialog.show();
+    QTest::qWait(50);
+    dialog.grab().save(path);
+    dialog.hide();
+}
+
 // Looks at the dialog, then presses the button named `press` (none: Close).
 CompareWithDeviceDialog::Runner
 lookThenPress(WindowFixture& fixture, DialogSeen& seen, const QString& press = QString(),
@@ -135,21 +150,6 @@ lookThenPress(WindowFixture& fixture, DialogSeen& seen, const QString& press = Q
         dialog.findChild<QAbstractButton*>(press)->click();
         return dialog.result();
     };
-}
-
-// The README's picture: QUILLON_COMPARE_SCREENSHOT names the file, taken of
-// the dialog of the row with differing values.
-void keepScreenshot(QDialog& dialog)
-{
-    const QString path = qEnvironmentVariable("QUILLON_COMPARE_SCREENSHOT");
-    if (path.isEmpty() || QString::fromUtf8(QTest::currentDataTag()) !=
-                              QLatin1String("values differ, password differs, plain hidden keys"))
-        return;
-    dialog.resize(640, 560);
-    dialog.show();
-    QTest::qWait(50);
-    dialog.grab().save(path);
-    dialog.hide();
 }
 
 struct RunnerScope {
