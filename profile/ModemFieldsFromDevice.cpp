@@ -20,11 +20,12 @@ bool allDigits(const QString& text)
 // of the list. Nothing for anything else.
 std::optional<int> listPosition(const QString& value, const QStringList& items, int offset = 0)
 {
-    bool ok = false;
-    const int position = value.toInt(&ok, 10) - offset;
-    // toInt accepts blanks around the number; the device's value must be the
-    // plain number the apply writes.
-    if (!ok || value.trimmed() != value || position < -1 || position >= items.size())
+    // Only the plain number the apply writes: no blanks, no plus sign.
+    const QString magnitude = value.startsWith(QLatin1Char('-')) ? value.mid(1) : value;
+    if (magnitude.isEmpty() || magnitude.size() > 9 || !allDigits(magnitude))
+        return std::nullopt;
+    const int position = value.toInt() - offset;
+    if (position < -1 || position >= items.size())
         return std::nullopt;
     return position;
 }

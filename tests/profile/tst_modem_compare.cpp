@@ -219,6 +219,10 @@ void ModemCompareTest::keepsFieldsTheDeviceCannotFill_data()
 
     QTest::newRow("modem type out of range")
         << QStringList{"~MODEM=7"} << QStringList{"~MODEM: not a valid value"} << true;
+    QTest::newRow("lists holding a signed or padded number")
+        << QStringList{"ConnectMODEM=+1", "AuthServerCheckMode= 1"}
+        << QStringList{"ConnectMODEM: not a valid value", "AuthServerCheckMode: not a valid value"}
+        << true;
     QTest::newRow("connect not a number")
         << QStringList{"ConnectMODEM=Y"} << QStringList{"ConnectMODEM: not a valid value"} << true;
     QTest::newRow("connect empty, list position below the list")
