@@ -27,11 +27,26 @@ QString BatchProgressStrip::entryText(int position, int total, const QString& ke
     return tr("Writing %1 of %2: %3").arg(position).arg(total).arg(key);
 }
 
+QString BatchProgressStrip::readingText(int position, int total, const QString& key)
+{
+    return tr("Reading %1 of %2: %3").arg(position).arg(total).arg(key);
+}
+
 void BatchProgressStrip::showEntry(int position, int total, const QString& key)
+{
+    showStep(position, total, entryText(position, total, key));
+}
+
+void BatchProgressStrip::showReading(int position, int total, const QString& key)
+{
+    showStep(position, total, readingText(position, total, key));
+}
+
+void BatchProgressStrip::showStep(int position, int total, const QString& text)
 {
     bar_->setRange(0, total);
     bar_->setValue(position);
-    label_->setText(entryText(position, total, key));
+    label_->setText(text);
     if (isHidden()) {
         // The layout settles at the next round of events, which the batch
         // runs between entries.

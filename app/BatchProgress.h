@@ -17,12 +17,17 @@ class BatchProgressStrip : public QWidget
 
     // Entry `position` (1..total) with key `key` is being written.
     void showEntry(int position, int total, const QString& key);
+    // Entry `position` (1..total) with key `key` is being read.
+    void showReading(int position, int total, const QString& key);
     // Hidden while no batch runs.
     void finish();
 
     static QString entryText(int position, int total, const QString& key);
+    static QString readingText(int position, int total, const QString& key);
 
   private:
+    void showStep(int position, int total, const QString& text);
+
     QProgressBar* bar_;
     QLabel* label_;
 };

@@ -85,7 +85,8 @@ void TLinkset::connectDeviceAction(QAbstractButton* button, Handler handler)
 void TLinkset::setDeviceActionRunning(bool running)
 {
     for (QWidget* button : {static_cast<QWidget*>(ui->BitBtn1), static_cast<QWidget*>(ui->BitBtn2),
-                            static_cast<QWidget*>(ui->BitBtn3), static_cast<QWidget*>(ui->SetBitB)})
+                            static_cast<QWidget*>(ui->BitBtn3), static_cast<QWidget*>(ui->SetBitB),
+                            static_cast<QWidget*>(ui->CompareBitBtn)})
         button->setEnabled(!running);
     if (!running) {
         endBatchProgress();

@@ -55,6 +55,7 @@ TLinkset::TLinkset(const AppSettingsPaths& paths, QWidget* parent)
     wireConnectTest();
     wireModemPage();
     wireModemApply();
+    wireModemCompare();
     wireWirelessPage();
     wireWirelessKeys();
     wireWirelessApply();
@@ -104,6 +105,7 @@ void TLinkset::applyFonts()
     actionFont.setPixelSize(16);
     actionFont.setBold(true);
     ui->BitBtn1->setFont(actionFont);
+    ui->CompareBitBtn->setFont(actionFont);
     ui->BitBtn2->setFont(actionFont);
 }
 
@@ -111,6 +113,7 @@ void TLinkset::applyButtonPictures()
 {
     const QStyle* look = style();
     ui->BitBtn1->setIcon(look->standardIcon(QStyle::SP_DialogApplyButton));
+    ui->CompareBitBtn->setIcon(look->standardIcon(QStyle::SP_FileDialogContentsView));
     ui->BitBtn2->setIcon(look->standardIcon(QStyle::SP_DialogCloseButton));
     ui->BitBtn3->setIcon(look->standardIcon(QStyle::SP_BrowserReload));
     ui->IPoptionsBitB->setIcon(look->standardIcon(QStyle::SP_FileDialogDetailedView));

@@ -6,6 +6,7 @@
 #include "app/DeviceAction.h"
 #include "link/LinkSession.h"
 #include "app/Settings.h"
+#include "profile/DeviceValue.h"
 
 #include <QHash>
 #include <QString>
@@ -22,6 +23,7 @@ class QEvent;
 class QFocusEvent;
 class QKeyEvent;
 class QLineEdit;
+struct OptionReadBack;
 
 namespace Ui
 {
@@ -107,6 +109,9 @@ class TLinkset : public QWidget
     // ---- Modem apply (ModemApply.cpp) -----------------------------------------
     void BitBtn1Click();
 
+    // ---- Compare with the device (ModemCompare.cpp) ---------------------------
+    void CompareBitBtnClick();
+
     // ---- Wireless page (WirelessPage.cpp) ---------------------------------------
     void WirelessModelCobChange();
     void AuthenticationTypeCobChange();
@@ -163,6 +168,11 @@ class TLinkset : public QWidget
     // for the batch, and the session enables it again when it ends.
     std::unique_ptr<LinkSession> disableDeviceForBatch();
 
+    // The compare's dialog over what the device gave, and its "Use device
+    // values": the page's fields from the device, its interplay run after.
+    void showComparison(const DeviceValues& device, const OptionReadBack& readBack);
+    void useDeviceValues(const DeviceValues& device);
+
     // Which entry of a batch is being written; cleared when the action ends.
     void showBatchProgress(int position, int total, const QString& key);
     void endBatchProgress();
@@ -182,6 +192,7 @@ class TLinkset : public QWidget
     void wireConnectTest();
     void wireModemPage();
     void wireModemApply();
+    void wireModemCompare();
     void wireWirelessPage();
     void wireWirelessKeys();
     void wireWirelessApply();

@@ -4,6 +4,7 @@
 #include "app/LinksetMain.h"
 #include "ui_LinksetMain.h"
 
+#include "app/ModemPageFields.h"
 #include "profile/ModemChecks.h"
 #include "profile/ModemOptions.h"
 
@@ -61,36 +62,6 @@ void presentFailure(Ui::LinksetMain& ui, const ModemCheckFailure& failure)
     }
     platform::showMessage(failure.message);
     takeFocus(edit, failure.selectText);
-}
-
-ModemFields readModemFields(Ui::LinksetMain& ui)
-{
-    ModemFields fields;
-    fields.modemPosition = ui.CMBModem->currentIndex();
-    fields.modemText = ui.CMBModem->currentText();
-    fields.connectPosition = ui.CMBConnect->currentIndex();
-    fields.apn = ui.APNEdit->text();
-    fields.redialInterval = ui.EdtRedialTimeInterval->text();
-    fields.redialCount = ui.EdtRedialCount->text();
-    fields.userName = ui.EDTUserName->text();
-    fields.password = ui.EDTpsw->text();
-    fields.dialNumber = ui.EDTNum->text();
-    fields.serialLink = ui.RadioButton2->isChecked();
-    fields.addressType = ui.RadioButton3->isChecked();
-    fields.dnsType = ui.RadioButton4->isChecked();
-
-    fields.authServer = ui.CBAuthServer->isChecked();
-    if (!fields.authServer)
-        return fields;
-    fields.keepPosition = ui.CMBKeep->currentIndex();
-    fields.autoUpLogTime = ui.EDTAutoUPT->text();
-    fields.checkModePosition = ui.CMDChcekM->currentIndex();
-    fields.requestInterval = ui.Edit2->text();
-    fields.timeOut = ui.Edit3->text();
-    fields.serverAddressTyped = ui.AuthServerIPEdt->text();
-    fields.dnsAddressTyped = ui.DNSIPEdit->text();
-    fields.url = ui.URLEdit->text();
-    return fields;
 }
 
 void saveModemSettings(const TLinkset& window, Ui::LinksetMain& ui, const ModemFields& fields)

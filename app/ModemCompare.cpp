@@ -1,0 +1,103 @@
+// "Co&mpare…" on the modem page: reads every option the modem apply can
+// write, shows it beside what "&Set" would send, and lets the user take the
+// device's values into the page or keep them as a profile. Nothing is written
+// to the device and nothing is saved to options.ini.
+
+#include "app/LinksetMain.h"
+#include "ui_LinksetMain.h"
+
+#include "app/BatchProgress.h"
+#include "app/ModemPageFields.h"
+#include "dialogs/CompareWithDevice.h"
+#include "link/OptionExchange.h"
+#include "link/OptionReadBack.h"
+#include "link/PunParam.h"
+#include "platform/Messages.h"
+#include "profile/DeviceProfileFile.h"
+#include "profile/ModemOptionKeys.h"
+
+#include <QDate>
+#include <QDir>
+#include <algorithm>
+
+namespace
+{
+
+DeviceValues deviceValuesOf(const OptionReadBack& readBack)
+{
+    DeviceValues values;
+    for (const OptionReading& reading : readBack.readings)
+        values << DeviceValue{reading.key, reading.status, reading.value};
+    return values;
+}
+
+bool anyRead(const DeviceValues& values)
+{
+    return std::any_of(values.begin(), values.end(),
+                       [](const DeviceValue& value) { return value.read(); });
+}
+
+} // namespace
+
+void TLinkset::wireModemCompare()
+{
+    connectDeviceAction(ui->CompareBitBtn, &TLinkset::CompareBitBtnClick);
+}
+
+void TLinkset::CompareBitBtnClick()
+{
+    // None of "&Set"'s checks: an empty page may still look at a device.
+    OpenDeviceLink(ui->RadioButton2->isChecked() ? LinkKind::Com : LinkKind::Net);
+    if (DeviceHandle == 0) {
+        platform::showInformation(QStringLiteral("can not connect with device"));
+        return;
+    }
+    ReadBackPacing pacing;
+    pacing.processEvents = BatchPacing::defaultProcessEvents;
+    pacing.progress = [this](int position, int total, const QString& key) {
+        batchProgress_->showReading(position, total, key);
+    };
+    const OptionReadBack readBack = readOptionsAndClose(modemOptionKeys(), pacing);
+    endBatchProgress();
+    showComparison(deviceValuesOf(readBack), readBack);
+}
+
+void TLinkset::showComparison(const DeviceValues& device, const OptionReadBack& readBack)
+{
+    const ModemFields page = readModemFields(*ui);
+    CompareDialogContent content;
+    content.rows = buildCompareRows(device, page);
+    content.reads = static_cast<int>(readBack.readings.size());
+    content.linkLost = readBack.linkLost;
+    content.answered = readBack.answered;
+    content.kept = modemFieldsFromValues(page, device).kept;
+    content.anyValueRead = anyRead(device);
+    const QString address = ui->RadioButton2->isChecked()
+                                ? ui->Edit1->text() + ui->EDTCOMNum->text()
+                                : ui->EDTIP->text();
+    content.suggestedFile =
+        QDir::home().filePath(deviceProfileFileName(address, QDate::currentDate()));
+
+    CompareWithDeviceDialog dialog(content, this);
+    const QString keyFile = paths_.keyFile;
+    dialog.saveDeviceValues = [device, keyFile](const QString& path) {
+        writeDeviceProfile(path, keyFile, deviceProfileEntries(device));
+    };
+    if (CompareWithDeviceDialog::run(dialog) == CompareWithDeviceDialog::UseDeviceValues)
+        useDeviceValues(device);
+}
+
+void TLinkset::useDeviceValues(const DeviceValues& device)
+{
+    // Read afresh: the page is what it is now, after the dialog.
+    const ModemFields before = readModemFields(*ui);
+    const FieldsFromDevice mapped = modemFieldsFromValues(before, device);
+    showModemFields(*ui, before, mapped.fields);
+    // The device's own password replaces a saved one that could not be read.
+    if (mapped.passwordRead)
+        passwordTyped();
+    // The interplay the user's own picks would have run; the text and check
+    // handlers already ran as the values went in.
+    CMBModemChange();
+    settleModemPage();
+}

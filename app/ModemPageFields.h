@@ -1,0 +1,21 @@
+#pragma once
+// The modem page's controls as plain values (profile/ModemFields.h), both
+// ways: read for "&Set" and "Co&mpare…", shown for "Use device values".
+
+#include "profile/ModemFields.h"
+
+namespace Ui
+{
+class LinksetMain;
+}
+
+// The page's values as the apply reads them: the server group only when
+// "IsSetAuthServer" is checked, the server address not yet normalised.
+ModemFields readModemFields(const Ui::LinksetMain& ui);
+
+// Puts into the controls every value of `after` that differs from `before`
+// (what readModemFields gave), so a field the caller left alone is never
+// touched. The handlers that follow a text or a check run as they would for
+// the user's own edits; a list's pick handler runs only on a user's pick, so
+// the caller runs it.
+void showModemFields(Ui::LinksetMain& ui, const ModemFields& before, const ModemFields& after);

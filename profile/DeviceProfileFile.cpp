@@ -1,0 +1,70 @@
+#include "profile/DeviceProfileFile.h"
+
+#include "profile/ModemFieldsFromDevice.h"
+#include "profile/SecretOptionKeys.h"
+
+#include "platform/Errors.h"
+#include "platform/IniFile.h"
+#include "platform/Secrets.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cstdio>
+
+namespace
+{
+
+const QString ConfigSection = QStringLiteral("Config");
+
+} // namespace
+
+QList<SettingEntry> deviceProfileEntries(const DeviceValues& device)
+{
+    QList<SettingEntry> entries;
+    for (const DeviceValue& value : device)
+        if (value.read())
+            entries << SettingEntry{value.key, value.value, isSecretOptionKey(value.key)};
+
+    // Mapped onto a page with the address kind preset, so "both or neither"
+    // keeps the kind options.ini starts with.
+    ModemFields startPage;
+    startPage.addressType = true;
+    const ModemFields fields = modemFieldsFromValues(startPage, device).fields;
+    if (fields.authServer)
+        entries << SettingEntry{QStringLiteral("RadioButtonAuthServerIPType"),
+                                fields.dnsType ? QStringLiteral("4") : QStringLiteral("3")};
+    return entries;
+}
+
+QString deviceProfileFileName(const QString& address, const QDate& date)
+{
+    QString safe = address.trimmed();
+    for (QChar& c : safe)
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('.') || c == QLatin1Char('-')))
+            c = QLatin1Char('_');
+    return QStringLiteral("device-%1-%2.ini").arg(safe, date.toString(Qt::ISODate));
+}
+
+void writeDeviceProfile(const QString& path, const QString& keyFile,
+                        const QList<SettingEntry>& entries)
+{
+    // Built beside the target under a temporary name and renamed over it, so
+    // an older profile is replaced only by a complete one.
+    QTemporaryFile building(QFileInfo(path).absolutePath() + QStringLiteral("/.profile-XXXXXX"));
+    if (!building.open())
+        throw platform::WriteError(path);
+    building.close();
+    building.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+
+    const platform::IniFile file(building.fileName());
+    const platform::SecretStore secrets(keyFile);
+    for (const SettingEntry& entry : entries)
+        file.writeString(ConfigSection, entry.key,
+                         entry.secret ? secrets.protect(entry.value) : entry.value);
+    if (std::rename(QFile::encodeName(building.fileName()).constData(),
+                    QFile::encodeName(path).constData()) != 0)
+        throw platform::WriteError(path);
+    building.setAutoRemove(false);
+}

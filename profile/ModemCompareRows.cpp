@@ -1,0 +1,131 @@
+#include "profile/ModemCompareRows.h"
+
+#include "profile/ModemOptions.h"
+#include "profile/SecretOptionKeys.h"
+
+#include "common/AddressText.h"
+#include "platform/Errors.h"
+#include "platform/IntConversion.h"
+#include "platform/TextTrim.h"
+
+#include <limits>
+
+namespace
+{
+
+bool numberOutside(const QString& text, int low, int high)
+{
+    try {
+        const int value = platform::toInt(text);
+        return value < low || value > high;
+    } catch (const platform::ConversionError&) {
+        return true;
+    }
+}
+
+bool badAddress(const QString& typed)
+{
+    return typed.isEmpty() || checkAddressText(typed).outcome != AddressOutcome::Valid;
+}
+
+// The keys whose field would stop "&Set" at its check. Each field is judged
+// on its own: the apply stops at the first, but every failing one is worth
+// showing.
+QStringList keysFailingTheirCheck(const ModemFields& fields)
+{
+    QStringList failing;
+    if (platform::isBlank(fields.dialNumber))
+        failing << QStringLiteral("ModemDialNumber");
+    if (numberOutside(fields.redialInterval, 1, 60))
+        failing << QStringLiteral("RedialTimeInterval");
+    if (numberOutside(fields.redialCount, 1, 10))
+        failing << QStringLiteral("RedialCount");
+    if (!fields.authServer)
+        return failing;
+    if (numberOutside(fields.autoUpLogTime, 1, std::numeric_limits<int>::max()))
+        failing << QStringLiteral("AutoUPLogTime");
+    if (fields.addressType && badAddress(fields.serverAddressTyped))
+        failing << QStringLiteral("AuthServerIP");
+    if (fields.dnsType) {
+        if (badAddress(fields.dnsAddressTyped))
+            failing << QStringLiteral("Auth_DNS");
+        if (fields.url.isEmpty())
+            failing << QStringLiteral("Auth_URL");
+    }
+    return failing;
+}
+
+QString normalisedAddress(const QString& typed)
+{
+    const AddressReading reading = parseDottedAddress(typed);
+    return reading.outcome == AddressOutcome::Valid ? formatAddress(reading.bytes) : QString();
+}
+
+QString shown(const std::optional<QString>& value)
+{
+    return value ? *value : NoValueText;
+}
+
+CompareState stateOf(const DeviceValue& device, const std::optional<QString>& onPage)
+{
+    if (device.status == DeviceStatusNoSuchOption)
+        return CompareState::NotOnDevice;
+    if (!device.read())
+        return CompareState::Unreadable;
+    return onPage && *onPage == device.value ? CompareState::Same : CompareState::Differs;
+}
+
+} // namespace
+
+QString compareStateWord(CompareState state)
+{
+    switch (state) {
+    case CompareState::Same:
+        return QStringLiteral("same");
+    case CompareState::Differs:
+        return QStringLiteral("differs");
+    case CompareState::NotOnDevice:
+        return QStringLiteral("not on device");
+    case CompareState::Unreadable:
+        return QStringLiteral("unreadable");
+    }
+    return {};
+}
+
+QHash<QString, std::optional<QString>> pageOptionValues(const ModemFields& fields)
+{
+    ModemFields sent = fields;
+    if (sent.authServer)
+        sent.normalisedServerAddress =
+            normalisedAddress(sent.dnsType ? sent.dnsAddressTyped : sent.serverAddressTyped);
+
+    QHash<QString, std::optional<QString>> values;
+    for (const QString& option : buildModemOptionList(sent))
+        values.insert(option.section(QLatin1Char('='), 0, 0), option.section(QLatin1Char('='), 1));
+    for (const QString& key : keysFailingTheirCheck(fields))
+        if (values.contains(key))
+            values[key] = std::nullopt;
+    return values;
+}
+
+QList<CompareRow> buildCompareRows(const DeviceValues& device, const ModemFields& page)
+{
+    const auto onPage = pageOptionValues(page);
+    QList<CompareRow> rows;
+    for (const DeviceValue& value : device) {
+        const std::optional<QString> sent = onPage.value(value.key);
+        CompareRow row;
+        row.key = value.key;
+        row.status = value.status;
+        row.state = stateOf(value, sent);
+        if (isSecretOptionKey(value.key)) {
+            row.onDevice = HiddenValueText;
+            row.onPage = HiddenValueText;
+        } else {
+            row.onDevice = value.read() ? value.value : NoValueText;
+            row.onPage = shown(sent);
+        }
+        rows << row;
+    }
+    return rows;
+}

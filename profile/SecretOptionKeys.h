@@ -1,0 +1,8 @@
+#pragma once
+// Options whose values are secrets: never shown, never logged, stored only in
+// protected form.
+
+#include <QString>
+
+// "ModemPassword", the WEP keys and the WPA passphrase.
+bool isSecretOptionKey(const QString& key);
