@@ -4,6 +4,7 @@
 // device values" and "Save device values…" do.
 
 #include "DeviceRig.h"
+#include "control_settings.h"
 
 #include "dialogs/CompareWithDevice.h"
 #include "link/PunParam.h"
@@ -48,21 +49,6 @@ const QStringList PageOptions = {"~MODEM=2",
                                  "Auth_DNS=0.0.0.0",
                                  "Auth_URL=",
                                  "~AuthServer=0"};
-
-void setControls(WindowFixture& fixture, const QStringList& settings)
-{
-    for (const QString& setting : settings) {
-        const QString name = setting.section('=', 0, 0);
-        const QString value = setting.section('=', 1);
-        QWidget* control = fixture.control(name);
-        if (auto* edit = qobject_cast<QLineEdit*>(control))
-            edit->setText(value);
-        else if (auto* list = qobject_cast<QComboBox*>(control))
-            list->setCurrentIndex(value.toInt());
-        else if (auto* button = qobject_cast<QAbstractButton*>(control))
-            button->setChecked(value == QLatin1String("on"));
-    }
-}
 
 QStringList presets(const QStringList& options)
 {
