@@ -224,22 +224,35 @@ QString IniFile::readString(const QString& section, const QString& key) const
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value) const
 {
+    writeStrings({{section, key, value}});
+}
+
+void IniFile::writeStrings(const QList<Entry>& entries) const
+{
+    if (entries.isEmpty())
+        return;
     const QString fullPath = QFileInfo(path_).absoluteFilePath();
 
-    QByteArray old;
+    QByteArray data;
     QFile current(path_);
     if (current.exists()) {
         // A read-only file refuses the write even though a rename could replace it.
         if (!QFileInfo(path_).isWritable() || !current.open(QIODevice::ReadOnly))
             throw WriteError(fullPath);
-        old = current.readAll();
+        data = current.readAll();
         current.close();
     }
 
-    IniText text(old);
-    text.setValue(singleLine(section), singleLine(key), singleLine(value));
+    for (const Entry& entry : entries) {
+        // Parsed afresh for every entry, exactly as a separate write would
+        // read the file: the convention for new line ends is taken from the
+        // text as it stands, and an earlier entry can change it.
+        IniText text(data);
+        text.setValue(singleLine(entry.section), singleLine(entry.key), singleLine(entry.value));
+        data = text.data();
+    }
 
-    saveAtomically(path_, text.data(), fullPath);
+    saveAtomically(path_, data, fullPath);
 }
 
 } // namespace platform

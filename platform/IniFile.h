@@ -6,6 +6,7 @@
 // uses and releases the file; nothing is cached. Writes are atomic
 // (temporary file + rename).
 
+#include <QList>
 #include <QString>
 
 namespace platform {
@@ -26,6 +27,18 @@ public:
     // Throws WriteError with the full path when the file cannot be written;
     // the old file is then left as it was.
     void writeString(const QString& section, const QString& key, const QString& value) const;
+
+    struct Entry {
+        QString section;
+        QString key;
+        QString value;
+    };
+
+    // Sets every entry, in order, with one atomic write: the file ends up
+    // byte for byte as writeString() called for each entry in turn would
+    // leave it, but either all entries are written or none. An empty list
+    // writes nothing (and creates no file).
+    void writeStrings(const QList<Entry>& entries) const;
 
     static constexpr int MaxValueLength = 2047;
 
