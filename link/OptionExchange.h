@@ -39,6 +39,10 @@ struct BatchPacing {
     // Told before each entry: its position (1..total) and its key. Never the
     // value, which may be a password. Empty = no progress display.
     std::function<void(int position, int total, const QString& key)> progress;
+    // Asked before each entry and before a retry: true ends the batch there,
+    // and the entries not written count as not on the device. Empty = the
+    // batch always runs to its end.
+    std::function<bool()> stopRequested;
 
     static void defaultProcessEvents();
     static void defaultPause(int milliseconds);
@@ -54,7 +58,9 @@ inline constexpr int BatchPauseMs = 100;
 // and sets ScrambleHiddenKeys from it; a probe that gets no answer is tried
 // once more, and if it still gets none, hidden options are not sent (they
 // count as written only when the device already holds them) and
-// ScrambleHiddenKeys is cleared. Each entry gets one retry.
+// ScrambleHiddenKeys is cleared. Each entry gets one retry. A stop request
+// ends the batch after the entry in hand (without its retry); nothing is sent
+// after that.
 // Throws OptionTooLongError, ending the batch, for an over-long hidden option.
 int writeOptionBatch(std::int32_t handle, const QStringList& list,
                      const BatchPacing& pacing = BatchPacing{});
