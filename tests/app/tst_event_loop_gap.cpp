@@ -43,12 +43,16 @@ void EventLoopGapTest::windowAnswersWhileTheDeviceIsSilent()
     QElapsedTimer clock;
     qint64 lastTick = 0;
     qint64 longestGap = 0;
+    qint64 longestGapEndedAt = 0;
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     ticker.setInterval(10);
     connect(&ticker, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
-        longestGap = std::max(longestGap, now - lastTick);
+        if (now - lastTick > longestGap) {
+            longestGap = now - lastTick;
+            longestGapEndedAt = now;
+        }
         lastTick = now;
     });
 
@@ -57,11 +61,14 @@ void EventLoopGapTest::windowAnswersWhileTheDeviceIsSilent()
     fixture.control<QPushButton>("SetBitB")->click();
     const qint64 elapsed = clock.elapsed();
     ticker.stop();
-    longestGap = std::max(longestGap, elapsed - lastTick);
+    if (elapsed - lastTick > longestGap) {
+        longestGap = elapsed - lastTick;
+        longestGapEndedAt = elapsed;
+    }
 
     qInfo("wireless apply against a silent device: %lld ms; largest gap between event-loop "
-          "ticks %lld ms",
-          elapsed, longestGap);
+          "ticks %lld ms, ending %lld ms after the click",
+          elapsed, longestGap, longestGapEndedAt);
     QCOMPARE(described(fixture.presenter.messages), QStringList{"I:Set fali!"});
     QCOMPARE(DeviceHandle, 0);
     const QStringList journal = steps(terminal.finalJournal());
