@@ -1,24 +1,35 @@
 #include "app/BatchProgress.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 
 BatchProgressStrip::BatchProgressStrip(QWidget* parent)
-    : QWidget(parent), bar_(new QProgressBar(this)), label_(new QLabel(this))
+    : QWidget(parent), bar_(new QProgressBar(this)), label_(new QLabel(this)),
+      stop_(new QPushButton(QStringLiteral("Stop"), this))
 {
     setObjectName(QStringLiteral("BatchProgress"));
     bar_->setObjectName(QStringLiteral("BatchProgressBar"));
     label_->setObjectName(QStringLiteral("BatchProgressLabel"));
+    stop_->setObjectName(QStringLiteral("BatchStop"));
     // The label says it all; a percentage would only repeat it.
     bar_->setTextVisible(false);
     bar_->setMaximumWidth(160);
     label_->setTextFormat(Qt::PlainText);
+    // Enter on the pages starts the page's default button; the strip's button
+    // must never be the one that takes it.
+    stop_->setAutoDefault(false);
+    // The strip takes the focus when clicked, so Escape reaches it.
+    setFocusPolicy(Qt::ClickFocus);
+    connect(stop_, &QPushButton::clicked, this, &BatchProgressStrip::requestStop);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 2, 6, 4);
     layout->addWidget(bar_);
     layout->addWidget(label_, 1);
+    layout->addWidget(stop_);
     hide();
 }
 
@@ -34,11 +45,14 @@ QString BatchProgressStrip::readingText(int position, int total, const QString& 
 
 void BatchProgressStrip::showEntry(int position, int total, const QString& key)
 {
+    // Only a batch of writes can be stopped.
+    stop_->show();
     showStep(position, total, entryText(position, total, key));
 }
 
 void BatchProgressStrip::showReading(int position, int total, const QString& key)
 {
+    stop_->hide();
     showStep(position, total, readingText(position, total, key));
 }
 
@@ -47,20 +61,40 @@ void BatchProgressStrip::showStep(int position, int total, const QString& text)
     bar_->setRange(0, total);
     bar_->setValue(position);
     label_->setText(text);
-    if (isHidden()) {
-        // The layout settles at the next round of events, which the batch
-        // runs between entries.
-        show();
+    // The layout and the paint settle while the entry's calls wait on the
+    // worker, as the window keeps handling events meanwhile.
+    show();
+}
+
+void BatchProgressStrip::requestStop()
+{
+    if (isHidden() || stop_->isHidden())
         return;
-    }
-    // The write that follows blocks the thread; paint now so the strip names
-    // the entry that is on its way rather than the one before.
-    repaint();
+    stopRequested_ = true;
+    // Taken: a second press would promise nothing more. The strip keeps the
+    // focus the button had, rather than handing it to a field of the page.
+    if (stop_->hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    stop_->setEnabled(false);
 }
 
 void BatchProgressStrip::finish()
 {
+    // Hidden first: a focused Stop button would otherwise hand the focus on
+    // to the next control once it is disabled.
     hide();
     label_->clear();
     bar_->reset();
+    stopRequested_ = false;
+    stop_->setEnabled(true);
+}
+
+void BatchProgressStrip::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && !event->modifiers()) {
+        requestStop();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

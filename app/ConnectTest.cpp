@@ -42,6 +42,7 @@ void TLinkset::BitBtn3Click()
         }
     }
 
+    const SettingValues linkSettings = ConnectPageLinkSettings();
     OpenDeviceLink(ui->RadioButton2->isChecked() ? LinkKind::Com : LinkKind::Net);
     if (DeviceHandle == 0) {
         showInformation(QStringLiteral("connect fail,pls Reconfig"));
@@ -49,7 +50,6 @@ void TLinkset::BitBtn3Click()
     }
     LinkSession link;
     showInformation(QStringLiteral("connect successfully"));
-    SaveNetLinkSettings(ui->EDTIP->text(), ui->EDTPort->text());
-    SaveComLinkSettings(ui->EDTDeviceID->text(), ui->EDTCOMNum->text(), ui->EDTBaudRate->text());
+    WriteSettings(linkSettings);
     link.finish();
 }

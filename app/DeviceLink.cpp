@@ -7,6 +7,7 @@
 
 #include "app/BatchProgress.h"
 
+#include "link/LinkCallRunner.h"
 #include "link/OptionExchange.h"
 #include "link/PunParam.h"
 #include "link/LinkAddress.h"
@@ -30,6 +31,12 @@ void TLinkset::OpenDeviceLink(LinkKind kind)
         tcp.host = ui->EDTIP->text();
         DeviceHandle = OpenLink(tcp);
     }
+}
+
+SettingValues TLinkset::ConnectPageLinkSettings() const
+{
+    return NetLinkSettings(ui->EDTIP->text(), ui->EDTPort->text()) +
+           ComLinkSettings(ui->EDTDeviceID->text(), ui->EDTCOMNum->text(), ui->EDTBaudRate->text());
 }
 
 bool TLinkset::KillProcessByName(const QString& name)
@@ -56,6 +63,7 @@ int TLinkset::ApplyOptionList(const QStringList& list)
     pacing.progress = [this](int position, int total, const QString& key) {
         showBatchProgress(position, total, key);
     };
+    pacing.stopRequested = [this] { return batchProgress_->stopRequested(); };
     return writeOptionBatch(DeviceHandle, list, pacing);
 }
 
@@ -78,6 +86,9 @@ void TLinkset::connectDeviceAction(QAbstractButton* button, Handler handler)
         const auto ticket = deviceActions_.tryEnter();
         if (!ticket)
             return;
+        // The action's library calls wait on the worker while this window
+        // keeps handling events; the gate above keeps other actions out.
+        const ScopedLinkCallRunner offThisThread(linkCalls_);
         runHandler(handler);
     });
 }

@@ -5,6 +5,7 @@
 
 #include "app/DeviceAction.h"
 #include "link/LinkSession.h"
+#include "link/WorkerLinkCallRunner.h"
 #include "app/Settings.h"
 #include "profile/DeviceValue.h"
 
@@ -59,6 +60,14 @@ class TLinkset : public QWidget
     void SaveNetLinkSettings(const QString& address, const QString& port) const;
     void SaveComLinkSettings(const QString& deviceNumber, const QString& comPort,
                              const QString& baudRate) const;
+    // An action's settings in one atomic write: the file comes out as the
+    // single writes in turn would leave it, but all of them land or none.
+    void WriteSettings(const SettingValues& values) const;
+    // The stored form of a secret, for WriteSettings.
+    QString ProtectSetting(const QString& clearValue) const;
+    static SettingValues NetLinkSettings(const QString& address, const QString& port);
+    static SettingValues ComLinkSettings(const QString& deviceNumber, const QString& comPort,
+                                         const QString& baudRate);
 
     // ---- Start-up and window (LinksetMain.cpp) ------------------------------
     void FormCreate();
@@ -70,6 +79,10 @@ class TLinkset : public QWidget
     // agent kill), then the open; DeviceHandle is 0 when it failed.
     enum class LinkKind { Net, Com };
     void OpenDeviceLink(LinkKind kind);
+    // The connection page's link settings as they stand. Read before the
+    // link is opened: the window takes input while the action waits for the
+    // device, and what is saved is what the link was opened with.
+    SettingValues ConnectPageLinkSettings() const;
     bool KillProcessByName(const QString& name);
     bool FlushArpCache(QWidget* window);
     QString ReadOption(const QString& key);
@@ -224,6 +237,9 @@ class TLinkset : public QWidget
     QHash<QObject*, Handler> exitHandlers_;
     bool leaveCheckRunning_ = false;
     DeviceActionGate deviceActions_;
+    // Where the device actions' library calls wait; one worker for the
+    // window's life, so calls of one action never overlap.
+    WorkerLinkCallRunner linkCalls_;
     bool closeWhenIdle_ = false;
     bool savedPasswordUnreadable_ = false;
     bool passwordWarningShown_ = false;

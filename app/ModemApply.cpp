@@ -64,17 +64,12 @@ void presentFailure(Ui::LinksetMain& ui, const ModemCheckFailure& failure)
     takeFocus(edit, failure.selectText);
 }
 
-void saveModemSettings(const TLinkset& window, Ui::LinksetMain& ui, const ModemFields& fields)
+// One write for all of them: the link settings first, then the page's.
+void saveModemSettings(const TLinkset& window, SettingValues values, const ModemFields& fields)
 {
-    window.SaveNetLinkSettings(ui.EDTIP->text(), ui.EDTPort->text());
-    window.SaveComLinkSettings(ui.EDTDeviceID->text(), ui.EDTCOMNum->text(),
-                               ui.EDTBaudRate->text());
-    for (const SettingEntry& entry : modemSettingEntries(fields)) {
-        if (entry.secret)
-            window.WriteProtectedSetting(entry.key, entry.value);
-        else
-            window.WriteSetting(entry.key, entry.value);
-    }
+    for (const SettingEntry& entry : modemSettingEntries(fields))
+        values.append({entry.key, entry.secret ? window.ProtectSetting(entry.value) : entry.value});
+    window.WriteSettings(values);
 }
 
 } // namespace
@@ -97,6 +92,7 @@ void TLinkset::BitBtn1Click()
         return;
     }
 
+    const SettingValues linkSettings = ConnectPageLinkSettings();
     OpenDeviceLink(ui->RadioButton2->isChecked() ? LinkKind::Com : LinkKind::Net);
     const auto link = disableDeviceForBatch();
     if (!link)
@@ -118,7 +114,7 @@ void TLinkset::BitBtn1Click()
     // disabled. Its error is reported once the link is closed.
     std::exception_ptr saveFailure;
     try {
-        saveModemSettings(*this, *ui, fields);
+        saveModemSettings(*this, linkSettings, fields);
     } catch (const std::exception&) {
         saveFailure = std::current_exception();
     }

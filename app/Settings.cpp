@@ -1,5 +1,6 @@
 // The main window's operations on options.ini. Each call opens, uses and
-// releases the file, so a change made outside the program is seen next time.
+// releases the file, so a change made outside the program is seen next time;
+// an action that saves several keys saves them in one call.
 
 #include "app/LinksetMain.h"
 
@@ -35,19 +36,43 @@ std::optional<QString> TLinkset::TryReadProtectedSetting(const QString& key) con
 
 void TLinkset::WriteProtectedSetting(const QString& key, const QString& clearValue) const
 {
-    WriteSetting(key, platform::SecretStore(paths_.keyFile).protect(clearValue));
+    WriteSetting(key, ProtectSetting(clearValue));
+}
+
+QString TLinkset::ProtectSetting(const QString& clearValue) const
+{
+    return platform::SecretStore(paths_.keyFile).protect(clearValue);
+}
+
+void TLinkset::WriteSettings(const SettingValues& values) const
+{
+    QList<platform::IniFile::Entry> entries;
+    entries.reserve(values.size());
+    for (const auto& [key, value] : values)
+        entries.append({ConfigSection, key, value});
+    platform::IniFile(paths_.optionsFile).writeStrings(entries);
+}
+
+SettingValues TLinkset::NetLinkSettings(const QString& address, const QString& port)
+{
+    return {{QStringLiteral("locatIP"), address}, {QStringLiteral("Port"), port}};
+}
+
+SettingValues TLinkset::ComLinkSettings(const QString& deviceNumber, const QString& comPort,
+                                        const QString& baudRate)
+{
+    return {{QStringLiteral("DeviceID"), deviceNumber},
+            {QStringLiteral("COMPort"), comPort},
+            {QStringLiteral("Baudrate"), baudRate}};
 }
 
 void TLinkset::SaveNetLinkSettings(const QString& address, const QString& port) const
 {
-    WriteSetting(QStringLiteral("locatIP"), address);
-    WriteSetting(QStringLiteral("Port"), port);
+    WriteSettings(NetLinkSettings(address, port));
 }
 
 void TLinkset::SaveComLinkSettings(const QString& deviceNumber, const QString& comPort,
                                    const QString& baudRate) const
 {
-    WriteSetting(QStringLiteral("DeviceID"), deviceNumber);
-    WriteSetting(QStringLiteral("COMPort"), comPort);
-    WriteSetting(QStringLiteral("Baudrate"), baudRate);
+    WriteSettings(ComLinkSettings(deviceNumber, comPort, baudRate));
 }

@@ -53,14 +53,15 @@ void openWirelessLink(TLinkset& window, const Ui::LinksetMain& ui, bool network)
     }
 }
 
-// The fields' texts as they stand; they replace the connection page's.
-void saveWirelessLinkSettings(const TLinkset& window, const Ui::LinksetMain& ui, bool network)
+// The fields' texts as they stand; they replace the connection page's. Read
+// before the link is opened, so the texts saved are those the link used
+// even when the user types while the action waits for the device.
+SettingValues wirelessLinkSettings(const Ui::LinksetMain& ui, bool network)
 {
     if (network)
-        window.SaveNetLinkSettings(ui.AddressIPEdt->displayText(), ui.PortEdtWire->text());
-    else
-        window.SaveComLinkSettings(ui.DeviceIdEdt->text(), ui.ComIDEdit->text(),
-                                   ui.BaudRateEdit->text());
+        return TLinkset::NetLinkSettings(ui.AddressIPEdt->displayText(), ui.PortEdtWire->text());
+    return TLinkset::ComLinkSettings(ui.DeviceIdEdt->text(), ui.ComIDEdit->text(),
+                                     ui.BaudRateEdit->text());
 }
 
 } // namespace
@@ -88,6 +89,7 @@ void TLinkset::SetBitBClick()
     if (CheckWepKeyLengths())
         return;
 
+    const SettingValues linkSettings = wirelessLinkSettings(*ui, network);
     openWirelessLink(*this, *ui, network);
     const auto link = disableDeviceForBatch();
     if (!link)
@@ -101,7 +103,7 @@ void TLinkset::SetBitBClick()
     // option goes out: the error leaves the handler, the session enables the
     // device again and closes the link on the way, and the error is shown
     // after that, so no box keeps the device disabled.
-    saveWirelessLinkSettings(*this, *ui, network);
+    WriteSettings(linkSettings);
 
     const bool complete = ApplyOptionList(options) == options.size();
     const QString outcome =

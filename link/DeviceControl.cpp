@@ -1,5 +1,6 @@
 #include "link/DeviceControl.h"
 
+#include "link/LinkCallRunner.h"
 #include "link/PunParam.h"
 #include "link/commpro.h"
 
@@ -9,7 +10,7 @@ namespace
 void sendControl(std::int32_t handle, std::uint16_t command, std::int32_t timeoutMs)
 {
     CommandWord = command;
-    KAVEL_SENDCMD(handle, &CommandWord, nullptr, 0, 0, timeoutMs);
+    runLinkCall([&] { KAVEL_SENDCMD(handle, &CommandWord, nullptr, 0, 0, timeoutMs); });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "link/LinkAddress.h"
 
+#include "link/LinkCallRunner.h"
 #include "link/commpro.h"
 
 #include <QByteArray>
@@ -10,14 +11,17 @@ namespace
 std::int32_t open(const TcpLinkAddress& tcp)
 {
     const QByteArray host = tcp.host.toUtf8();
-    return KAVEL_INIT(COMMPRO_MODULE_TCP, host.constData(), tcp.port, 0, 0, 0);
+    return runLinkCall(
+        [&] { return KAVEL_INIT(COMMPRO_MODULE_TCP, host.constData(), tcp.port, 0, 0, 0); });
 }
 
 std::int32_t open(const SerialLinkAddress& serial)
 {
     const QByteArray port = serial.portName.toUtf8();
-    return KAVEL_INIT(COMMPRO_MODULE_SERIAL, port.constData(), serial.deviceNumber,
-                      serial.baudRate, 0, 0);
+    return runLinkCall([&] {
+        return KAVEL_INIT(COMMPRO_MODULE_SERIAL, port.constData(), serial.deviceNumber,
+                          serial.baudRate, 0, 0);
+    });
 }
 
 } // namespace

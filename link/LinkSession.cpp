@@ -1,6 +1,7 @@
 #include "link/LinkSession.h"
 
 #include "link/DeviceControl.h"
+#include "link/LinkCallRunner.h"
 #include "link/PunParam.h"
 #include "link/commpro.h"
 
@@ -27,7 +28,7 @@ void LinkSession::finish() noexcept
     if (deviceDisabled_ && DeviceHandle != 0)
         SetDeviceEnabledOn(DeviceHandle, true);
     if (DeviceHandle != 0)
-        KAVEL_CLOSE(DeviceHandle);
+        runLinkCall([handle = DeviceHandle] { KAVEL_CLOSE(handle); });
     // No later action may pick up a handle that is already closed.
     DeviceHandle = 0;
 }

@@ -1,5 +1,6 @@
 #include "link/OptionExchange.h"
 
+#include "link/LinkCallRunner.h"
 #include "link/OptionScrambler.h"
 #include "link/PunParam.h"
 #include "link/commpro.h"
@@ -22,36 +23,9 @@ constexpr int ReadTimeoutMs = 1000;
 constexpr int WriteAnnouncedSize = 100;
 constexpr int WriteTimeoutMs = 2000;
 
-// The device's value as raw bytes, or nothing when the read failed. Kept as
-// bytes so the compare-first check never goes through a lossy conversion.
-std::optional<QByteArray> readOptionBytes(std::int32_t handle, const QByteArray& key,
-                                          std::uint16_t& word)
-{
-    if (key.size() > MaxOptionKeyLength || key.contains('\0'))
-        return std::nullopt;
-
-    std::array<char, ReadBufferSize> buffer{};
-    std::memcpy(buffer.data(), key.constData(), static_cast<size_t>(key.size()));
-    const auto length = static_cast<std::int32_t>(key.size() + 1);
-    word = COMMPRO_CMD_READ_OPTION;
-    KAVEL_SENDCMD(handle, &word, buffer.data(), ReadBufferSize, length, ReadTimeoutMs);
-    if (word != COMMPRO_STATUS_OK)
-        return std::nullopt;
-
-    // The value must end inside the buffer: whatever the reply held, nothing
-    // past the buffer's last byte is read, and an unterminated value is not
-    // taken for a complete one.
-    const char* valueStart = buffer.data() + length;
-    const char* bufferEnd = buffer.data() + buffer.size();
-    const char* terminator = std::find(valueStart, bufferEnd, '\0');
-    if (terminator == bufferEnd)
-        return std::nullopt;
-    return QByteArray(valueStart, terminator - valueStart);
-}
-
 QString readOption(std::int32_t handle, const QString& key, std::uint16_t& word)
 {
-    return QString::fromUtf8(readOptionBytes(handle, key.toUtf8(), word).value_or(QByteArray()));
+    return QString::fromUtf8(ReadOptionBytes(handle, key.toUtf8(), word).value_or(QByteArray()));
 }
 
 bool alreadyOnDevice(std::int32_t handle, const QByteArray& option)
@@ -61,7 +35,7 @@ bool alreadyOnDevice(std::int32_t handle, const QByteArray& option)
     if (equalsAt <= 0)
         return false;
     std::uint16_t word = 0;
-    const auto current = readOptionBytes(handle, option.left(equalsAt), word);
+    const auto current = ReadOptionBytes(handle, option.left(equalsAt), word);
     const QByteArray wanted = option.mid(equalsAt + 1);
     // "No such option" is a definite answer: the device holds no value, which
     // is what an empty value asks for, so a device that refuses unknown keys
@@ -78,8 +52,10 @@ bool sendOption(std::int32_t handle, const QByteArray& text)
     QByteArray buffer(std::max<qsizetype>(WriteAnnouncedSize, text.size() + 1), '\0');
     std::memcpy(buffer.data(), text.constData(), static_cast<size_t>(text.size()));
     std::uint16_t word = COMMPRO_CMD_WRITE_OPTION;
-    KAVEL_SENDCMD(handle, &word, buffer.data(), WriteAnnouncedSize,
-                  static_cast<std::int32_t>(text.size() + 1), WriteTimeoutMs);
+    runLinkCall([&] {
+        KAVEL_SENDCMD(handle, &word, buffer.data(), WriteAnnouncedSize,
+                      static_cast<std::int32_t>(text.size() + 1), WriteTimeoutMs);
+    });
     return word == COMMPRO_STATUS_OK;
 }
 
@@ -110,6 +86,33 @@ std::optional<bool> probeScrambling(std::int32_t handle)
 
 } // namespace
 
+std::optional<QByteArray> ReadOptionBytes(std::int32_t handle, const QByteArray& key,
+                                          std::uint16_t& word)
+{
+    if (key.size() > MaxOptionKeyLength || key.contains('\0'))
+        return std::nullopt;
+
+    std::array<char, ReadBufferSize> buffer{};
+    std::memcpy(buffer.data(), key.constData(), static_cast<size_t>(key.size()));
+    const auto length = static_cast<std::int32_t>(key.size() + 1);
+    word = COMMPRO_CMD_READ_OPTION;
+    runLinkCall(
+        [&] { KAVEL_SENDCMD(handle, &word, buffer.data(), ReadBufferSize, length, ReadTimeoutMs); });
+    if (word != COMMPRO_STATUS_OK)
+        return std::nullopt;
+
+    // The value must end inside the buffer: whatever the reply held, nothing
+    // past the buffer's last byte is read, and an unterminated value is not
+    // taken for a complete one.
+    const char* valueStart = buffer.data() + length;
+    const char* bufferEnd = buffer.data() + buffer.size();
+    const char* terminator = std::find(valueStart, bufferEnd, '\0');
+    if (terminator == bufferEnd)
+        return std::nullopt;
+    return QByteArray(valueStart, terminator - valueStart);
+}
+
+
 QString ReadOption(std::int32_t handle, const QString& key)
 {
     std::uint16_t word = 0;
@@ -139,13 +142,21 @@ void BatchPacing::defaultProcessEvents()
 
 void BatchPacing::defaultPause(int milliseconds)
 {
-    if (!QCoreApplication::instance()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-        return;
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    // The event loop's timers count whole milliseconds and wake up to one
+    // late, and each pause's lateness would add up over a batch. So the loop
+    // is left a little early and the rest slept out to the deadline, which
+    // keeps the window from handling events for at most that little.
+    constexpr auto SleptOut = std::chrono::milliseconds(2);
+    const auto inLoop = duration_cast<std::chrono::milliseconds>(deadline - steady_clock::now() -
+                                                                 SleptOut);
+    if (QCoreApplication::instance() && inLoop.count() > 0) {
+        QEventLoop loop;
+        QTimer::singleShot(int(inLoop.count()), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec();
     }
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
+    std::this_thread::sleep_until(deadline);
 }
 
 int writeOptionBatch(std::int32_t handle, const QStringList& list, const BatchPacing& pacing)
@@ -161,16 +172,21 @@ int writeOptionBatch(std::int32_t handle, const QStringList& list, const BatchPa
         return WriteOption(handle, entry, ScrambleHiddenKeys);
     };
 
+    const auto stopped = [&] { return pacing.stopRequested && pacing.stopRequested(); };
     const auto total = static_cast<int>(list.size());
-    int onDevice = total;
+    int onDevice = 0;
     for (int i = 0; i < total; ++i) {
         const QString& entry = list[i];
         if (pacing.processEvents)
             pacing.processEvents();
+        if (stopped())
+            break;
         if (pacing.progress)
             pacing.progress(i + 1, total, keyOf(entry));
-        if (!put(entry) && !put(entry))
-            --onDevice;
+        // No retry once a stop was asked for during the first attempt: on a
+        // silent device it would cost the user another round of time-outs.
+        if (put(entry) || (!stopped() && put(entry)))
+            ++onDevice;
         if (pacing.pause)
             pacing.pause(BatchPauseMs);
     }

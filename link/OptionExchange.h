@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // Longest key ReadOption sends: the 200-byte read buffer must also hold the
 // key's terminating zero and at least the value's.
@@ -18,6 +19,13 @@ inline constexpr int MaxOptionKeyLength = 198;
 // read fails. A key over MaxOptionKeyLength bytes, or one holding a zero
 // character, is not sent and reads as empty.
 QString ReadOption(std::int32_t handle, const QString& key);
+
+// The value of option `key` as raw bytes, with the device's status left in
+// `word`; nothing when the read failed. An unterminated value fails with
+// `word` still 2000; a key ReadOption would not send fails with `word`
+// untouched. Kept as bytes so a compare never goes through a lossy conversion.
+std::optional<QByteArray> ReadOptionBytes(std::int32_t handle, const QByteArray& key,
+                                          std::uint16_t& word);
 
 // The same read on the current link: DeviceHandle, status left in CommandWord.
 QString ReadOption(const QString& key);
@@ -39,6 +47,10 @@ struct BatchPacing {
     // Told before each entry: its position (1..total) and its key. Never the
     // value, which may be a password. Empty = no progress display.
     std::function<void(int position, int total, const QString& key)> progress;
+    // Asked before each entry and before a retry: true ends the batch there,
+    // and the entries not written count as not on the device. Empty = the
+    // batch always runs to its end.
+    std::function<bool()> stopRequested;
 
     static void defaultProcessEvents();
     static void defaultPause(int milliseconds);
@@ -54,7 +66,9 @@ inline constexpr int BatchPauseMs = 100;
 // and sets ScrambleHiddenKeys from it; a probe that gets no answer is tried
 // once more, and if it still gets none, hidden options are not sent (they
 // count as written only when the device already holds them) and
-// ScrambleHiddenKeys is cleared. Each entry gets one retry.
+// ScrambleHiddenKeys is cleared. Each entry gets one retry. A stop request
+// ends the batch after the entry in hand (without its retry); nothing is sent
+// after that.
 // Throws OptionTooLongError, ending the batch, for an over-long hidden option.
 int writeOptionBatch(std::int32_t handle, const QStringList& list,
                      const BatchPacing& pacing = BatchPacing{});

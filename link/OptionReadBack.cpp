@@ -5,15 +5,8 @@
 #include "link/PunParam.h"
 #include "link/commpro.h"
 
-#include <algorithm>
-#include <array>
-#include <cstring>
-
 namespace
 {
-
-constexpr int ReadBufferSize = 200;
-constexpr int ReadTimeoutMs = 1000;
 
 // The read of command 11 with its status kept: a compare must tell "no such
 // option" from "no answer", which ReadOption folds into one empty value.
@@ -24,24 +17,14 @@ OptionReading readOne(std::int32_t handle, const QString& key)
     if (bytes.size() > MaxOptionKeyLength || bytes.contains('\0'))
         return reading;
 
-    std::array<char, ReadBufferSize> buffer{};
-    std::memcpy(buffer.data(), bytes.constData(), static_cast<size_t>(bytes.size()));
-    const auto length = static_cast<std::int32_t>(bytes.size() + 1);
-    std::uint16_t word = COMMPRO_CMD_READ_OPTION;
-    KAVEL_SENDCMD(handle, &word, buffer.data(), ReadBufferSize, length, ReadTimeoutMs);
+    std::uint16_t word = COMMPRO_STATUS_BAD_ARGUMENTS;
+    const std::optional<QByteArray> value = ReadOptionBytes(handle, bytes, word);
     reading.status = word;
-    if (word != COMMPRO_STATUS_OK)
-        return reading;
-
     // A value that does not end inside the buffer is no complete value.
-    const char* valueStart = buffer.data() + length;
-    const char* bufferEnd = buffer.data() + buffer.size();
-    const char* terminator = std::find(valueStart, bufferEnd, '\0');
-    if (terminator == bufferEnd) {
+    if (!value && word == COMMPRO_STATUS_OK)
         reading.status = COMMPRO_STATUS_REPLY_TOO_LARGE;
-        return reading;
-    }
-    reading.value = QString::fromUtf8(valueStart, terminator - valueStart);
+    if (value)
+        reading.value = QString::fromUtf8(*value);
     return reading;
 }
 

@@ -18,9 +18,11 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -187,6 +189,46 @@ double settingsAloneMs()
     return clock.nsecsElapsed() / 1e6;
 }
 
+// How late a batch's 17 pauses end in all, with the window's event loop as
+// the batch runs it.
+double pausesLateMs(const std::function<void(int)>& pause)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (std::size_t i = 0; i < AppliedOptions.size(); ++i)
+        pause(BatchPauseMs);
+    return clock.nsecsElapsed() / 1e6 - double(AppliedOptions.size()) * BatchPauseMs;
+}
+
+// A pause as a plain precise single-shot timer in a local event loop: the
+// baseline the deadline pause is measured against.
+void timerOnlyPause(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The same 24 settings as the apply saves them: one atomic rewrite.
+double settingsBatchMs()
+{
+    QTemporaryDir dir;
+    TLinkset window(
+        {dir.filePath(QStringLiteral("options.ini")), dir.filePath(QStringLiteral("secret.key"))});
+    QElapsedTimer clock;
+    clock.start();
+    SettingValues values =
+        TLinkset::NetLinkSettings(QStringLiteral("127.0.0.1"), QStringLiteral("4370")) +
+        TLinkset::ComLinkSettings(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("57600"));
+    for (int i = 0; i < 19; ++i) {
+        const QString key = QStringLiteral("Key%1").arg(i);
+        values.append({key, i == 6 ? window.ProtectSetting(QStringLiteral("secret"))
+                                   : QString::number(i)});
+    }
+    window.WriteSettings(values);
+    return clock.nsecsElapsed() / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -204,11 +246,22 @@ int main(int argc, char** argv)
                 BatchPauseMs);
     report("every value different", false, runs);
     report("every value equal", true, runs);
-    std::vector<double> settings;
-    for (int i = 0; i < runs; ++i)
+    std::vector<double> settings, batched;
+    for (int i = 0; i < runs; ++i) {
         settings.push_back(settingsAloneMs());
-    std::printf("%-22s median %6.1f ms (min %6.1f) for the 24 settings writes\n",
+        batched.push_back(settingsBatchMs());
+    }
+    std::printf("%-22s median %6.1f ms (min %6.1f) for the 24 settings writes one by one\n",
                 "settings file alone", median(settings),
                 *std::min_element(settings.begin(), settings.end()));
+    std::printf("%-22s median %6.1f ms (min %6.1f) for the same 24 in one write (as the apply)\n",
+                "", median(batched), *std::min_element(batched.begin(), batched.end()));
+    std::vector<double> timerOnly, deadline;
+    for (int i = 0; i < runs; ++i) {
+        timerOnly.push_back(pausesLateMs(timerOnlyPause));
+        deadline.push_back(pausesLateMs(BatchPacing::defaultPause));
+    }
+    std::printf("%-22s 17 pauses end %+5.2f ms late in all (median; timer alone %+5.2f ms)\n",
+                "pauses alone", median(deadline), median(timerOnly));
     return 0;
 }

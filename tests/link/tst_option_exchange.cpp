@@ -98,6 +98,8 @@ class OptionExchangeTest : public QObject
     void batchCounts_data();
     void batchCounts();
     void retryRepeatsComparison();
+    void stoppedBatchSendsNothingAfterTheEntryInHand_data();
+    void stoppedBatchSendsNothingAfterTheEntryInHand();
     void batchPausesBetweenEntries();
     void controlCommands_data();
     void controlCommands();
@@ -358,6 +360,46 @@ void OptionExchangeTest::retryRepeatsComparison()
     const auto journal = terminal.finalJournal();
     QCOMPARE(payloads(requestsOf(journal, 11)), (QStringList{"~OS", "APN", "APN"}));
     QCOMPARE(payloads(requestsOf(journal, 12)), QStringList{"APN=cmnet"});
+}
+
+void OptionExchangeTest::stoppedBatchSendsNothingAfterTheEntryInHand_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("stopDuring"); // entry during which the stop is asked for
+    QTest::addColumn<int>("onDevice");
+    QTest::addColumn<QStringList>("sent");
+
+    QTest::newRow("during the first entry")
+        << QStringList{} << 1 << 1 << QStringList{"K1=a"};
+    QTest::newRow("during the third entry")
+        << QStringList{} << 3 << 3 << QStringList{"K1=a", "K2=b", "K3=c"};
+    QTest::newRow("during the last entry: nothing was left")
+        << QStringList{} << 4 << 4 << QStringList{"K1=a", "K2=b", "K3=c", "K4=d"};
+    // A silent device would make the retry cost another round of time-outs.
+    QTest::newRow("during a refused entry: no retry")
+        << QStringList{"--fail-write", "K2"} << 2 << 1 << QStringList{"K1=a", "K2=b"};
+}
+
+void OptionExchangeTest::stoppedBatchSendsNothingAfterTheEntryInHand()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, stopDuring);
+    QFETCH(int, onDevice);
+    QFETCH(QStringList, sent);
+
+    int entryInHand = 0;
+    BatchPacing pacing = noPause();
+    pacing.progress = [&](int position, int, const QString&) { entryInHand = position; };
+    pacing.stopRequested = [&] { return entryInHand >= stopDuring; };
+
+    OPEN_RIG(terminal, link, arguments);
+    QCOMPARE(writeOptionBatch(link.handle(), {"K1=a", "K2=b", "K3=c", "K4=d"}, pacing), onDevice);
+    link.close();
+    const auto journal = terminal.finalJournal();
+    QCOMPARE(payloads(requestsOf(journal, 12)), sent);
+    QCOMPARE(entryInHand, stopDuring);
+    // Read before each write, nothing read after the entry in hand.
+    QCOMPARE(requestsOf(journal, 11).size(), 1 + sent.size());
 }
 
 void OptionExchangeTest::batchPausesBetweenEntries()

@@ -1,0 +1,34 @@
+#include "link/LinkCallRunner.h"
+
+#include <atomic>
+
+namespace
+{
+
+class InlineRunner : public LinkCallRunner
+{
+  public:
+    void run(const std::function<void()>& call) override { call(); }
+};
+
+InlineRunner inlineRunner;
+// Atomic because fleet workers read it from threads of their own.
+std::atomic<LinkCallRunner*> installed{nullptr};
+
+} // namespace
+
+LinkCallRunner& linkCallRunner()
+{
+    LinkCallRunner* runner = installed.load();
+    return runner ? *runner : inlineRunner;
+}
+
+ScopedLinkCallRunner::ScopedLinkCallRunner(LinkCallRunner& runner)
+    : previous_(installed.exchange(&runner))
+{
+}
+
+ScopedLinkCallRunner::~ScopedLinkCallRunner()
+{
+    installed.store(previous_);
+}

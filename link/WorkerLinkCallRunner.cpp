@@ -1,0 +1,83 @@
+#include "link/WorkerLinkCallRunner.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+
+namespace
+{
+
+constexpr std::chrono::milliseconds QuickAnswer{1};
+
+} // namespace
+
+WorkerLinkCallRunner::WorkerLinkCallRunner() : onWorker_(new QObject)
+{
+    worker_.setObjectName(QStringLiteral("link calls"));
+    onWorker_->moveToThread(&worker_);
+    QObject::connect(&worker_, &QThread::finished, onWorker_, &QObject::deleteLater);
+}
+
+WorkerLinkCallRunner::~WorkerLinkCallRunner()
+{
+    if (!worker_.isRunning()) {
+        delete onWorker_;
+        return;
+    }
+    worker_.quit();
+    worker_.wait();
+}
+
+void WorkerLinkCallRunner::run(const std::function<void()>& call)
+{
+    // Without an event loop to keep alive, or from the worker itself, there
+    // is nothing to gain and waiting for the worker could never end.
+    if (!QCoreApplication::instance() || QThread::currentThread() == &worker_ ||
+        QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        call();
+        return;
+    }
+    if (!worker_.isRunning())
+        worker_.start();
+
+    QEventLoop waiting;
+    std::mutex mutex;
+    std::condition_variable doneChanged;
+    bool done = false;
+    std::exception_ptr failure;
+
+    QMetaObject::invokeMethod(
+        onWorker_,
+        [&] {
+            try {
+                call();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            // Posted before `done` is set: once the caller sees `done` it may
+            // destroy the loop, which then drops the posted quit with it.
+            QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+            const std::lock_guard lock(mutex);
+            done = true;
+            doneChanged.notify_one();
+        },
+        Qt::QueuedConnection);
+
+    // A device that answers at once is waited for here: the window's event
+    // loop would cost more than the exchange, and a millisecond goes unseen.
+    std::unique_lock lock(mutex);
+    if (!doneChanged.wait_for(lock, QuickAnswer, [&] { return done; })) {
+        lock.unlock();
+        waiting.exec();
+        lock.lock();
+        // The loop also ends when the application leaves all its loops; the
+        // call still has to end before its buffers go out of scope.
+        doneChanged.wait(lock, [&] { return done; });
+    }
+    lock.unlock();
+    if (failure)
+        std::rethrow_exception(failure);
+}
