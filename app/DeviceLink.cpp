@@ -5,11 +5,13 @@
 #include "ui_LinksetMain.h"
 
 #include "app/BatchProgress.h"
+#include "app/ConnectPagePorts.h"
 
 #include "link/DeviceControl.h"
 #include "link/OptionExchange.h"
 #include "link/PunParam.h"
 #include "link/LinkAddress.h"
+#include "link/SerialPortMapping.h"
 #include "platform/IntConversion.h"
 #include "platform/Messages.h"
 #include "platform/SystemActions.h"
@@ -22,7 +24,9 @@ void TLinkset::OpenDeviceLink(LinkKind kind)
         serial.baudRate = platform::toInt(ui->EDTBaudRate->text());
         serial.deviceNumber = platform::toUInt16(ui->EDTDeviceID->text());
         serial.portName = devicePathName(ui->Edit1->text() + ui->EDTCOMNum->text());
+        serialPorts_->mapForOpen();
         DeviceHandle = OpenLink(serial);
+        serialPorts_->noteOpen(DeviceHandle != 0, lastSerialOpenError());
     } else {
         FlushArpCache(Linkset ? Linkset : this);
         TcpLinkAddress tcp;

@@ -14,6 +14,7 @@
 #include <memory>
 
 class BatchProgressStrip;
+class SerialPortPicker;
 class QAbstractButton;
 class QCloseEvent;
 class QChar;
@@ -39,6 +40,8 @@ class TLinkset : public QWidget
     // whole; single controls are easiest found with findChild by name.
     Ui::LinksetMain& form() const { return *ui; }
     const AppSettingsPaths& settingsPaths() const { return paths_; }
+    // The connection page's "Port:" list and status line.
+    SerialPortPicker& serialPortPicker() const { return *serialPorts_; }
 
     // Entries of the form "p<key>=<format>" (filled by CollectKeyProblems).
     QStringList KeyProblems;
@@ -201,6 +204,7 @@ class TLinkset : public QWidget
     DeviceActionGate deviceActions_;
     bool closeWhenIdle_ = false;
     BatchProgressStrip* batchProgress_ = nullptr; // owned by the window
+    SerialPortPicker* serialPorts_ = nullptr;     // owned by the connection page
 };
 
 // The one main window of the program; set while it exists.

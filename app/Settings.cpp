@@ -3,6 +3,8 @@
 
 #include "app/LinksetMain.h"
 
+#include "app/ConnectPagePorts.h"
+
 #include "platform/IniFile.h"
 #include "platform/Secrets.h"
 
@@ -45,4 +47,9 @@ void TLinkset::SaveComLinkSettings(const QString& deviceNumber, const QString& c
     WriteSetting(QStringLiteral("DeviceID"), deviceNumber);
     WriteSetting(QStringLiteral("COMPort"), comPort);
     WriteSetting(QStringLiteral("Baudrate"), baudRate);
+    // Written only when it changed, so a file of a user who never picks a
+    // port keeps exactly the keys it always had.
+    const QString port = serialPorts_->choice();
+    if (port != ReadSetting(QStringLiteral("COMDevice")))
+        WriteSetting(QStringLiteral("COMDevice"), port);
 }

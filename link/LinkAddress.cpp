@@ -1,5 +1,6 @@
 #include "link/LinkAddress.h"
 
+#include "link/SerialPortMapping.h"
 #include "link/commpro.h"
 
 #include <QByteArray>
@@ -16,8 +17,11 @@ std::int32_t open(const TcpLinkAddress& tcp)
 std::int32_t open(const SerialLinkAddress& serial)
 {
     const QByteArray port = serial.portName.toUtf8();
-    return KAVEL_INIT(COMMPRO_MODULE_SERIAL, port.constData(), serial.deviceNumber,
-                      serial.baudRate, 0, 0);
+    const std::int32_t handle = KAVEL_INIT(COMMPRO_MODULE_SERIAL, port.constData(),
+                                           serial.deviceNumber, serial.baudRate, 0, 0);
+    // The reason belongs to this thread, so it is taken here, right after the call.
+    rememberSerialOpenError(KAVEL_LAST_OPEN_ERROR());
+    return handle;
 }
 
 } // namespace
