@@ -45,7 +45,8 @@ const QMap<int, QString>& startUpComVariables()
 
 void mapComPort(int comNumber, const QString& device)
 {
-    if (startUpVariables.contains(comNumber))
+    // An empty variable means nothing to the library either.
+    if (!startUpVariables.value(comNumber).isEmpty())
         return;
     const QByteArray variable = "COMMPRO_COM" + QByteArray::number(comNumber);
     if (!device.isEmpty()) {

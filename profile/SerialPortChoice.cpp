@@ -31,9 +31,17 @@ QString nameWithDevice(const QString& name, const QList<platform::StableDeviceNa
 
 std::optional<int> comPortNumber(const QString& text)
 {
-    bool ok = false;
-    const int number = text.trimmed().toInt(&ok, 10);
-    if (!ok || number < 1 || number > HighestComPort)
+    // Digits only, as the library reads the number after "COM": a blank or a
+    // sign would make the open fail however the status line read it.
+    int number = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        number = number * 10 + (c.unicode() - u'0');
+        if (number > HighestComPort)
+            return std::nullopt;
+    }
+    if (number < 1)
         return std::nullopt;
     return number;
 }

@@ -13,7 +13,8 @@
 #include <functional>
 #include <optional>
 
-// "COMn" (n = 1..256) as the library takes it; nothing for other text.
+// The n of "COMn" (1..256, digits only) as the library takes it; nothing for
+// other text.
 std::optional<int> comPortNumber(const QString& text);
 
 // What COMn means without any choice: /dev/ttyS<n-1>.
