@@ -56,8 +56,9 @@ class LockHolder
   public:
     explicit LockHolder(const QString& path)
     {
-        process_.start(QStringLiteral("flock"), {QStringLiteral("--exclusive"), QStringLiteral("--no-fork"), path,
-                                                 QStringLiteral("sleep"), QStringLiteral("60")});
+        process_.start(QStringLiteral("flock"),
+                       {QStringLiteral("--exclusive"), QStringLiteral("--no-fork"), path,
+                        QStringLiteral("sleep"), QStringLiteral("60")});
     }
     ~LockHolder()
     {
@@ -165,10 +166,10 @@ void SerialPortProbeTest::noPermission()
         if (setpriv.isEmpty())
             QSKIP("running as root and setpriv (util-linux) is not installed");
         QProcess child;
-        child.start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                              QStringLiteral("--clear-groups"),
-                              QCoreApplication::applicationFilePath(),
-                              QStringLiteral("noPermission")});
+        child.start(setpriv,
+                    {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                     QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
+                     QStringLiteral("noPermission")});
         QVERIFY(child.waitForFinished(30000));
         const QByteArray output = child.readAllStandardOutput() + child.readAllStandardError();
         if (output.contains("Permission denied") && !output.contains("Totals"))
@@ -191,12 +192,12 @@ void SerialPortProbeTest::lockLines_data()
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<bool>("held");
     // The file: device 00:1a, inode 7; this process is 100.
-    QTest::newRow("flock of another") << QByteArray("1: FLOCK  ADVISORY  WRITE 4242 00:1a:7 0 EOF")
-                                      << true;
+    QTest::newRow("flock of another")
+        << QByteArray("1: FLOCK  ADVISORY  WRITE 4242 00:1a:7 0 EOF") << true;
     QTest::newRow("record lock of another")
         << QByteArray("2: POSIX  ADVISORY  WRITE 4242 00:1a:7 0 EOF") << true;
-    QTest::newRow("open-file lock") << QByteArray("3: OFDLCK ADVISORY  READ  -1 00:1a:7 0 EOF")
-                                    << true;
+    QTest::newRow("open-file lock")
+        << QByteArray("3: OFDLCK ADVISORY  READ  -1 00:1a:7 0 EOF") << true;
     QTest::newRow("own lock") << QByteArray("4: FLOCK  ADVISORY  WRITE 100 00:1a:7 0 EOF") << false;
     QTest::newRow("other inode") << QByteArray("5: FLOCK  ADVISORY  WRITE 4242 00:1a:8 0 EOF")
                                  << false;

@@ -25,9 +25,8 @@ const QString ById = QStringLiteral("/dev/serial/by-id/");
 // Ports not named in `states` are usable.
 SerialPortProbeFunction probeFrom(const States& states)
 {
-    return [states](const QString& device) {
-        return states.value(device, SerialPortState::Usable);
-    };
+    return
+        [states](const QString& device) { return states.value(device, SerialPortState::Usable); };
 }
 
 const QList<SerialPortInfo> TwoAdapters = {
@@ -71,7 +70,8 @@ void SerialPortChoiceTest::stableName_data()
         << "/dev/ttyUSB2" << Names{{ftdi, "/dev/ttyUSB0"}, {prolific, "/dev/ttyUSB1"}}
         << "/dev/ttyUSB2";
     QTest::newRow("two links to one device: the first by name")
-        << "/dev/ttyUSB0" << Names{{ById + "usb-b", "/dev/ttyUSB0"}, {ById + "usb-a", "/dev/ttyUSB0"}}
+        << "/dev/ttyUSB0"
+        << Names{{ById + "usb-b", "/dev/ttyUSB0"}, {ById + "usb-a", "/dev/ttyUSB0"}}
         << ById + "usb-a";
     QTest::newRow("a built-in port has no link")
         << "/dev/ttyS0" << Names{{ftdi, "/dev/ttyUSB0"}} << "/dev/ttyS0";
@@ -151,14 +151,14 @@ void SerialPortChoiceTest::listing_data()
         << "/dev/ttyUSB0" << Variables{} << States{}
         << QStringList{"Default: /dev/ttyS2 - usable", ftdiText, "/dev/ttyACM0 - usable"}
         << QStringList{"", ftdi, "/dev/ttyACM0"} << 1 << true;
-    QTest::newRow("states of the ports")
-        << "/dev/ttyACM0" << Variables{}
-        << States{{"/dev/ttyUSB0", SerialPortState::NoPermission},
-                  {"/dev/ttyACM0", SerialPortState::InUse}}
-        << QStringList{"Default: /dev/ttyS2 - usable",
-                       "/dev/ttyUSB0 - FT232R USB UART, FTDI, serial number A10K4ZQ1 - no permission",
-                       "/dev/ttyACM0 - in use by another program"}
-        << QStringList{"", ftdi, "/dev/ttyACM0"} << 2 << true;
+    QTest::newRow("states of the ports") << "/dev/ttyACM0" << Variables{}
+                                         << States{{"/dev/ttyUSB0", SerialPortState::NoPermission},
+                                                   {"/dev/ttyACM0", SerialPortState::InUse}}
+                                         << QStringList{"Default: /dev/ttyS2 - usable",
+                                                        "/dev/ttyUSB0 - FT232R USB UART, FTDI, "
+                                                        "serial number A10K4ZQ1 - no permission",
+                                                        "/dev/ttyACM0 - in use by another program"}
+                                         << QStringList{"", ftdi, "/dev/ttyACM0"} << 2 << true;
     QTest::newRow("a saved adapter that is unplugged stays, marked")
         << ById + "usb-Gone-if00" << Variables{}
         << States{{ById + "usb-Gone-if00", SerialPortState::Absent}}
@@ -205,50 +205,61 @@ void SerialPortChoiceTest::status_data()
 
     const QString ftdi = TwoAdapterNames.first().link;
     QTest::newRow("default, usable")
-        << "1" << "" << Variables{} << States{} << 0 << "COM1: /dev/ttyS0 is present and usable";
+        << "1"
+        << "" << Variables{} << States{} << 0 << "COM1: /dev/ttyS0 is present and usable";
     QTest::newRow("chosen adapter by its link, usable")
         << "3" << ftdi << Variables{} << States{} << 0
         << "COM3: " + ftdi + " (now /dev/ttyUSB0) is present and usable";
-    QTest::newRow("not present")
-        << "3" << "/dev/ttyUSB0" << Variables{}
-        << States{{"/dev/ttyUSB0", SerialPortState::Absent}} << 0
-        << "COM3: /dev/ttyUSB0 is not present: is the adapter plugged in?";
+    QTest::newRow("not present") << "3"
+                                 << "/dev/ttyUSB0" << Variables{}
+                                 << States{{"/dev/ttyUSB0", SerialPortState::Absent}} << 0
+                                 << "COM3: /dev/ttyUSB0 is not present: is the adapter plugged in?";
     QTest::newRow("no permission")
-        << "3" << "/dev/ttyUSB0" << Variables{}
-        << States{{"/dev/ttyUSB0", SerialPortState::NoPermission}} << 0
+        << "3"
+        << "/dev/ttyUSB0" << Variables{} << States{{"/dev/ttyUSB0", SerialPortState::NoPermission}}
+        << 0
         << "COM3: No permission to open /dev/ttyUSB0: add your user to the dialout group (sudo "
            "usermod -aG dialout $USER) and log in again";
-    QTest::newRow("in use")
-        << "3" << "/dev/ttyUSB0" << Variables{} << States{{"/dev/ttyUSB0", SerialPortState::InUse}}
-        << 0 << "COM3: /dev/ttyUSB0 is in use by another program";
+    QTest::newRow("in use") << "3"
+                            << "/dev/ttyUSB0" << Variables{}
+                            << States{{"/dev/ttyUSB0", SerialPortState::InUse}} << 0
+                            << "COM3: /dev/ttyUSB0 is in use by another program";
     QTest::newRow("not a serial port")
-        << "2" << "/tmp/notes.txt" << Variables{}
-        << States{{"/tmp/notes.txt", SerialPortState::NotSerial}} << 0
-        << "COM2: /tmp/notes.txt is not a serial port";
+        << "2"
+        << "/tmp/notes.txt" << Variables{} << States{{"/tmp/notes.txt", SerialPortState::NotSerial}}
+        << 0 << "COM2: /tmp/notes.txt is not a serial port";
     QTest::newRow("from the environment")
-        << "3" << "/dev/ttyUSB0" << Variables{{3, "/dev/ttyACM1"}}
+        << "3"
+        << "/dev/ttyUSB0" << Variables{{3, "/dev/ttyACM1"}}
         << States{{"/dev/ttyACM1", SerialPortState::Absent}} << 0
         << "COM3 (COMMPRO_COM3 from the environment): /dev/ttyACM1 is not present: is the "
            "adapter plugged in?";
     QTest::newRow("usable from outside, but the library could not open it")
-        << "3" << "/dev/ttyUSB0" << Variables{} << States{} << EBUSY
+        << "3"
+        << "/dev/ttyUSB0" << Variables{} << States{} << EBUSY
         << "COM3: /dev/ttyUSB0 looks usable, but the last attempt to open it failed: " +
                qt_error_string(EBUSY);
     QTest::newRow("the library's reason gives way to what is seen now")
-        << "3" << "/dev/ttyUSB0" << Variables{}
-        << States{{"/dev/ttyUSB0", SerialPortState::Absent}} << ENOENT
-        << "COM3: /dev/ttyUSB0 is not present: is the adapter plugged in?";
-    QTest::newRow("leading zero") << "012" << "" << Variables{} << States{} << 0
+        << "3"
+        << "/dev/ttyUSB0" << Variables{} << States{{"/dev/ttyUSB0", SerialPortState::Absent}}
+        << ENOENT << "COM3: /dev/ttyUSB0 is not present: is the adapter plugged in?";
+    QTest::newRow("leading zero") << "012"
+                                  << "" << Variables{} << States{} << 0
                                   << "COM12: /dev/ttyS11 is present and usable";
     QTest::newRow("blanks around the number")
-        << " 12 " << "" << Variables{} << States{} << 0 << "COM port numbers run from 1 to 256";
-    QTest::newRow("no number") << "" << "" << Variables{} << States{} << 0
+        << " 12 "
+        << "" << Variables{} << States{} << 0 << "COM port numbers run from 1 to 256";
+    QTest::newRow("no number") << ""
+                               << "" << Variables{} << States{} << 0
                                << "COM port numbers run from 1 to 256";
-    QTest::newRow("zero") << "0" << "" << Variables{} << States{} << 0
+    QTest::newRow("zero") << "0"
+                          << "" << Variables{} << States{} << 0
                           << "COM port numbers run from 1 to 256";
-    QTest::newRow("above 256") << "257" << "" << Variables{} << States{} << 0
+    QTest::newRow("above 256") << "257"
+                               << "" << Variables{} << States{} << 0
                                << "COM port numbers run from 1 to 256";
-    QTest::newRow("a full stop") << "3." << "" << Variables{} << States{} << 0
+    QTest::newRow("a full stop") << "3."
+                                 << "" << Variables{} << States{} << 0
                                  << "COM port numbers run from 1 to 256";
 }
 
