@@ -1,6 +1,7 @@
 // The connection page: its start-up restore, and the link kind that decides
 // which link fields are usable.
 
+#include "app/ConnectPagePorts.h"
 #include "app/KeyInput.h"
 #include "app/LinksetMain.h"
 #include "app/RestoreHelpers.h"
@@ -12,6 +13,8 @@ void TLinkset::wireConnectPage()
     connectHandler(ui->RadioButton2, &QRadioButton::toggled, &TLinkset::RadioButton2Click);
     for (QWidget* field : {ui->EDTPort, ui->EDTDeviceID, ui->EDTCOMNum, ui->EDTBaudRate})
         installKeyFilter(field, &TLinkset::EDTPortKeyPress);
+    serialPorts_ =
+        new SerialPortPicker(ui->SerialPortCombo, ui->SerialPortStatus, ui->EDTCOMNum, ui->TabSheet3);
 }
 
 void TLinkset::prepareConnectPage()
@@ -30,6 +33,7 @@ void TLinkset::restoreConnectFields()
     ui->EDTCOMNum->setText(orDefault(ReadSetting(QStringLiteral("COMPort")), QStringLiteral("1")));
     ui->EDTBaudRate->setText(
         orDefault(ReadSetting(QStringLiteral("BaudRate")), QStringLiteral("57600")));
+    serialPorts_->setChoice(ReadSetting(QStringLiteral("COMDevice")));
 }
 
 void TLinkset::restoreLinkKind()
@@ -67,6 +71,7 @@ void TLinkset::enableLinkFields(bool network)
     ui->Edit1->setEnabled(!network);
     ui->EDTCOMNum->setEnabled(!network);
     ui->EDTBaudRate->setEnabled(!network);
+    serialPorts_->setSerialLinkChosen(!network);
 }
 
 void TLinkset::EDTPortKeyPress(QChar& key)

@@ -6,11 +6,13 @@
 #include "ui_LinksetMain.h"
 
 #include "app/BatchProgress.h"
+#include "app/ConnectPagePorts.h"
 
 #include "link/LinkCallRunner.h"
 #include "link/OptionExchange.h"
 #include "link/PunParam.h"
 #include "link/LinkAddress.h"
+#include "link/SerialPortMapping.h"
 #include "platform/IntConversion.h"
 #include "platform/Messages.h"
 #include "platform/SystemActions.h"
@@ -23,7 +25,9 @@ void TLinkset::OpenDeviceLink(LinkKind kind)
         serial.baudRate = platform::toInt(ui->EDTBaudRate->text());
         serial.deviceNumber = platform::toUInt16(ui->EDTDeviceID->text());
         serial.portName = devicePathName(ui->Edit1->text() + ui->EDTCOMNum->text());
+        serialPorts_->mapForOpen();
         DeviceHandle = OpenLink(serial);
+        serialPorts_->noteOpen(DeviceHandle != 0, lastSerialOpenError());
     } else {
         FlushArpCache(Linkset ? Linkset : this);
         TcpLinkAddress tcp;
@@ -36,7 +40,8 @@ void TLinkset::OpenDeviceLink(LinkKind kind)
 SettingValues TLinkset::ConnectPageLinkSettings() const
 {
     return NetLinkSettings(ui->EDTIP->text(), ui->EDTPort->text()) +
-           ComLinkSettings(ui->EDTDeviceID->text(), ui->EDTCOMNum->text(), ui->EDTBaudRate->text());
+           ComLinkSettings(ui->EDTDeviceID->text(), ui->EDTCOMNum->text(), ui->EDTBaudRate->text()) +
+           SerialPortChoiceSetting();
 }
 
 bool TLinkset::KillProcessByName(const QString& name)

@@ -17,6 +17,7 @@
 #include <optional>
 
 class BatchProgressStrip;
+class SerialPortPicker;
 class QAbstractButton;
 class QCloseEvent;
 class QChar;
@@ -43,6 +44,8 @@ class TLinkset : public QWidget
     // whole; single controls are easiest found with findChild by name.
     Ui::LinksetMain& form() const { return *ui; }
     const AppSettingsPaths& settingsPaths() const { return paths_; }
+    // The connection page's "Port:" list and status line.
+    SerialPortPicker& serialPortPicker() const { return *serialPorts_; }
 
     // Entries of the form "p<key>=<format>" (filled by CollectKeyProblems).
     QStringList KeyProblems;
@@ -83,6 +86,9 @@ class TLinkset : public QWidget
     // link is opened: the window takes input while the action waits for the
     // device, and what is saved is what the link was opened with.
     SettingValues ConnectPageLinkSettings() const;
+    // "COMDevice" with the port chosen in the "Port:" list, when it differs
+    // from the saved one; nothing otherwise.
+    SettingValues SerialPortChoiceSetting() const;
     bool KillProcessByName(const QString& name);
     bool FlushArpCache(QWidget* window);
     QString ReadOption(const QString& key);
@@ -244,6 +250,7 @@ class TLinkset : public QWidget
     bool savedPasswordUnreadable_ = false;
     bool passwordWarningShown_ = false;
     BatchProgressStrip* batchProgress_ = nullptr; // owned by the window
+    SerialPortPicker* serialPorts_ = nullptr;     // owned by the connection page
 };
 
 // The one main window of the program; set while it exists.

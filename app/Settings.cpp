@@ -4,6 +4,8 @@
 
 #include "app/LinksetMain.h"
 
+#include "app/ConnectPagePorts.h"
+
 #include "platform/IniFile.h"
 #include "platform/Secrets.h"
 
@@ -74,5 +76,15 @@ void TLinkset::SaveNetLinkSettings(const QString& address, const QString& port) 
 void TLinkset::SaveComLinkSettings(const QString& deviceNumber, const QString& comPort,
                                    const QString& baudRate) const
 {
-    WriteSettings(ComLinkSettings(deviceNumber, comPort, baudRate));
+    WriteSettings(ComLinkSettings(deviceNumber, comPort, baudRate) + SerialPortChoiceSetting());
+}
+
+SettingValues TLinkset::SerialPortChoiceSetting() const
+{
+    // Written only when it changed, so a file of a user who never picks a
+    // port keeps exactly the keys it always had.
+    const QString port = serialPorts_->choice();
+    if (port == ReadSetting(QStringLiteral("COMDevice")))
+        return {};
+    return {{QStringLiteral("COMDevice"), port}};
 }

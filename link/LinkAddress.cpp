@@ -1,6 +1,7 @@
 #include "link/LinkAddress.h"
 
 #include "link/LinkCallRunner.h"
+#include "link/SerialPortMapping.h"
 #include "link/commpro.h"
 
 #include <QByteArray>
@@ -18,10 +19,15 @@ std::int32_t open(const TcpLinkAddress& tcp)
 std::int32_t open(const SerialLinkAddress& serial)
 {
     const QByteArray port = serial.portName.toUtf8();
-    return runLinkCall([&] {
-        return KAVEL_INIT(COMMPRO_MODULE_SERIAL, port.constData(), serial.deviceNumber,
-                          serial.baudRate, 0, 0);
+    const std::int32_t handle = runLinkCall([&] {
+        const std::int32_t opened = KAVEL_INIT(COMMPRO_MODULE_SERIAL, port.constData(),
+                                               serial.deviceNumber, serial.baudRate, 0, 0);
+        // The reason belongs to the thread that made the call, so it is
+        // taken there, right after it.
+        rememberSerialOpenError(KAVEL_LAST_OPEN_ERROR());
+        return opened;
     });
+    return handle;
 }
 
 } // namespace

@@ -1,0 +1,120 @@
+#include "app/ConnectPagePorts.h"
+
+#include "link/SerialPortMapping.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+SerialPortSources systemSerialPortSources()
+{
+    return {[] { return platform::presentSerialPorts(); },
+            [] { return platform::readStableDeviceNames(); },
+            [](const QString& device) { return platform::probeSerialPort(device); },
+            [] { return startUpComVariables(); }};
+}
+
+SerialPortPicker::SerialPortPicker(QComboBox* list, QLabel* status, QLineEdit* comNumber,
+                                   QWidget* page)
+    : QObject(page), list_(list), status_(status), comNumber_(comNumber),
+      sources_(systemSerialPortSources())
+{
+    timer_.setInterval(RefreshIntervalMs);
+    connect(&timer_, &QTimer::timeout, this, &SerialPortPicker::refresh);
+    connect(list_, &QComboBox::activated, this, &SerialPortPicker::pick);
+    connect(comNumber_, &QLineEdit::textChanged, this, &SerialPortPicker::refresh);
+    // Looking for ports costs a walk of the system's devices: only while the
+    // page can be seen.
+    page->installEventFilter(this);
+}
+
+void SerialPortPicker::setSources(SerialPortSources sources)
+{
+    sources_ = std::move(sources);
+    refresh();
+}
+
+void SerialPortPicker::setChoice(const QString& choice)
+{
+    choice_ = choice;
+    refresh();
+}
+
+void SerialPortPicker::setSerialLinkChosen(bool chosen)
+{
+    serialChosen_ = chosen;
+    list_->setEnabled(serialChosen_ && shown_.choosable);
+}
+
+int SerialPortPicker::comNumber() const
+{
+    // Any text that is no COM number shows as COM1 in the list; the status
+    // line says what is wrong with it.
+    return comPortNumber(comNumber_->text()).value_or(1);
+}
+
+void SerialPortPicker::mapForOpen() const
+{
+    const std::optional<int> number = comPortNumber(comNumber_->text());
+    if (number)
+        mapComPort(*number, choice_);
+}
+
+void SerialPortPicker::noteOpen(bool opened, int error)
+{
+    const std::optional<int> number = comPortNumber(comNumber_->text());
+    failedError_ = opened || !number ? 0 : error;
+    failedDevice_ = failedError_ == 0
+                        ? QString()
+                        : meaningOfComPort(*number, choice_, sources_.startUpVariables()).device;
+    refresh();
+}
+
+void SerialPortPicker::pick(int index)
+{
+    if (index < 0 || index >= shown_.entries.size())
+        return;
+    choice_ = shown_.entries.at(index).choice;
+    refresh();
+}
+
+void SerialPortPicker::refresh()
+{
+    const QMap<int, QString> variables = sources_.startUpVariables();
+    const QList<platform::StableDeviceName> names = sources_.stableNames();
+    const SerialPortListing listing =
+        listSerialPorts(comNumber(), choice_, variables, sources_.ports(), names, sources_.probe);
+    // Rebuilding the list under an open popup would pull the entries from
+    // under the user's pointer; the next refresh catches up.
+    if (listing != shown_ && !list_->view()->isVisible()) {
+        shown_ = listing;
+        list_->clear();
+        for (const SerialPortEntry& entry : listing.entries)
+            list_->addItem(entry.text, entry.choice);
+        list_->setCurrentIndex(listing.selected);
+        list_->setEnabled(serialChosen_ && listing.choosable);
+        list_->setToolTip(listing.choosable
+                              ? QString()
+                              : QStringLiteral("The environment the program started with "
+                                               "names this port; it wins over a choice here."));
+    }
+
+    const std::optional<int> number = comPortNumber(comNumber_->text());
+    const bool sameDevice =
+        number && meaningOfComPort(*number, choice_, variables).device == failedDevice_;
+    status_->setText(serialPortStatus(comNumber_->text(), choice_, variables, names, sources_.probe,
+                                      sameDevice ? failedError_ : 0));
+}
+
+bool SerialPortPicker::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show) {
+        refresh();
+        timer_.start();
+    } else if (event->type() == QEvent::Hide) {
+        timer_.stop();
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The connection page's serial ports: the "Port:" list beside the COM port
+// field, which maps the page's COM number to the device picked, and the
+// status line under the serial fields. Both follow the system while the page
+// is visible: an adapter plugged in or pulled out shows within a second or so.
+
+#include "profile/SerialPortChoice.h"
+
+#include <QObject>
+#include <QTimer>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+// Where the list and the status line learn about ports; the system by
+// default, fakes in tests.
+struct SerialPortSources {
+    std::function<QList<platform::SerialPortInfo>()> ports;
+    std::function<QList<platform::StableDeviceName>()> stableNames;
+    SerialPortProbeFunction probe;
+    std::function<QMap<int, QString>()> startUpVariables;
+};
+SerialPortSources systemSerialPortSources();
+
+class SerialPortPicker : public QObject
+{
+    Q_OBJECT
+
+  public:
+    SerialPortPicker(QComboBox* list, QLabel* status, QLineEdit* comNumber, QWidget* page);
+
+    void setSources(SerialPortSources sources);
+
+    // The device picked, under the name it is saved with ("" for the default
+    // meaning of COMn).
+    QString choice() const { return choice_; }
+    void setChoice(const QString& choice);
+
+    // The list can be used only while a serial link is chosen.
+    void setSerialLinkChosen(bool chosen);
+
+    // Before a serial link opens: COMn of the page names the picked device.
+    void mapForOpen() const;
+    // After it: a failed open's reason, as the library gave it, joins the
+    // status line while the port looks usable from outside.
+    void noteOpen(bool opened, int error);
+
+    void refresh();
+
+    static constexpr int RefreshIntervalMs = 1000;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void pick(int index);
+    int comNumber() const;
+
+    QComboBox* list_;
+    QLabel* status_;
+    QLineEdit* comNumber_;
+    SerialPortSources sources_;
+    QTimer timer_;
+    QString choice_;
+    bool serialChosen_ = false;
+    SerialPortListing shown_;
+    QString failedDevice_;
+    int failedError_ = 0;
+};
