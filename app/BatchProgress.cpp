@@ -14,6 +14,7 @@ BatchProgressStrip::BatchProgressStrip(QWidget* parent)
     bar_->setObjectName(QStringLiteral("BatchProgressBar"));
     label_->setObjectName(QStringLiteral("BatchProgressLabel"));
     stop_->setObjectName(QStringLiteral("BatchStop"));
+    stop_->setAccessibleName(tr("Stop writing the options"));
     // The label says it all; a percentage would only repeat it.
     bar_->setTextVisible(false);
     bar_->setMaximumWidth(160);

@@ -141,7 +141,7 @@ void BatchStopTest::endsAfterTheEntryInHand()
     // and the session's end: no further read or write, no restart.
     QStringList expected{"connect", "1", "1003", "11 ~OS"};
     for (const QString& entry : entries.mid(0, stopDuring))
-        expected << "11 " + entry.section('=', 0, 0) << "12 " + entry;
+        expected << "11 " + entry.section('=', 0, 0) << "12 " + journalledOption(entry);
     expected << "1002"
              << "1002"
              << "1014"

@@ -303,7 +303,8 @@ void ModemApplyTest::appliesRestartsAndSaves()
     Q_UNUSED(scrambled);
     const QMap<QString, QString> onDevice = terminal.deviceOptions();
     for (const QString& option : options)
-        QCOMPARE(onDevice.value(option.section('=', 0, 0), "<none>"), option.section('=', 1));
+        // An empty value is never written to a device without the option.
+        QCOMPARE(onDevice.value(option.section('=', 0, 0)), option.section('=', 1));
     for (const JournalLine& write : requestsOf(journal, 12))
         QCOMPARE(write.payload, write.option);
 

@@ -338,7 +338,8 @@ void WirelessApplyTest::writesOptionsOverNetwork()
     // The keys the journal masks reached the device as typed.
     const QMap<QString, QString> onDevice = rig.deviceOptions();
     for (const QString& option : WepOptions)
-        QCOMPARE(onDevice.value(option.section('=', 0, 0), "<none>"), option.section('=', 1));
+        // An empty value is never written to a device without the option.
+        QCOMPARE(onDevice.value(option.section('=', 0, 0)), option.section('=', 1));
     // The address as the masked edit shows it, blanks and all.
     QCOMPARE(address, QStringLiteral("127.0  .0  .1  "));
     QCOMPARE(settingsAtBox,
