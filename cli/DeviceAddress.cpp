@@ -88,7 +88,7 @@ DeviceParse parseSerial(const QString& text, DeviceAddress address)
     }
     if (address.kind == DeviceAddress::Kind::DevicePath) {
         address.path = split.line;
-        if (address.path.size() <= 5)
+        if (address.path.size() <= 1 || address.path.endsWith(QLatin1Char('/')))
             return failure(QStringLiteral("'%1' names no serial device").arg(text));
         return DeviceParse{address, QString()};
     }
@@ -150,7 +150,9 @@ DeviceParse parseDevice(const QString& text)
 {
     if (text.isEmpty())
         return failure(QStringLiteral("the device is empty"));
-    if (text.startsWith(QLatin1String("/dev/"))) {
+    // Any absolute path: a serial line may be reached through a link of the
+    // user's own outside /dev.
+    if (text.startsWith(QLatin1Char('/'))) {
         DeviceAddress address;
         address.kind = DeviceAddress::Kind::DevicePath;
         return parseSerial(text, address);

@@ -1,7 +1,7 @@
 #pragma once
 // Where one device is reached, as a user writes it on the command line or in
-// an inventory: HOST[:PORT] for TCP/IP, comN[:BAUD] or /dev/PATH[:BAUD] for a
-// serial line.
+// an inventory: HOST[:PORT] for TCP/IP, comN[:BAUD] or a device path
+// /dev/...[:BAUD] (any absolute path) for a serial line.
 
 #include <QString>
 #include <cstdint>
