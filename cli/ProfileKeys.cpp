@@ -79,13 +79,15 @@ QString canonicalProfileKey(const QString& key)
 
 bool isSecretKey(const QString& key)
 {
-    if (key.startsWith(QLatin1Char('~')))
-        return true;
-    for (const ModemFields& state : everyPageState())
-        for (const SettingEntry& entry : modemSettingEntries(state))
-            if (entry.secret && entry.key == key)
-                return true;
-    return false;
+    static const QStringList protectedKeys = [] {
+        QStringList keys;
+        for (const ModemFields& state : everyPageState())
+            for (const SettingEntry& entry : modemSettingEntries(state))
+                if (entry.secret)
+                    appendMissing(keys, entry.key);
+        return keys;
+    }();
+    return key.startsWith(QLatin1Char('~')) || protectedKeys.contains(key);
 }
 
 bool isNumericKey(const QString& key)
