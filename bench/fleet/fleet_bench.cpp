@@ -112,6 +112,7 @@ class Fleet
 
 struct CliRun {
     double seconds = 0;
+    double cpuSeconds = 0; // user and system time of quillon-cli itself
     long peakRssKb = 0;
     int exitCode = -1;
 };
@@ -138,6 +139,8 @@ CliRun runCli(const std::vector<std::string>& arguments)
     CliRun run;
     run.seconds = double(clock.nsecsElapsed()) / 1e9;
     run.peakRssKb = usage.ru_maxrss;
+    run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
@@ -226,15 +229,19 @@ int main(int argc, char** argv)
     std::sort(singles.begin(), singles.end());
     const double single = singles[1];
     std::printf("single device:              %7.2f s (median of 3)\n", single);
+    if (std::getenv("FLEET_BENCH_SKIP_16"))
+        std::printf("(the run with 16 jobs is skipped: FLEET_BENCH_SKIP_16 is set)\n");
 
     bool allJobsComplete = false;
     const CliRun all = applyToFleet(dir, devices, devices, fleetMode, allJobsComplete);
     const double allRatio = all.seconds / single;
     std::printf("%d devices, --jobs %-5d    %7.2f s  = %.2f x single (goal <= 1.50)  peak RSS "
-                "%.1f MB (goal <= 150)  report %s\n",
+                "%.1f MB (goal <= 150)  CPU of quillon-cli %.2f s  report %s\n",
                 devices, devices, all.seconds, allRatio, double(all.peakRssKb) / 1024.0,
-                allJobsComplete ? "complete" : "INCOMPLETE");
+                all.cpuSeconds, allJobsComplete ? "complete" : "INCOMPLETE");
 
+    if (std::getenv("FLEET_BENCH_SKIP_16"))
+        return 0;
     bool sixteenComplete = false;
     const CliRun sixteen = applyToFleet(dir, devices, 16, fleetMode, sixteenComplete);
     const double bound = 16.0 / single;              // devices per second the pacing allows
