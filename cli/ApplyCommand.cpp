@@ -1,6 +1,7 @@
 #include "cli/ApplyCommand.h"
 
 #include "cli/DeviceRun.h"
+#include "cli/Interruption.h"
 #include "cli/Inventory.h"
 #include "cli/OpenFilesLimit.h"
 #include "cli/Profile.h"
@@ -68,6 +69,17 @@ class ReportSink
     bool withDiff_;
     Progress& progress_;
 };
+
+// A device the run did not reach because the user stopped it: untouched.
+DeviceResult notStarted(const DevicePlan& device)
+{
+    DeviceResult result;
+    result.device = device.device;
+    result.name = device.name;
+    result.status = DeviceStatus::Failed;
+    result.errorMessage = QStringLiteral("not contacted: the run was stopped");
+    return result;
+}
 
 } // namespace
 
@@ -154,10 +166,12 @@ int runApply(const ApplyRequest& request, const QString& keyFile, QIODevice& sta
     Progress progress(total, ::isatty(STDERR_FILENO) == 1);
     ReportSink sink(report, request.json, request.diff, progress);
 
+    catchInterruption();
     QList<WireJob> jobs;
     for (const DevicePlan& device : plan.devices)
-        jobs << WireJob{device.target.address.wire(),
-                        [&sink, &device, &mode] { sink.record(applyToDevice(device, mode)); }};
+        jobs << WireJob{device.target.address.wire(), [&sink, &device, &mode] {
+                            sink.record(interrupted() ? notStarted(device) : applyToDevice(device, mode));
+                        }};
     const PoolRun run = runOnWorkers(jobs, files.jobs);
     if (run.workersStarted < run.workersWanted)
         std::fprintf(stderr, "quillon-cli: the system started only %d of %d workers\n",

@@ -1,5 +1,6 @@
 #include "cli/DeviceRun.h"
 
+#include "cli/Interruption.h"
 #include "cli/ProfileKeys.h"
 
 #include <QElapsedTimer>
@@ -74,7 +75,7 @@ std::unique_ptr<DeviceLink> waitForLink(const LinkTarget& target, int seconds)
     while (true) {
         if (auto link = DeviceLink::open(target))
             return link;
-        if (Clock::now() + pause >= deadline)
+        if (Clock::now() + pause >= deadline || interrupted())
             return nullptr;
         std::this_thread::sleep_for(pause);
     }

@@ -269,6 +269,40 @@ class CliApplyTest : public QObject
         QVERIFY(run.err.contains("can not connect with device"));
     }
 
+    // Ctrl-C: the device in hand is finished and enabled again, the rest are
+    // left alone and reported.
+    void interruptionFinishesTheDeviceInHand()
+    {
+        TerminalRig first;
+        TerminalRig second;
+        QVERIFY2(first.startTcp(), qPrintable(first.error()));
+        QVERIFY2(second.startTcp(), qPrintable(second.error()));
+        const QString inventory = writeFile(
+            "stop.csv", QStringLiteral("device\n%1\n%2\n")
+                            .arg(loopback(first.port()), loopback(second.port()))
+                            .toUtf8());
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.start(QStringLiteral(QUILLON_CLI_PATH),
+                      {"apply", "--json", "--jobs", "1", "--profile", profile_, "--inventory", inventory});
+        QVERIFY(process.waitForStarted(10000));
+        // Stop once the first device is being written to.
+        QTRY_VERIFY_WITH_TIMEOUT(!requestsOf(first.journal(), 12).isEmpty(), 10000);
+        process.terminate();
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitCode(), 2);
+
+        CliRun run;
+        run.out = process.readAllStandardOutput();
+        const auto reports = run.reports();
+        QCOMPARE(reports.value(loopback(first.port())).value("status").toString(), QString("changed"));
+        QCOMPARE(reports.value(loopback(second.port())).value("error").toObject().value("message").toString(),
+                 QString("not contacted: the run was stopped"));
+        QCOMPARE(countEvent(second.journal(), "connect"), 0);
+        const QStringList seen = steps(first.journal());
+        QCOMPARE(seen.mid(seen.size() - 5), (QStringList{"1002", "1002", "1014", "2", "disconnect"}));
+    }
+
     // Nothing that is wrong with the input may reach a device: exit 1 and a
     // message that names the problem.
     void badInputContactsNoDevice_data()
