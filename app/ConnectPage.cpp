@@ -1,7 +1,9 @@
-// The connection page: the link kind decides which link fields are usable.
+// The connection page: its start-up restore, and the link kind that decides
+// which link fields are usable.
 
 #include "app/KeyInput.h"
 #include "app/LinksetMain.h"
+#include "app/RestoreHelpers.h"
 #include "ui_LinksetMain.h"
 
 void TLinkset::wireConnectPage()
@@ -12,26 +14,59 @@ void TLinkset::wireConnectPage()
         installKeyFilter(field, &TLinkset::EDTPortKeyPress);
 }
 
+void TLinkset::prepareConnectPage()
+{
+    if (ui->RadioButton1->isChecked())
+        enableLinkFields(true);
+}
+
+void TLinkset::restoreConnectFields()
+{
+    ui->EDTIP->setText(
+        orDefault(ReadSetting(QStringLiteral("locatIP")), QStringLiteral("192.168.1.201")));
+    ui->EDTPort->setText(orDefault(ReadSetting(QStringLiteral("Port")), QStringLiteral("4370")));
+    ui->EDTDeviceID->setText(
+        orDefault(ReadSetting(QStringLiteral("DeviceID")), QStringLiteral("1")));
+    ui->EDTCOMNum->setText(orDefault(ReadSetting(QStringLiteral("COMPort")), QStringLiteral("1")));
+    ui->EDTBaudRate->setText(
+        orDefault(ReadSetting(QStringLiteral("BaudRate")), QStringLiteral("57600")));
+}
+
+void TLinkset::restoreLinkKind()
+{
+    const QString linkKind = ReadSetting(QStringLiteral("RadioButtonconnectconfig"));
+    if (linkKind == QLatin1String("1"))
+        ui->RadioButton1->setChecked(true);
+    else if (linkKind == QLatin1String("2"))
+        ui->RadioButton2->setChecked(true);
+}
+
+void TLinkset::settleConnectPage()
+{
+    RadioButton1Click();
+    RadioButton2Click();
+}
+
 void TLinkset::RadioButton1Click()
 {
-    if (!ui->RadioButton1->isChecked())
-        return;
-    ui->EDTIP->setEnabled(true);
-    ui->EDTPort->setEnabled(true);
-    ui->Edit1->setEnabled(false);
-    ui->EDTCOMNum->setEnabled(false);
-    ui->EDTBaudRate->setEnabled(false);
+    if (ui->RadioButton1->isChecked())
+        enableLinkFields(true);
 }
 
 void TLinkset::RadioButton2Click()
 {
-    if (!ui->RadioButton2->isChecked())
-        return;
-    ui->EDTIP->setEnabled(false);
-    ui->EDTPort->setEnabled(false);
-    ui->Edit1->setEnabled(true);
-    ui->EDTCOMNum->setEnabled(true);
-    ui->EDTBaudRate->setEnabled(true);
+    if (ui->RadioButton2->isChecked())
+        enableLinkFields(false);
+}
+
+// The chosen link's fields are usable, the other link's not.
+void TLinkset::enableLinkFields(bool network)
+{
+    ui->EDTIP->setEnabled(network);
+    ui->EDTPort->setEnabled(network);
+    ui->Edit1->setEnabled(!network);
+    ui->EDTCOMNum->setEnabled(!network);
+    ui->EDTBaudRate->setEnabled(!network);
 }
 
 void TLinkset::EDTPortKeyPress(QChar& key)

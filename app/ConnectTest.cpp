@@ -42,14 +42,14 @@ void TLinkset::BitBtn3Click()
         }
     }
 
-    OpenDeviceLink(ui->RadioButton2->isChecked() ? QStringLiteral("com") : QStringLiteral("net"));
+    OpenDeviceLink(ui->RadioButton2->isChecked() ? LinkKind::Com : LinkKind::Net);
     if (DeviceHandle == 0) {
         showInformation(QStringLiteral("connect fail,pls Reconfig"));
         return;
     }
-    const auto link = holdOpenLink();
+    LinkSession link;
     showInformation(QStringLiteral("connect successfully"));
     SaveNetLinkSettings(ui->EDTIP->text(), ui->EDTPort->text());
     SaveComLinkSettings(ui->EDTDeviceID->text(), ui->EDTCOMNum->text(), ui->EDTBaudRate->text());
-    link->finish();
+    link.finish();
 }

@@ -1,9 +1,8 @@
 #pragma once
-// The rules every device action (connection test, modem apply, wireless
-// apply) obeys: only one runs at a time, since they share the one
-// DeviceHandle and a batch lets the window handle clicks while it writes; and
-// a link once opened is closed on every path, with the device enabled again
-// first when the action had disabled it.
+// Only one device action (connection test, modem apply, wireless apply) runs
+// at a time: they share the one DeviceHandle, and a batch lets the window
+// handle clicks while it writes. The link itself is closed on every path by
+// link/'s LinkSession.
 
 #include <cstdint>
 #include <functional>
@@ -41,30 +40,4 @@ class DeviceActionGate
   private:
     void leave();
     bool running_ = false;
-};
-
-// Owns the link an action opened (the non-zero DeviceHandle) until the action
-// ends. finish() is the action's last step; when an error ends the action
-// earlier, the destructor does the same, so no link is ever left open and no
-// device is left disabled.
-class LinkSession
-{
-  public:
-    // enableDevice: sends the enable sequence on the current link.
-    explicit LinkSession(std::function<void()> enableDevice);
-    ~LinkSession();
-    LinkSession(const LinkSession&) = delete;
-    LinkSession& operator=(const LinkSession&) = delete;
-
-    // Called right after the action disabled the device.
-    void deviceDisabled() { deviceDisabled_ = true; }
-
-    // Enables the device again when it was disabled, closes the link and
-    // clears DeviceHandle. Runs once; later calls do nothing.
-    void finish() noexcept;
-
-  private:
-    std::function<void()> enableDevice_;
-    bool deviceDisabled_ = false;
-    bool finished_ = false;
 };

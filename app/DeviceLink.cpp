@@ -9,32 +9,26 @@
 #include "link/DeviceControl.h"
 #include "link/OptionExchange.h"
 #include "link/PunParam.h"
-#include "link/commpro.h"
+#include "link/LinkAddress.h"
 #include "platform/IntConversion.h"
 #include "platform/Messages.h"
 #include "platform/SystemActions.h"
 
-namespace
+void TLinkset::OpenDeviceLink(LinkKind kind)
 {
-// The serial port's name is handed to the library in the device-path form.
-const QString SerialPortPrefix = QStringLiteral("\\\\.\\");
-} // namespace
-
-void TLinkset::OpenDeviceLink(const QString& kind)
-{
-    if (kind == QLatin1String("com")) {
+    if (kind == LinkKind::Com) {
         KillProcessByName(QStringLiteral("rscagent.dll"));
-        const std::int32_t baud = platform::toInt(ui->EDTBaudRate->text());
-        const std::uint16_t number = platform::toUInt16(ui->EDTDeviceID->text());
-        const QByteArray address =
-            (SerialPortPrefix + ui->Edit1->text() + ui->EDTCOMNum->text()).toUtf8();
-        DeviceHandle =
-            KAVEL_INIT(COMMPRO_MODULE_SERIAL, address.constData(), number, baud, 0, 0);
+        SerialLinkAddress serial;
+        serial.baudRate = platform::toInt(ui->EDTBaudRate->text());
+        serial.deviceNumber = platform::toUInt16(ui->EDTDeviceID->text());
+        serial.portName = devicePathName(ui->Edit1->text() + ui->EDTCOMNum->text());
+        DeviceHandle = OpenLink(serial);
     } else {
         FlushArpCache(Linkset ? Linkset : this);
-        const std::uint16_t port = platform::toUInt16(ui->EDTPort->text());
-        const QByteArray address = ui->EDTIP->text().toUtf8();
-        DeviceHandle = KAVEL_INIT(COMMPRO_MODULE_TCP, address.constData(), port, 0, 0, 0);
+        TcpLinkAddress tcp;
+        tcp.port = platform::toUInt16(ui->EDTPort->text());
+        tcp.host = ui->EDTIP->text();
+        DeviceHandle = OpenLink(tcp);
     }
 }
 
@@ -67,12 +61,7 @@ int TLinkset::ApplyOptionList(const QStringList& list)
     pacing.progress = [this](int position, int total, const QString& key) {
         showBatchProgress(position, total, key);
     };
-    return applyOptionList(DeviceHandle, list, pacing);
-}
-
-std::unique_ptr<LinkSession> TLinkset::holdOpenLink()
-{
-    return std::make_unique<LinkSession>([this] { SetDeviceEnabled(true); });
+    return writeOptionBatch(DeviceHandle, list, pacing);
 }
 
 std::unique_ptr<LinkSession> TLinkset::disableDeviceForBatch()
@@ -81,9 +70,8 @@ std::unique_ptr<LinkSession> TLinkset::disableDeviceForBatch()
         platform::showInformation(QStringLiteral("can not connect with device"));
         return nullptr;
     }
-    auto link = holdOpenLink();
-    SetDeviceEnabled(false);
-    link->deviceDisabled();
+    auto link = std::make_unique<LinkSession>();
+    link->disableDevice();
     return link;
 }
 

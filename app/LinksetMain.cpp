@@ -9,7 +9,6 @@
 
 #include "dialogs/IPConfig.h"
 #include "platform/ErrorReport.h"
-#include "platform/IntConversion.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -17,7 +16,6 @@
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QScreen>
-#include <QSignalBlocker>
 #include <QStyle>
 
 TLinkset* Linkset = nullptr;
@@ -36,24 +34,6 @@ namespace
 {
 
 constexpr QSize WindowSize{548, 451};
-
-QString orDefault(const QString& value, const QString& fallback)
-{
-    return value.isEmpty() ? fallback : value;
-}
-
-// A stored index outside the list means no selection. The index arrives as
-// a 64-bit value so that an offset applied to a stored extreme cannot wrap.
-void selectIndex(QComboBox* box, qint64 index)
-{
-    box->setCurrentIndex(index >= 0 && index < box->count() ? static_cast<int>(index) : -1);
-}
-
-void restoreIndex(QComboBox* box, const QString& stored, qint64 offset = 0)
-{
-    if (!stored.isEmpty())
-        selectIndex(box, qint64{platform::toInt(stored)} + offset);
-}
 
 } // namespace
 
@@ -145,81 +125,18 @@ void TLinkset::applyButtonPictures()
     }
 }
 
+// Each page restores itself; the steps interleave in this order because a
+// damaged value ends the restore where it stands, and the pages restored
+// before it keep what they got.
 void TLinkset::FormCreate()
 {
-    if (ui->RadioButton3->isChecked()) {
-        ui->AuthServerIPEdt->setEnabled(true);
-        for (QWidget* hidden :
-             {static_cast<QWidget*>(ui->DNSIPEdit), static_cast<QWidget*>(ui->Label23),
-              static_cast<QWidget*>(ui->URLEdit), static_cast<QWidget*>(ui->Label22)})
-            hidden->hide();
-    }
-    if (ui->RadioButton1->isChecked()) {
-        ui->EDTIP->setEnabled(true);
-        ui->EDTPort->setEnabled(true);
-        ui->Edit1->setEnabled(false);
-        ui->EDTCOMNum->setEnabled(false);
-        ui->EDTBaudRate->setEnabled(false);
-    }
-
-    ui->EDTIP->setText(
-        orDefault(ReadSetting(QStringLiteral("locatIP")), QStringLiteral("192.168.1.201")));
-    ui->EDTPort->setText(orDefault(ReadSetting(QStringLiteral("Port")), QStringLiteral("4370")));
-    ui->EDTDeviceID->setText(
-        orDefault(ReadSetting(QStringLiteral("DeviceID")), QStringLiteral("1")));
-    ui->EDTCOMNum->setText(orDefault(ReadSetting(QStringLiteral("COMPort")), QStringLiteral("1")));
-    ui->EDTBaudRate->setText(
-        orDefault(ReadSetting(QStringLiteral("BaudRate")), QStringLiteral("57600")));
-    restoreIndex(ui->CMBModem, ReadSetting(QStringLiteral("~MODEM")), -2);
-    restoreIndex(ui->CMBConnect, ReadSetting(QStringLiteral("ConnectMODEM")));
-    ui->APNEdit->setText(ReadSetting(QStringLiteral("APN")));
-    // The limit checks run here as they do on typing, but called directly:
-    // a stored value that is not a number has to end the restore, which an
-    // error reported from inside the signal could not do.
-    {
-        const QSignalBlocker quiet(ui->EdtRedialTimeInterval);
-        ui->EdtRedialTimeInterval->setText(ReadSetting(QStringLiteral("RedialTimeInterval")));
-    }
-    EdtRedialTimeIntervalChange();
-    {
-        const QSignalBlocker quiet(ui->EdtRedialCount);
-        ui->EdtRedialCount->setText(ReadSetting(QStringLiteral("RedialCount")));
-    }
-    EdtRedialCountChange();
-    ui->EDTUserName->setText(ReadSetting(QStringLiteral("ModemUserName")));
-    ui->EDTpsw->setText(ReadProtectedSetting(QStringLiteral("ModemPassword")));
-    ui->EDTNum->setText(ReadSetting(QStringLiteral("ModemDialNumber")));
-    if (ReadSetting(QStringLiteral("~AuthServer")) == QLatin1String("1"))
-        ui->CBAuthServer->setChecked(true);
-
-    if (ui->CBAuthServer->isChecked()) {
-        restoreIndex(ui->CMBKeep, ReadSetting(QStringLiteral("ModemKeepLive")));
-        ui->EDTAutoUPT->setText(ReadSetting(QStringLiteral("AutoUPLogTime")));
-        restoreIndex(ui->CMDChcekM, ReadSetting(QStringLiteral("AuthServerCheckMode")));
-        ui->Edit2->setText(ReadSetting(QStringLiteral("AuthServerREQ")));
-        ui->Edit3->setText(ReadSetting(QStringLiteral("ASTimeOut")));
-        ui->AuthServerIPEdt->setText(ReadSetting(QStringLiteral("AuthServerIP")));
-        ui->DNSIPEdit->setText(ReadSetting(QStringLiteral("Auth_DNS")));
-        ui->URLEdit->setText(ReadSetting(QStringLiteral("Auth_URL")));
-    }
-
-    const QString ipType = ReadSetting(QStringLiteral("RadioButtonAuthServerIPType"));
-    if (ipType == QLatin1String("3"))
-        ui->RadioButton3->setChecked(true);
-    else if (ipType == QLatin1String("4"))
-        ui->RadioButton4->setChecked(true);
-
-    const QString linkKind = ReadSetting(QStringLiteral("RadioButtonconnectconfig"));
-    if (linkKind == QLatin1String("1"))
-        ui->RadioButton1->setChecked(true);
-    else if (linkKind == QLatin1String("2"))
-        ui->RadioButton2->setChecked(true);
-
-    RadioButton1Click();
-    RadioButton2Click();
-    RadioButton3Click();
-    RadioButton4Click();
-    CBAuthServerClick();
+    prepareModemPage();
+    prepareConnectPage();
+    restoreConnectFields();
+    restoreModemPage();
+    restoreLinkKind();
+    settleConnectPage();
+    settleModemPage();
 }
 
 void TLinkset::FormShow()

@@ -4,6 +4,7 @@
 // event; each page's handlers live in a .cpp of their own.
 
 #include "app/DeviceAction.h"
+#include "link/LinkSession.h"
 #include "app/Settings.h"
 
 #include <QHash>
@@ -59,7 +60,10 @@ class TLinkset : public QWidget
     void BitBtn2Click();
 
     // ---- Device link control and option exchange (DeviceLink.cpp) --------
-    void OpenDeviceLink(const QString& kind);
+    // The connection page's link: the window-side preparation (ARP flush or
+    // agent kill), then the open; DeviceHandle is 0 when it failed.
+    enum class LinkKind { Net, Com };
+    void OpenDeviceLink(LinkKind kind);
     void SetDeviceEnabled(bool enable);
     bool KillProcessByName(const QString& name);
     bool FlushArpCache(QWidget* window);
@@ -99,6 +103,12 @@ class TLinkset : public QWidget
     void PasswordModeCobChange();
     void ActiveRadioClick();
     void DisableRadioClick();
+    void TC_IPRadioClick();
+    void RS232RadioClick();
+    void PortEdtWireKeyPress(QChar& key);
+    void DeviceIdEdtKeyPress(QChar& key);
+    void ComIDEditKeyPress(QChar& key);
+    void BaudRateEditKeyPress(QChar& key);
 
     // ---- Wireless key rules (WirelessKeys.cpp) --------------------------------
     void WepPasswordEdt1Exit();
@@ -106,17 +116,12 @@ class TLinkset : public QWidget
     void WepPasswordEdt3Exit();
     void WepPasswordEdt4Exit();
     void WAPpasswordEditExit();
+    // True means "stop": the default key is too short and the user was told.
     bool CheckWepKeyLengths();
     void CollectKeyProblems();
 
     // ---- Wireless apply (WirelessApply.cpp) -----------------------------------
     void SetBitBClick();
-    void TC_IPRadioClick();
-    void RS232RadioClick();
-    void PortEdtWireKeyPress(QChar& key);
-    void DeviceIdEdtKeyPress(QChar& key);
-    void ComIDEditKeyPress(QChar& key);
-    void BaudRateEditKeyPress(QChar& key);
     void IPoptionsBitBClick();
 
   protected:
@@ -142,9 +147,6 @@ class TLinkset : public QWidget
     void connectDeviceAction(QAbstractButton* button, Handler handler);
     void setDeviceActionRunning(bool running);
 
-    // The link the running action opened, closed (and the device enabled
-    // again once disabled) when the returned session ends.
-    std::unique_ptr<LinkSession> holdOpenLink();
     // The apply actions' start once they asked for a link: without one the
     // user is told and nothing is returned; with one the device is disabled
     // for the batch, and the session enables it again when it ends.
@@ -172,6 +174,18 @@ class TLinkset : public QWidget
     void wireWirelessPage();
     void wireWirelessKeys();
     void wireWirelessApply();
+
+    // The start-up restore, page by page (FormCreate runs them in order).
+    void prepareModemPage();
+    void prepareConnectPage();
+    void restoreConnectFields();
+    void restoreModemPage();
+    void restoreLinkKind();
+    void settleConnectPage();
+    void settleModemPage();
+
+    void enableLinkFields(bool network);
+    void showServerFields(bool byAddress);
 
     void applyWindowFrame();
     void applyFonts();

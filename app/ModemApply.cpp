@@ -2,103 +2,65 @@
 // authentication-server options to the device and restarts it.
 
 #include "app/LinksetMain.h"
-#include "app/ModemOptions.h"
 #include "ui_LinksetMain.h"
+
+#include "profile/ModemChecks.h"
+#include "profile/ModemOptions.h"
 
 #include "common/PubFunction.h"
 #include "link/DeviceControl.h"
 #include "link/PunParam.h"
-#include "platform/IntConversion.h"
 #include "platform/Messages.h"
-#include "platform/TextTrim.h"
 
 #include <exception>
 
 namespace
 {
 
-
-bool outside(const QString& text, int low, int high)
+QLineEdit* fieldEdit(Ui::LinksetMain& ui, ModemField field)
 {
-    const int value = platform::toInt(text);
-    return value < low || value > high;
+    switch (field) {
+    case ModemField::None:
+        return nullptr;
+    case ModemField::RedialInterval:
+        return ui.EdtRedialTimeInterval;
+    case ModemField::RedialCount:
+        return ui.EdtRedialCount;
+    case ModemField::AutoUpLogTime:
+        return ui.EDTAutoUPT;
+    case ModemField::ServerAddress:
+        return ui.AuthServerIPEdt;
+    case ModemField::DnsAddress:
+        return ui.DNSIPEdit;
+    case ModemField::Url:
+        return ui.URLEdit;
+    }
+    return nullptr;
 }
 
-void focusAndSelect(QLineEdit* field)
+void takeFocus(QLineEdit* edit, bool selectText)
 {
-    field->setFocus();
-    field->selectAll();
+    if (!edit)
+        return;
+    edit->setFocus();
+    if (selectText)
+        edit->selectAll();
 }
 
-// The first failing check tells the user and ends the action before any link
-// is opened. A text that is no number ends it through the conversion error.
-bool modemFieldsPass(Ui::LinksetMain& ui)
+// Shows a failed check and takes the user to its field. An error (a text
+// that is no number, an unreadable address) is reported the way the general
+// error report shows it, after the field got the focus, as the address rule
+// raises its error only once it has focused the edit.
+void presentFailure(Ui::LinksetMain& ui, const ModemCheckFailure& failure)
 {
-    using platform::showInformation;
-    using platform::showPlain;
-
-    if (platform::isBlank(ui.EDTNum->text())) {
-        showInformation(QStringLiteral("DialNumber can not be null,you must input it,please!"));
-        return false;
+    QLineEdit* edit = fieldEdit(ui, failure.field);
+    if (failure.message.kind == platform::MessageKind::Error) {
+        takeFocus(edit, failure.selectText);
+        platform::showMessage(failure.message);
+        return;
     }
-    if (ui.EdtRedialTimeInterval->text().isEmpty()) {
-        showInformation(QStringLiteral("RedialTimeInterval not be null,you must input it,please!"));
-        return false;
-    }
-    if (ui.EdtRedialCount->text().isEmpty()) {
-        showInformation(QStringLiteral("RedialCount can not be null,you must input it,please!"));
-        return false;
-    }
-    if (outside(ui.EdtRedialTimeInterval->text(), 1, 60)) {
-        showPlain(QStringLiteral("RedialTimeInterval is between 1 minute and 60 minute"));
-        focusAndSelect(ui.EdtRedialTimeInterval);
-        return false;
-    }
-    if (outside(ui.EdtRedialCount->text(), 1, 10)) {
-        showPlain(QStringLiteral("RedialCount is between 10 and  1 "));
-        focusAndSelect(ui.EdtRedialCount);
-        return false;
-    }
-    if (!ui.CBAuthServer->isChecked())
-        return true;
-
-    if (ui.EDTAutoUPT->text().isEmpty()) {
-        showInformation(QStringLiteral("AutoUPLogTime can not be null,you must input it,please!"));
-        return false;
-    }
-    if (platform::toInt(ui.EDTAutoUPT->text()) < 1) {
-        showPlain(QStringLiteral("AutoUPLogTime must bigger than 0"));
-        focusAndSelect(ui.EDTAutoUPT);
-        return false;
-    }
-    if (ui.RadioButton3->isChecked()) {
-        if (ui.AuthServerIPEdt->text().isEmpty()) {
-            platform::showWarning(QStringLiteral("Notice"), QStringLiteral("not Set IPaddress!"));
-            ui.AuthServerIPEdt->setFocus();
-            return false;
-        }
-        if (!CheckIpEdit(ui.AuthServerIPEdt)) {
-            ui.AuthServerIPEdt->setFocus();
-            return false;
-        }
-    }
-    if (ui.RadioButton4->isChecked()) {
-        if (ui.DNSIPEdit->text().isEmpty()) {
-            showPlain(QStringLiteral("DNSIP not null"));
-            ui.DNSIPEdit->setFocus();
-            return false;
-        }
-        if (!CheckIpEdit(ui.DNSIPEdit)) {
-            ui.DNSIPEdit->setFocus();
-            return false;
-        }
-        if (ui.URLEdit->text().isEmpty()) {
-            showPlain(QStringLiteral("URL  not null"));
-            ui.URLEdit->setFocus();
-            return false;
-        }
-    }
-    return true;
+    platform::showMessage(failure.message);
+    takeFocus(edit, failure.selectText);
 }
 
 ModemFields readModemFields(Ui::LinksetMain& ui)
@@ -114,6 +76,7 @@ ModemFields readModemFields(Ui::LinksetMain& ui)
     fields.password = ui.EDTpsw->text();
     fields.dialNumber = ui.EDTNum->text();
     fields.serialLink = ui.RadioButton2->isChecked();
+    fields.addressType = ui.RadioButton3->isChecked();
     fields.dnsType = ui.RadioButton4->isChecked();
 
     fields.authServer = ui.CBAuthServer->isChecked();
@@ -127,8 +90,6 @@ ModemFields readModemFields(Ui::LinksetMain& ui)
     fields.serverAddressTyped = ui.AuthServerIPEdt->text();
     fields.dnsAddressTyped = ui.DNSIPEdit->text();
     fields.url = ui.URLEdit->text();
-    NormalizeIpEdit(fields.dnsType ? ui.DNSIPEdit : ui.AuthServerIPEdt,
-                    fields.normalisedServerAddress);
     return fields;
 }
 
@@ -154,15 +115,20 @@ void TLinkset::wireModemApply()
 
 void TLinkset::BitBtn1Click()
 {
-    if (!modemFieldsPass(*ui))
+    ModemFields fields = readModemFields(*ui);
+    if (const std::optional<ModemCheckFailure> failure = checkModemFields(fields)) {
+        presentFailure(*ui, *failure);
         return;
+    }
 
-    OpenDeviceLink(ui->RadioButton2->isChecked() ? QStringLiteral("com") : QStringLiteral("net"));
+    OpenDeviceLink(ui->RadioButton2->isChecked() ? LinkKind::Com : LinkKind::Net);
     const auto link = disableDeviceForBatch();
     if (!link)
         return;
 
-    const ModemFields fields = readModemFields(*ui);
+    if (fields.authServer)
+        NormalizeIpEdit(fields.dnsType ? ui->DNSIPEdit : ui->AuthServerIPEdt,
+                        fields.normalisedServerAddress);
     const QStringList options = buildModemOptionList(fields);
     if (ApplyOptionList(options) != options.size()) {
         platform::showPlain(QStringLiteral("Set fail!"));

@@ -1,23 +1,21 @@
-// The modem page's interplay: which fields show or hide, which are usable,
-// which keys the fields take, and the two upper limits checked while typing.
+// The modem page: its start-up restore and its interplay: which fields show
+// or hide, which are usable, which keys the fields take, and the two upper
+// limits checked while typing.
 
 #include "app/KeyInput.h"
 #include "app/LinksetMain.h"
+#include "app/RestoreHelpers.h"
+#include "app/WidgetFlags.h"
 #include "ui_LinksetMain.h"
 
 #include "platform/IntConversion.h"
 #include "platform/Messages.h"
 
 #include <QGuiApplication>
+#include <QSignalBlocker>
 
 namespace
 {
-
-// A group box's own flag, not the one that its parents' state also decides.
-bool ownEnabled(const QWidget* widget)
-{
-    return !widget->testAttribute(Qt::WA_ForceDisabled);
-}
 
 void keepDigitsAndBackspace(QChar& key)
 {
@@ -53,28 +51,89 @@ void TLinkset::CMBModemChange()
     }
 }
 
-void TLinkset::RadioButton3Click()
+void TLinkset::prepareModemPage()
 {
     if (!ui->RadioButton3->isChecked())
         return;
-    ui->Label19->show();
-    ui->AuthServerIPEdt->show();
-    ui->Label22->hide();
-    ui->Label23->hide();
-    ui->URLEdit->hide();
-    ui->DNSIPEdit->hide();
+    ui->AuthServerIPEdt->setEnabled(true);
+    for (QWidget* hidden : {static_cast<QWidget*>(ui->DNSIPEdit), static_cast<QWidget*>(ui->Label23),
+                            static_cast<QWidget*>(ui->URLEdit), static_cast<QWidget*>(ui->Label22)})
+        hidden->hide();
+}
+
+void TLinkset::restoreModemPage()
+{
+    restoreIndex(ui->CMBModem, ReadSetting(QStringLiteral("~MODEM")), -2);
+    restoreIndex(ui->CMBConnect, ReadSetting(QStringLiteral("ConnectMODEM")));
+    ui->APNEdit->setText(ReadSetting(QStringLiteral("APN")));
+    // The limit checks run here as they do on typing, but called directly:
+    // a stored value that is not a number has to end the restore, which an
+    // error reported from inside the signal could not do.
+    {
+        const QSignalBlocker quiet(ui->EdtRedialTimeInterval);
+        ui->EdtRedialTimeInterval->setText(ReadSetting(QStringLiteral("RedialTimeInterval")));
+    }
+    EdtRedialTimeIntervalChange();
+    {
+        const QSignalBlocker quiet(ui->EdtRedialCount);
+        ui->EdtRedialCount->setText(ReadSetting(QStringLiteral("RedialCount")));
+    }
+    EdtRedialCountChange();
+    ui->EDTUserName->setText(ReadSetting(QStringLiteral("ModemUserName")));
+    ui->EDTpsw->setText(ReadProtectedSetting(QStringLiteral("ModemPassword")));
+    ui->EDTNum->setText(ReadSetting(QStringLiteral("ModemDialNumber")));
+    if (ReadSetting(QStringLiteral("~AuthServer")) == QLatin1String("1"))
+        ui->CBAuthServer->setChecked(true);
+
+    if (ui->CBAuthServer->isChecked()) {
+        restoreIndex(ui->CMBKeep, ReadSetting(QStringLiteral("ModemKeepLive")));
+        ui->EDTAutoUPT->setText(ReadSetting(QStringLiteral("AutoUPLogTime")));
+        restoreIndex(ui->CMDChcekM, ReadSetting(QStringLiteral("AuthServerCheckMode")));
+        ui->Edit2->setText(ReadSetting(QStringLiteral("AuthServerREQ")));
+        ui->Edit3->setText(ReadSetting(QStringLiteral("ASTimeOut")));
+        ui->AuthServerIPEdt->setText(ReadSetting(QStringLiteral("AuthServerIP")));
+        ui->DNSIPEdit->setText(ReadSetting(QStringLiteral("Auth_DNS")));
+        ui->URLEdit->setText(ReadSetting(QStringLiteral("Auth_URL")));
+    }
+
+    const QString ipType = ReadSetting(QStringLiteral("RadioButtonAuthServerIPType"));
+    if (ipType == QLatin1String("3"))
+        ui->RadioButton3->setChecked(true);
+    else if (ipType == QLatin1String("4"))
+        ui->RadioButton4->setChecked(true);
+}
+
+void TLinkset::settleModemPage()
+{
+    RadioButton3Click();
+    RadioButton4Click();
+    CBAuthServerClick();
+}
+
+void TLinkset::RadioButton3Click()
+{
+    if (ui->RadioButton3->isChecked())
+        showServerFields(true);
 }
 
 void TLinkset::RadioButton4Click()
 {
-    if (!ui->RadioButton4->isChecked())
-        return;
-    ui->Label23->show();
-    ui->Label22->show();
-    ui->DNSIPEdit->show();
-    ui->URLEdit->show();
-    ui->Label19->hide();
-    ui->AuthServerIPEdt->hide();
+    if (ui->RadioButton4->isChecked())
+        showServerFields(false);
+}
+
+// The server is given by its address, or by DNS and URL: the other kind's
+// fields hide. The chosen fields show first, so a focused field that hides
+// hands the focus to a visible one.
+void TLinkset::showServerFields(bool byAddress)
+{
+    const std::initializer_list<QWidget*> address{ui->Label19, ui->AuthServerIPEdt};
+    const std::initializer_list<QWidget*> dns{ui->Label23, ui->Label22, ui->DNSIPEdit,
+                                              ui->URLEdit};
+    for (QWidget* field : byAddress ? address : dns)
+        field->show();
+    for (QWidget* field : byAddress ? dns : address)
+        field->hide();
 }
 
 void TLinkset::CBAuthServerClick()
@@ -83,7 +142,7 @@ void TLinkset::CBAuthServerClick()
     ui->GBAuthServer->setEnabled(useServer);
     ui->RadioButton3->setEnabled(useServer);
     ui->RadioButton4->setEnabled(useServer);
-    setFieldColours(ownEnabled(ui->GBAuthServer));
+    setFieldColours(enabledByOwnFlag(ui->GBAuthServer));
 }
 
 void TLinkset::setFieldColours(bool editable)

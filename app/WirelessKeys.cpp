@@ -2,11 +2,14 @@
 // records they keep.
 
 #include "app/LinksetMain.h"
-#include "platform/TextTrim.h"
+#include "app/WidgetFlags.h"
+#include "app/WirelessForm.h"
 #include "ui_LinksetMain.h"
 
-#include "app/WirelessOptions.h"
 #include "platform/Messages.h"
+#include "platform/TextTrim.h"
+#include "profile/WirelessChecks.h"
+#include "profile/WirelessOptions.h"
 
 namespace
 {
@@ -40,32 +43,12 @@ QString keyName(int key)
     return (key == 2 ? QStringLiteral("password %1") : QStringLiteral("Password %1")).arg(key);
 }
 
-QLineEdit* keyEdit(const Ui::LinksetMain& ui, int key)
-{
-    const std::array<QLineEdit*, 4> edits{ui.WepPasswordEdt1, ui.WepPasswordEdt2,
-                                          ui.WepPasswordEdt3, ui.WepPasswordEdt4};
-    return edits[key - 1];
-}
-
-QAbstractButton* keyRadio(const Ui::LinksetMain& ui, int key)
-{
-    const std::array<QAbstractButton*, 4> radios{ui.WepPasswordRadio1, ui.WepPasswordRadio2,
-                                                 ui.WepPasswordRadio3, ui.WepPasswordRadio4};
-    return radios[key - 1];
-}
-
-// A group's own flag: whether it is enabled apart from what its parents say.
-bool enabledByItself(const QWidget* widget)
-{
-    return widget->isEnabledTo(widget->parentWidget());
-}
-
 // Records what the user left in key edit `key` under `format` and tells
 // them when the key is too short; the focus goes on wherever it went.
 void leaveKey(const Ui::LinksetMain& ui, int key)
 {
     const int format = ui.PasswordModeCob->currentIndex();
-    const QString text = keyEdit(ui, key)->text();
+    const QString text = wepKeyEdits(ui)[key - 1]->text();
     KeyRecords records = recordsOf(key);
     if (const std::optional<int> length = wepKeyLength(format)) {
         if (text.size() >= *length)
@@ -121,25 +104,18 @@ void TLinkset::WAPpasswordEditExit()
         platform::showInformation(QStringLiteral("can not less %1 ").arg(ShortestPassphrase));
 }
 
-// Judges the edits' current texts under the current format, whether or not
-// the WEP group is usable: a key radio left checked still names the key the
-// device would use.
+// True means "stop": the key under the checked key radio is too short for
+// the current format, the user has been told and taken to it, and the apply
+// must end. The texts are judged whether or not the WEP group is usable.
 bool TLinkset::CheckWepKeyLengths()
 {
-    const std::optional<int> length = wepKeyLength(ui->PasswordModeCob->currentIndex());
-    if (!length)
+    const std::optional<WirelessCheckFailure> failure =
+        checkDefaultKeyLength(readWirelessFields(*ui));
+    if (!failure)
         return false;
-    for (int key = 1; key <= 4; ++key) {
-        if (!keyRadio(*ui, key)->isChecked())
-            continue;
-        QLineEdit* edit = keyEdit(*ui, key);
-        if (edit->text().size() >= *length)
-            return false;
-        platform::showInformation(QStringLiteral("can not less %1 ").arg(*length));
-        edit->setFocus();
-        return true;
-    }
-    return false;
+    platform::showMessage(failure->message);
+    wirelessFieldWidget(*ui, failure->field)->setFocus();
+    return true;
 }
 
 // Judges the records, each key by the format current when its edit was last
@@ -147,7 +123,7 @@ bool TLinkset::CheckWepKeyLengths()
 void TLinkset::CollectKeyProblems()
 {
     KeyProblems.clear();
-    if (!enabledByItself(ui->WEPGroup))
+    if (!enabledByOwnFlag(ui->WEPGroup))
         return;
     for (int key = 1; key <= 4; ++key) {
         const KeyRecords records = recordsOf(key);

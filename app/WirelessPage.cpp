@@ -1,13 +1,17 @@
 // The wireless page's interplay: model, authentication, encryption, key
-// format and active/disabled refill the lists and switch the key groups.
+// format and active/disabled refill the lists and switch the key groups; the
+// link group's two halves and its digit-only fields; Enter presses "Set".
 
 #include "app/LinksetMain.h"
 #include "ui_LinksetMain.h"
 
 #include "app/TypingLimit.h"
-#include "app/WirelessOptions.h"
+#include "app/WirelessForm.h"
+#include "profile/WirelessOptions.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QShortcut>
 
 namespace
 {
@@ -43,16 +47,11 @@ void refill(QComboBox* list, const QStringList& items, int selected)
     list->setCurrentIndex(selected);
 }
 
-QList<QLineEdit*> keyEdits(const Ui::LinksetMain& ui)
-{
-    return {ui.WepPasswordEdt1, ui.WepPasswordEdt2, ui.WepPasswordEdt3, ui.WepPasswordEdt4};
-}
-
 void setWepControlsEnabled(const Ui::LinksetMain& ui, bool enabled)
 {
     ui.WEPGroup->setEnabled(enabled);
     ui.PasswordModeCob->setEnabled(enabled);
-    for (QLineEdit* edit : keyEdits(ui))
+    for (QLineEdit* edit : wepKeyEdits(ui))
         edit->setEnabled(enabled);
 }
 
@@ -89,7 +88,7 @@ void applyKeyLayout(const Ui::LinksetMain& ui, KeyLayout layout)
 
 void setKeyLimits(const Ui::LinksetMain& ui, int limit)
 {
-    for (QLineEdit* edit : keyEdits(ui))
+    for (QLineEdit* edit : wepKeyEdits(ui))
         setTypingLimit(edit, limit);
 }
 
@@ -99,6 +98,24 @@ void refreshKeyLimit(const Ui::LinksetMain& ui)
 {
     if (ui.PasswordModeCob->currentIndex() == 0)
         setKeyLimits(ui, *wepKeyLength(0));
+}
+
+// The link group's half for the chosen link is usable, the other half not.
+void enableLinkHalf(const Ui::LinksetMain& ui, bool network)
+{
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{ui.GroupBox4, ui.AddressIPEdt, ui.PortEdtWire})
+        field->setEnabled(network);
+    for (QWidget* field : std::initializer_list<QWidget*>{ui.GroupBox5, ui.DeviceIdEdt, ui.Edit5,
+                                                          ui.ComIDEdit, ui.BaudRateEdit})
+        field->setEnabled(!network);
+}
+
+// Digits and control characters (backspace, the clipboard keys) pass.
+void keepDigits(QChar& key)
+{
+    if (key.unicode() >= 0x20 && !(key >= u'0' && key <= u'9'))
+        key = QChar();
 }
 
 } // namespace
@@ -114,6 +131,28 @@ void TLinkset::wireWirelessPage()
     connectHandler(ui->PasswordModeCob, &QComboBox::activated, &TLinkset::PasswordModeCobChange);
     connectSelected(ui->ActiveRadio, &TLinkset::ActiveRadioClick);
     connectSelected(ui->DisableRadio, &TLinkset::DisableRadioClick);
+
+    connectSelected(ui->TC_IPRadio, &TLinkset::TC_IPRadioClick);
+    connectSelected(ui->RS232Radio, &TLinkset::RS232RadioClick);
+    installKeyFilter(ui->PortEdtWire, &TLinkset::PortEdtWireKeyPress);
+    installKeyFilter(ui->DeviceIdEdt, &TLinkset::DeviceIdEdtKeyPress);
+    installKeyFilter(ui->ComIDEdit, &TLinkset::ComIDEditKeyPress);
+    installKeyFilter(ui->BaudRateEdit, &TLinkset::BaudRateEditKeyPress);
+
+    // "Set" is the page's default button, but a default button only answers
+    // Enter inside a dialog; on this page Enter presses it unless the focus
+    // sits on another button, which Enter then presses instead.
+    for (const QKeySequence& enter : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto* shortcut = new QShortcut(enter, ui->TabSheet2);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+            if (focused && focused != ui->SetBitB)
+                focused->click();
+            else
+                ui->SetBitB->click();
+        });
+    }
 }
 
 void TLinkset::WirelessModelCobChange()
@@ -184,4 +223,34 @@ void TLinkset::DisableRadioClick()
     ui->GroupBox7->setEnabled(false);
     ui->WEPGroup->setEnabled(false);
     ui->WPAGroup->setEnabled(false);
+}
+
+void TLinkset::TC_IPRadioClick()
+{
+    enableLinkHalf(*ui, true);
+}
+
+void TLinkset::RS232RadioClick()
+{
+    enableLinkHalf(*ui, false);
+}
+
+void TLinkset::PortEdtWireKeyPress(QChar& key)
+{
+    keepDigits(key);
+}
+
+void TLinkset::DeviceIdEdtKeyPress(QChar& key)
+{
+    keepDigits(key);
+}
+
+void TLinkset::ComIDEditKeyPress(QChar& key)
+{
+    keepDigits(key);
+}
+
+void TLinkset::BaudRateEditKeyPress(QChar& key)
+{
+    keepDigits(key);
 }

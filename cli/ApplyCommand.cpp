@@ -10,6 +10,8 @@
 #include "cli/SerialPathMap.h"
 #include "cli/WorkerPool.h"
 
+#include "profile/ModemOptions.h"
+
 #include <QFile>
 #include <cstdio>
 #include <mutex>

@@ -53,6 +53,9 @@ class DeviceLink
     explicit DeviceLink(std::int32_t handle) : handle_(handle) {}
     std::int32_t handle_ = 0;
     bool disabled_ = false;
+    // This link's own words: workers never share the window's globals.
+    std::uint16_t commandWord_ = 0;
+    bool scrambleHiddenKeys_ = false;
 };
 
 } // namespace cli

@@ -1,8 +1,9 @@
 #include "cli/ProfileFields.h"
 
-#include "common/PubFunction.h"
+#include "common/AddressText.h"
 #include "platform/Errors.h"
 #include "platform/IntConversion.h"
+#include "profile/ModemChecks.h"
 
 namespace cli
 {
@@ -47,7 +48,9 @@ ModemFields restore(const Profile& profile)
     fields.password = profile.value(QStringLiteral("ModemPassword"));
     fields.dialNumber = profile.value(QStringLiteral("ModemDialNumber"));
     fields.authServer = profile.value(QStringLiteral("~AuthServer")) == QLatin1String("1");
+    // "IPType" is the designed choice; only "4" selects "DNSType".
     fields.dnsType = profile.value(QStringLiteral("RadioButtonAuthServerIPType")) == QLatin1String("4");
+    fields.addressType = !fields.dnsType;
     if (!fields.authServer)
         return fields;
     fields.keepPosition = position(profile, QStringLiteral("ModemKeepLive"), 1, YesNoCount);
@@ -62,6 +65,50 @@ ModemFields restore(const Profile& profile)
     return fields;
 }
 
+bool noNumber(const QString& text)
+{
+    try {
+        platform::toInt(text);
+        return false;
+    } catch (const platform::AppError&) {
+        return true;
+    }
+}
+
+// The profile key a failed check is about. The window only needs the field
+// to focus, which some checks leave where it is; a profile names the key.
+QString concernedKey(const ModemFields& fields, const ModemCheckFailure& failure)
+{
+    switch (failure.field) {
+    case ModemField::RedialInterval:
+        return QStringLiteral("RedialTimeInterval");
+    case ModemField::RedialCount:
+        return QStringLiteral("RedialCount");
+    case ModemField::AutoUpLogTime:
+        return QStringLiteral("AutoUPLogTime");
+    case ModemField::ServerAddress:
+        return QStringLiteral("AuthServerIP");
+    case ModemField::DnsAddress:
+        return QStringLiteral("Auth_DNS");
+    case ModemField::Url:
+        return QStringLiteral("Auth_URL");
+    case ModemField::None:
+        break;
+    }
+    // The checks that leave the focus alone, in the checks' order: the first
+    // value that is empty, holds no number, or (for an address whose "." sits
+    // too far out) cannot be read.
+    if (failure.message.text.startsWith(QLatin1String("DialNumber")))
+        return QStringLiteral("ModemDialNumber");
+    for (const auto& [key, text] : {std::pair{QStringLiteral("RedialTimeInterval"), fields.redialInterval},
+                                    std::pair{QStringLiteral("RedialCount"), fields.redialCount}})
+        if (text.isEmpty() || noNumber(text))
+            return key;
+    if (fields.autoUpLogTime.isEmpty() || noNumber(fields.autoUpLogTime))
+        return QStringLiteral("AutoUPLogTime");
+    return fields.addressType ? QStringLiteral("AuthServerIP") : QStringLiteral("Auth_DNS");
+}
+
 } // namespace
 
 FieldsLoad checkedFields(const Profile& profile)
@@ -72,7 +119,11 @@ FieldsLoad checkedFields(const Profile& profile)
     } catch (const KeyError& error) {
         return FieldsLoad{std::nullopt, QStringLiteral("%1: %2").arg(error.key, error.message)};
     }
-    // checks: see below
+    if (const std::optional<ModemCheckFailure> failure = checkModemFields(fields))
+        return FieldsLoad{std::nullopt, QStringLiteral("%1: %2").arg(concernedKey(fields, *failure),
+                                                                     failure->message.text)};
+    // As "&Set" does once the checks have passed: the server's address in
+    // plain form for the device.
     if (fields.authServer) {
         const QString& typed = fields.dnsType ? fields.dnsAddressTyped : fields.serverAddressTyped;
         fields.normalisedServerAddress = formatAddress(parseDottedAddress(typed).bytes);

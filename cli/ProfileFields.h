@@ -5,7 +5,7 @@
 
 #include "cli/Profile.h"
 
-#include "app/ModemOptions.h"
+#include "profile/ModemFields.h"
 
 #include <QString>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "cli/ProfileKeys.h"
 
-#include "app/ModemOptions.h"
+#include "profile/ModemOptions.h"
 
 namespace cli
 {
@@ -20,9 +20,11 @@ QList<ModemFields> everyPageState()
     ModemFields off;
     off.modemPosition = 0;
     off.modemText = QStringLiteral("GPRS");
+    off.addressType = true;
     ModemFields byAddress = off;
     byAddress.authServer = true;
     ModemFields byName = byAddress;
+    byName.addressType = false;
     byName.dnsType = true;
     return {off, byAddress, byName};
 }

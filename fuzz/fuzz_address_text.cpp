@@ -11,7 +11,7 @@
 //    success field 0.
 //
 // Input: UTF-8 text (malformed sequences become U+FFFD).
-#include "common/PubFunction.h"
+#include "common/AddressText.h"
 #include "fuzz/fuzz_check.h"
 
 #include <QString>

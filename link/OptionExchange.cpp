@@ -93,17 +93,23 @@ QString keyOf(const QString& option)
 // did not answer the probe twice: a guess would store the scrambled text
 // itself as the value on a device that takes plain values (or the reverse),
 // and the batch would still count it as written.
-std::optional<bool> probeScrambling(std::int32_t handle)
+std::optional<bool> probeScrambling(std::int32_t handle, std::uint16_t& word)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const QString os = readOption(handle, QStringLiteral("~OS"), CommandWord);
-        if (CommandWord == COMMPRO_STATUS_OK || CommandWord == COMMPRO_STATUS_NO_SUCH_OPTION)
+        const QString os = readOption(handle, QStringLiteral("~OS"), word);
+        if (word == COMMPRO_STATUS_OK || word == COMMPRO_STATUS_NO_SUCH_OPTION)
             return os.isEmpty() || os == QLatin1String("NONE");
     }
     return std::nullopt;
 }
 
 } // namespace
+
+std::optional<QByteArray> ReadOptionValue(std::int32_t handle, const QString& key,
+                                          std::uint16_t& word)
+{
+    return readOptionBytes(handle, key.toUtf8(), word);
+}
 
 QString ReadOption(std::int32_t handle, const QString& key)
 {
@@ -143,16 +149,24 @@ void BatchPacing::defaultPause(int milliseconds)
     loop.exec();
 }
 
-int applyOptionList(std::int32_t handle, const QStringList& list, const BatchPacing& pacing)
+int writeOptionBatch(std::int32_t handle, const QStringList& list, const BatchPacing& pacing)
 {
-    const std::optional<bool> scramble = probeScrambling(handle);
-    ScrambleHiddenKeys = scramble.value_or(true);
-    // Without the device's answer a hidden option is sent in no form; it
-    // counts as written only when the device already holds its value.
+    return writeOptionBatch(handle, list, pacing, LinkWords{CommandWord, ScrambleHiddenKeys});
+}
+
+int writeOptionBatch(std::int32_t handle, const QStringList& list, const BatchPacing& pacing,
+                     const LinkWords& words)
+{
+    const std::optional<bool> scramble = probeScrambling(handle, words.command);
+    // Without the device's answer a hidden option is sent in no form, so
+    // nothing goes out scrambled; it counts as written only when the device
+    // already holds its value.
+    words.scrambleHiddenKeys = scramble.value_or(false);
+    const bool scrambleHidden = words.scrambleHiddenKeys;
     const auto put = [&](const QString& entry) {
         if (!scramble && entry.startsWith(QLatin1Char('~')))
             return alreadyOnDevice(handle, entry.toUtf8());
-        return WriteOption(handle, entry, ScrambleHiddenKeys);
+        return WriteOption(handle, entry, scrambleHidden);
     };
 
     const auto total = static_cast<int>(list.size());

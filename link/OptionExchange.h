@@ -5,10 +5,14 @@
 // and values the tool writes this is the same as any single-byte code page.
 // Values are compared byte for byte, letter case significant.
 
+#include "link/PunParam.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // Longest key ReadOption sends: the 200-byte read buffer must also hold the
 // key's terminating zero and at least the value's.
@@ -21,6 +25,12 @@ QString ReadOption(std::int32_t handle, const QString& key);
 
 // The same read on the current link: DeviceHandle, status left in CommandWord.
 QString ReadOption(const QString& key);
+
+// The read for callers that must tell an option the device lacks from one it
+// did not answer for: the value's bytes when the status is 2000, else nothing;
+// the status is left in `word` (2001: the device has no such option).
+std::optional<QByteArray> ReadOptionValue(std::int32_t handle, const QString& key,
+                                          std::uint16_t& word);
 
 // Puts one option string "Key=Value" on the device. The device's value is read
 // first; when that read succeeds and the value is already equal, nothing is
@@ -53,8 +63,14 @@ inline constexpr int BatchPauseMs = 100;
 // (the window passes DeviceHandle, which makes it the read on the current link)
 // and sets ScrambleHiddenKeys from it; a probe that gets no answer is tried
 // once more, and if it still gets none, hidden options are not sent (they
-// count as written only when the device already holds them). Each entry gets
-// one retry.
+// count as written only when the device already holds them) and
+// ScrambleHiddenKeys is cleared. Each entry gets one retry.
 // Throws OptionTooLongError, ending the batch, for an over-long hidden option.
-int applyOptionList(std::int32_t handle, const QStringList& list,
-                    const BatchPacing& pacing = BatchPacing{});
+int writeOptionBatch(std::int32_t handle, const QStringList& list,
+                     const BatchPacing& pacing = BatchPacing{});
+
+// The same batch with the probe's status and the scrambling choice left in
+// `words` instead of CommandWord and ScrambleHiddenKeys: for a program that
+// works many links at once, one set of words per worker.
+int writeOptionBatch(std::int32_t handle, const QStringList& list, const BatchPacing& pacing,
+                     const LinkWords& words);

@@ -49,11 +49,6 @@ MessagePresenter& presenter()
     return installedPresenter ? *installedPresenter : messageBoxes;
 }
 
-void show(MessageKind kind, const QString& caption, const QString& text)
-{
-    presenter().present(Message{kind, caption, text});
-}
-
 } // namespace
 
 std::unique_ptr<QMessageBox> makeMessageBox(const Message& message, QWidget* parent)
@@ -73,34 +68,34 @@ void RecordingPresenter::present(const Message& message)
         onPresent(message);
 }
 
-QString applicationTitle()
-{
-    return QStringLiteral("Quillon");
-}
-
 void setMessagePresenter(MessagePresenter* presenter)
 {
     installedPresenter = presenter;
 }
 
+void showMessage(const Message& message)
+{
+    presenter().present(message);
+}
+
 void showInformation(const QString& text)
 {
-    show(MessageKind::Information, QStringLiteral("Information"), text);
+    showMessage(informationMessage(text));
 }
 
 void showPlain(const QString& text)
 {
-    show(MessageKind::Plain, applicationTitle(), text);
+    showMessage(plainMessage(text));
 }
 
 void showWarning(const QString& caption, const QString& text)
 {
-    show(MessageKind::Warning, caption, text);
+    showMessage(warningMessage(caption, text));
 }
 
 void showError(const QString& text)
 {
-    show(MessageKind::Error, applicationTitle(), text);
+    showMessage(errorMessage(text));
 }
 
 } // namespace platform

@@ -2,6 +2,8 @@
 // The program's message boxes. Every text the user sees goes through one
 // presenter, so tests can swap in a recorder that answers OK at once.
 
+#include "platform/Message.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -11,19 +13,6 @@ class QMessageBox;
 class QWidget;
 
 namespace platform {
-
-enum class MessageKind {
-    Information, // information icon, caption "Information"
-    Plain,       // no icon, caption = application title
-    Warning,     // warning icon, caption chosen by the caller
-    Error,       // critical icon, caption = application title (the general error report)
-};
-
-struct Message {
-    MessageKind kind;
-    QString caption;
-    QString text;
-};
 
 class MessagePresenter
 {
@@ -44,15 +33,15 @@ public:
     std::function<void(const Message&)> onPresent;
 };
 
-// The application title shown as caption of plain messages and error reports.
-QString applicationTitle();
-
 // Installs a presenter; nullptr restores the real message boxes. Not owned.
 void setMessagePresenter(MessagePresenter* presenter);
 
 // The box the real presenter runs for a message, built but not shown, so its
 // icon, caption, text and buttons can be checked without a modal loop.
 std::unique_ptr<QMessageBox> makeMessageBox(const Message& message, QWidget* parent = nullptr);
+
+// Shows a message built elsewhere (e.g. a page check's), as it is.
+void showMessage(const Message& message);
 
 void showInformation(const QString& text);
 void showPlain(const QString& text);

@@ -42,7 +42,11 @@ bool settingsInUserConfig()
 
 QString settingsDirectory()
 {
-    const bool packaged = settingsInUserConfig();
+    return settingsDirectory(settingsInUserConfig());
+}
+
+QString settingsDirectory(bool packaged)
+{
     const QString configHome =
         packaged ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
                  : QString();

@@ -18,9 +18,13 @@ QString settingsDirectoryFor(bool packaged, const QString& exeDir, const QString
 // True when this build keeps its settings in the user's configuration directory.
 bool settingsInUserConfig();
 
-// The directory for this build. In a packaged build the directory is created
-// with mode 0700 when missing (the files hold the protected modem password);
-// an existing directory is left as the user set it up.
+// The directory for this build: settingsDirectory(settingsInUserConfig()).
 QString settingsDirectory();
+
+// The directory under either rule, for the environment this program runs in.
+// Under the packaged rule the directory is created with mode 0700 when
+// missing (the files hold the protected modem password); an existing
+// directory is left as the user set it up.
+QString settingsDirectory(bool packaged);
 
 } // namespace platform

@@ -312,8 +312,9 @@ class CliApplyTest : public QObject
         QTest::addColumn<QStringList>("extra");
         QTest::addColumn<QStringList>("expected");
 
-        const QByteArray serverOff = "[Config]\n~MODEM=2\nRedialTimeInterval=5\nRedialCount=3\n"
-                                     "ModemDialNumber=*99#\n";
+        // Every key once: the first of two equal keys would win.
+        const QByteArray serverOff = "[Config]\n~MODEM=2\nRedialCount=3\nModemDialNumber=*99#\n";
+        const QByteArray interval = "RedialTimeInterval=5\n";
         QTest::newRow("check 1: dial number blank")
             << QByteArray("[Config]\nModemDialNumber=  \nRedialTimeInterval=5\nRedialCount=3\n")
             << QByteArray() << QStringList{}
@@ -322,20 +323,20 @@ class CliApplyTest : public QObject
             << serverOff + "RedialTimeInterval=61\n" << QByteArray() << QStringList{}
             << QStringList{"RedialTimeInterval", "RedialTimeInterval is between 1 minute and 60 minute"};
         QTest::newRow("check 8: server address missing")
-            << serverOff + "~AuthServer=1\nAutoUPLogTime=60\n" << QByteArray() << QStringList{}
+            << serverOff + interval + "~AuthServer=1\nAutoUPLogTime=60\n" << QByteArray() << QStringList{}
             << QStringList{"AuthServerIP", "not Set IPaddress!"};
         QTest::newRow("check 12: url missing")
-            << serverOff + "~AuthServer=1\nAutoUPLogTime=60\nRadioButtonAuthServerIPType=4\n"
+            << serverOff + interval + "~AuthServer=1\nAutoUPLogTime=60\nRadioButtonAuthServerIPType=4\n"
                            "Auth_DNS=1.1.1.1\n"
             << QByteArray() << QStringList{} << QStringList{"Auth_URL", "URL  not null"};
         QTest::newRow("a row's override fails check 5")
             << QByteArray() << QByteArray(",RedialCount\n%1,3\n127.0.1.250,11\n") << QStringList{}
             << QStringList{"line 3", "RedialCount", "RedialCount is between 10 and  1 "};
         QTest::newRow("list position no number")
-            << serverOff + "ConnectMODEM=yes\n" << QByteArray() << QStringList{}
+            << serverOff + interval + "ConnectMODEM=yes\n" << QByteArray() << QStringList{}
             << QStringList{"ConnectMODEM", "'yes' is not a valid integer value"};
         QTest::newRow("unknown profile key")
-            << serverOff + "Colour=red\n" << QByteArray() << QStringList{}
+            << serverOff + interval + "Colour=red\n" << QByteArray() << QStringList{}
             << QStringList{"unknown key 'Colour'"};
         QTest::newRow("unknown inventory column")
             << QByteArray() << QByteArray(",colour\n%1,red\n") << QStringList{}

@@ -370,6 +370,102 @@ class CliInputTest : public QObject
         QVERIFY(second.overrides.isEmpty()); // empty cells keep the profile's values
     }
 
+    // Each of the page's checks stops a profile with its own words and the
+    // key it concerns; a passing profile gets its server address normalised.
+    void checksProfiles_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("error"); // empty: passes
+
+        const QStringList base = {"~MODEM=2", "RedialTimeInterval=5", "RedialCount=3",
+                                  "ModemDialNumber=*99#"};
+        const auto without = [&](const QString& key) {
+            QStringList lines;
+            for (const QString& line : base)
+                if (!line.startsWith(key + "="))
+                    lines << line;
+            return lines;
+        };
+        const QStringList server = base + QStringList{"~AuthServer=1", "AutoUPLogTime=60"};
+        const QStringList byName = server + QStringList{"RadioButtonAuthServerIPType=4"};
+
+        QTest::newRow("passes") << base << "";
+        QTest::newRow("1 dial number blank")
+            << without("ModemDialNumber") + QStringList{"ModemDialNumber= "}
+            << "ModemDialNumber: DialNumber can not be null,you must input it,please!";
+        QTest::newRow("2 redial interval missing") << without("RedialTimeInterval")
+            << "RedialTimeInterval: RedialTimeInterval not be null,you must input it,please!";
+        QTest::newRow("3 redial count missing") << without("RedialCount")
+            << "RedialCount: RedialCount can not be null,you must input it,please!";
+        QTest::newRow("4 redial interval 0") << without("RedialTimeInterval") + QStringList{"RedialTimeInterval=0"}
+            << "RedialTimeInterval: RedialTimeInterval is between 1 minute and 60 minute";
+        QTest::newRow("4 redial interval no number")
+            << without("RedialTimeInterval") + QStringList{"RedialTimeInterval=5m"}
+            << "RedialTimeInterval: '5m' is not a valid integer value";
+        QTest::newRow("5 redial count 11") << without("RedialCount") + QStringList{"RedialCount=11"}
+            << "RedialCount: RedialCount is between 10 and  1 ";
+        QTest::newRow("6 upload period missing") << base + QStringList{"~AuthServer=1"}
+            << "AutoUPLogTime: AutoUPLogTime can not be null,you must input it,please!";
+        QTest::newRow("7 upload period 0") << base + QStringList{"~AuthServer=1", "AutoUPLogTime=0"}
+            << "AutoUPLogTime: AutoUPLogTime must bigger than 0";
+        QTest::newRow("7 upload period no number") << base + QStringList{"~AuthServer=1", "AutoUPLogTime=x"}
+            << "AutoUPLogTime: 'x' is not a valid integer value";
+        QTest::newRow("8 server address missing") << server << "AuthServerIP: not Set IPaddress!";
+        QTest::newRow("9 server address field above 255") << server + QStringList{"AuthServerIP=1.2.3.300"}
+            << "AuthServerIP: Ip is error ,please reimport!";
+        QTest::newRow("9 server address with a field empty") << server + QStringList{"AuthServerIP=1..3.4"}
+            << "AuthServerIP: Ip is vice,please reimport!";
+        QTest::newRow("10 dns address missing") << byName << "Auth_DNS: DNSIP not null";
+        QTest::newRow("11 dns address no number") << byName + QStringList{"Auth_DNS=a.b.c.d"}
+            << "Auth_DNS: Ip is error ,please reimport!";
+        QTest::newRow("12 url missing") << byName + QStringList{"Auth_DNS=8.8.4.4"}
+            << "Auth_URL: URL  not null";
+        QTest::newRow("list position no number") << base + QStringList{"ConnectMODEM=Y"}
+            << "ConnectMODEM: 'Y' is not a valid integer value";
+        QTest::newRow("server off: its fields are not read")
+            << base + QStringList{"~AuthServer=0", "AutoUPLogTime=x", "AuthServerIP=bad"} << "";
+    }
+
+    void checksProfiles()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, error);
+        Profile profile;
+        for (const QString& line : lines)
+            profile.insert(line.section('=', 0, 0), line.section('=', 1));
+        const FieldsLoad checked = checkedFields(profile);
+        if (error.isEmpty()) {
+            QVERIFY2(checked.fields, qPrintable(checked.error));
+            return;
+        }
+        QVERIFY(!checked.fields);
+        QCOMPARE(checked.error, error);
+    }
+
+    // What "&Set" does after its checks: the address in plain form.
+    void normalisesTheServerAddress_data()
+    {
+        QTest::addColumn<QString>("typeKey");
+        QTest::addColumn<QString>("normalised");
+        QTest::newRow("by address") << "3" << "10.1.2.3";
+        QTest::newRow("by dns") << "4" << "8.8.4.4";
+    }
+
+    void normalisesTheServerAddress()
+    {
+        QFETCH(QString, typeKey);
+        QFETCH(QString, normalised);
+        Profile profile{{"~MODEM", "2"},           {"RedialTimeInterval", "5"},
+                        {"RedialCount", "3"},      {"ModemDialNumber", "*99#"},
+                        {"~AuthServer", "1"},      {"AutoUPLogTime", "60"},
+                        {"AuthServerIP", "010. 01.002.003"}, {"Auth_DNS", "008.008.004.004"},
+                        {"Auth_URL", "u"},         {"RadioButtonAuthServerIPType", typeKey}};
+        const FieldsLoad checked = checkedFields(profile);
+        QVERIFY2(checked.fields, qPrintable(checked.error));
+        QCOMPARE(checked.fields->normalisedServerAddress, normalised);
+        QCOMPARE(checked.fields->serverAddressTyped, QString("010. 01.002.003"));
+    }
+
     void fitsJobsUnderTheFilesLimit_data()
     {
         QTest::addColumn<int>("wanted");

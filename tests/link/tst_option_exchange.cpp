@@ -255,7 +255,7 @@ void OptionExchangeTest::scramblingFollowsOsProbe()
     const QStringList list{"~MODEM=2", "~URL=a=b", "APN=cmnet"};
     OPEN_RIG(terminal, link, arguments);
     ScrambleHiddenKeys = !scrambled;
-    QCOMPARE(applyOptionList(link.handle(), list, noPause()), int(list.size()));
+    QCOMPARE(writeOptionBatch(link.handle(), list, noPause()), int(list.size()));
     QCOMPARE(ScrambleHiddenKeys, scrambled);
     link.close();
     const auto journal = terminal.finalJournal();
@@ -311,7 +311,7 @@ void OptionExchangeTest::batchCounts()
     };
 
     OPEN_RIG(terminal, link, arguments);
-    QCOMPARE(applyOptionList(link.handle(), list, pacing), onDevice);
+    QCOMPARE(writeOptionBatch(link.handle(), list, pacing), onDevice);
     link.close();
     const auto journal = terminal.finalJournal();
     QCOMPARE(payloads(requestsOf(journal, 12)), sent);
@@ -333,7 +333,7 @@ void OptionExchangeTest::retryRepeatsComparison()
     // reply is damaged, so the library times out although the device stored
     // the value; the retry's read then finds it equal and sends nothing more.
     OPEN_RIG(terminal, link, (QStringList{"--bad-crc", "4"}));
-    QCOMPARE(applyOptionList(link.handle(), {QStringLiteral("APN=cmnet")}, noPause()), 1);
+    QCOMPARE(writeOptionBatch(link.handle(), {QStringLiteral("APN=cmnet")}, noPause()), 1);
     link.close();
     const auto journal = terminal.finalJournal();
     QCOMPARE(payloads(requestsOf(journal, 11)), (QStringList{"~OS", "APN", "APN"}));
@@ -344,7 +344,7 @@ void OptionExchangeTest::batchPausesBetweenEntries()
 {
     const QStringList list{"K1=a", "K2=b", "K3=c"};
     OPEN_RIG(terminal, link, QStringList{});
-    QCOMPARE(applyOptionList(link.handle(), list), int(list.size()));
+    QCOMPARE(writeOptionBatch(link.handle(), list), int(list.size()));
     link.close();
     const auto writes = requestsOf(terminal.finalJournal(), 12);
     QCOMPARE(writes.size(), list.size());

@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-// Built with the packaged rule compiled in (see CMakeLists.txt), so the
-// creation of the user's directory is exercised without a package build.
+// The packaged rule is asked for by argument, so the creation of the user's
+// directory is exercised without a package build.
 class TestSettingsLocation : public QObject
 {
     Q_OBJECT
@@ -44,14 +44,13 @@ void TestSettingsLocation::rule()
 
 void TestSettingsLocation::packagedCreatesPrivateDirectory()
 {
-    QVERIFY(platform::settingsInUserConfig());
     QTemporaryDir home;
     QVERIFY(home.isValid());
     // A fresh account may not even have ~/.config yet.
     const QString configHome = home.path() + "/fresh/.config";
     qputenv("XDG_CONFIG_HOME", configHome.toLocal8Bit());
 
-    const QString dir = platform::settingsDirectory();
+    const QString dir = platform::settingsDirectory(true);
 
     QCOMPARE(dir, configHome + "/quillon");
     QFileInfo info(dir);
@@ -71,7 +70,7 @@ void TestSettingsLocation::packagedLeavesExistingDirectoryAlone()
     const auto before = QFileInfo(dir).permissions();
     qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
 
-    QCOMPARE(platform::settingsDirectory(), dir);
+    QCOMPARE(platform::settingsDirectory(true), dir);
     QCOMPARE(QFileInfo(dir).permissions(), before);
 }
 

@@ -1,6 +1,6 @@
 // The wireless option list and the key-format rules, without a window.
 
-#include "app/WirelessOptions.h"
+#include "profile/WirelessOptions.h"
 #include "platform/TextTrim.h"
 
 #include <QTest>

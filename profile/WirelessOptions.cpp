@@ -1,4 +1,4 @@
-#include "app/WirelessOptions.h"
+#include "profile/WirelessOptions.h"
 
 #include "platform/TextTrim.h"
 

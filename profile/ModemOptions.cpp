@@ -1,4 +1,4 @@
-#include "app/ModemOptions.h"
+#include "profile/ModemOptions.h"
 
 namespace
 {

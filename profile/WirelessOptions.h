@@ -2,9 +2,10 @@
 // The wireless page's rules that need no window: the WEP key formats, the
 // reaction to a recorded key problem, and the option list that "Set" writes.
 
+#include "profile/WirelessFields.h"
+
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <optional>
 
 // The four WEP key formats, by their position in the key-format list.
@@ -25,29 +26,6 @@ struct KeyProblemReaction {
 };
 // The reaction to one entry, or nullopt when the entry stops nothing.
 std::optional<KeyProblemReaction> keyProblemReaction(const QString& entry);
-
-// What the option list is built from, read off the page (and IPconfig.ini)
-// when "Set" is pressed. Texts are as the controls hold them, untrimmed.
-struct WirelessFields {
-    bool active = true;
-    QString networkName;
-    int modelIndex = 0; // 0 infrastructure, 1 ad-hoc, -1 none
-    QString authentication;
-    QString encryption;
-    // The groups' own enabled flags, not what their parents make of them.
-    bool wepGroupEnabled = false;
-    bool wpaGroupEnabled = false;
-    QString passphrase;
-    int defaultKey = 0;              // checked key radio 1..4, 0 for none
-    int keyFormat = 0;               // selected key format, -1 for none
-    std::array<QString, 4> keyTexts; // the key edits
-    std::array<QString, 4> keyTypes; // the type records of the keys
-    // IPconfig.ini as LoadIpConfig returns it.
-    QString ipChoice;
-    QString ipAddress;
-    QString subMask;
-    QString gateway;
-};
 
 // The option strings "Key=Value" in the order the device is to get them.
 QStringList buildWirelessOptionList(const WirelessFields& fields);

@@ -1,6 +1,6 @@
 // The option list the modem apply sends, worked out without a window.
 
-#include "app/ModemOptions.h"
+#include "profile/ModemOptions.h"
 
 #include <QTest>
 

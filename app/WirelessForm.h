@@ -1,0 +1,28 @@
+#pragma once
+// The wireless page's controls that come in fours, and its values read off
+// the form, shared by the page's files.
+
+#include "profile/WirelessChecks.h"
+#include "profile/WirelessFields.h"
+
+#include <array>
+
+class QAbstractButton;
+class QLineEdit;
+class QWidget;
+
+namespace Ui
+{
+class LinksetMain;
+}
+
+// WepPasswordEdt1..4 and WepPasswordRadio1..4, key 1 first.
+std::array<QLineEdit*, 4> wepKeyEdits(const Ui::LinksetMain& ui);
+std::array<QAbstractButton*, 4> wepKeyRadios(const Ui::LinksetMain& ui);
+
+// The control a failed check takes the user to; nullptr for none.
+QWidget* wirelessFieldWidget(const Ui::LinksetMain& ui, WirelessField field);
+
+// The page's values as "Set" judges and sends them, with the keys' type
+// records; IPconfig.ini and the key problems are not read here.
+WirelessFields readWirelessFields(const Ui::LinksetMain& ui);

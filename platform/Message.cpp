@@ -1,0 +1,30 @@
+#include "platform/Message.h"
+
+namespace platform {
+
+QString applicationTitle()
+{
+    return QStringLiteral("Quillon");
+}
+
+Message informationMessage(const QString& text)
+{
+    return Message{MessageKind::Information, QStringLiteral("Information"), text};
+}
+
+Message plainMessage(const QString& text)
+{
+    return Message{MessageKind::Plain, applicationTitle(), text};
+}
+
+Message warningMessage(const QString& caption, const QString& text)
+{
+    return Message{MessageKind::Warning, caption, text};
+}
+
+Message errorMessage(const QString& text)
+{
+    return Message{MessageKind::Error, applicationTitle(), text};
+}
+
+} // namespace platform

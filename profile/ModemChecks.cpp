@@ -1,0 +1,114 @@
+#include "profile/ModemChecks.h"
+
+#include "common/AddressText.h"
+#include "platform/Errors.h"
+#include "platform/IntConversion.h"
+#include "platform/TextTrim.h"
+
+namespace
+{
+
+using platform::informationMessage;
+using platform::plainMessage;
+using Outcome = std::optional<ModemCheckFailure>;
+
+Outcome failure(const platform::Message& message, ModemField field = ModemField::None,
+                bool selectText = false)
+{
+    return ModemCheckFailure{message, field, selectText};
+}
+
+bool outside(const QString& text, int low, int high)
+{
+    const int value = platform::toInt(text);
+    return value < low || value > high;
+}
+
+// What CheckIpEdit tells the user about a typed address, as a failure.
+Outcome checkAddress(const QString& text, ModemField field)
+{
+    switch (checkAddressText(text).outcome) {
+    case AddressOutcome::Valid:
+        return std::nullopt;
+    case AddressOutcome::EmptyField:
+        return failure(plainMessage(EmptyAddressFieldText), field);
+    case AddressOutcome::FieldTooLarge:
+        return failure(plainMessage(BadAddressText), field);
+    case AddressOutcome::BadField:
+        return failure(platform::errorMessage(platform::IpError().text()), field);
+    case AddressOutcome::DotTooFar:
+        return failure(platform::errorMessage(platform::RangeError().text()));
+    }
+    return std::nullopt;
+}
+
+Outcome checkServerAddress(const ModemFields& fields)
+{
+    if (fields.serverAddressTyped.isEmpty())
+        return failure(
+            platform::warningMessage(QStringLiteral("Notice"), QStringLiteral("not Set IPaddress!")),
+            ModemField::ServerAddress);
+    return checkAddress(fields.serverAddressTyped, ModemField::ServerAddress);
+}
+
+Outcome checkDnsAndUrl(const ModemFields& fields)
+{
+    if (fields.dnsAddressTyped.isEmpty())
+        return failure(plainMessage(QStringLiteral("DNSIP not null")), ModemField::DnsAddress);
+    if (Outcome address = checkAddress(fields.dnsAddressTyped, ModemField::DnsAddress))
+        return address;
+    if (fields.url.isEmpty())
+        return failure(plainMessage(QStringLiteral("URL  not null")), ModemField::Url);
+    return std::nullopt;
+}
+
+Outcome checkServer(const ModemFields& fields)
+{
+    if (fields.autoUpLogTime.isEmpty())
+        return failure(informationMessage(
+            QStringLiteral("AutoUPLogTime can not be null,you must input it,please!")));
+    if (platform::toInt(fields.autoUpLogTime) < 1)
+        return failure(plainMessage(QStringLiteral("AutoUPLogTime must bigger than 0")),
+                       ModemField::AutoUpLogTime, true);
+    if (fields.addressType)
+        if (Outcome address = checkServerAddress(fields))
+            return address;
+    if (fields.dnsType)
+        return checkDnsAndUrl(fields);
+    return std::nullopt;
+}
+
+Outcome checkAll(const ModemFields& fields)
+{
+    if (platform::isBlank(fields.dialNumber))
+        return failure(informationMessage(
+            QStringLiteral("DialNumber can not be null,you must input it,please!")));
+    if (fields.redialInterval.isEmpty())
+        return failure(informationMessage(
+            QStringLiteral("RedialTimeInterval not be null,you must input it,please!")));
+    if (fields.redialCount.isEmpty())
+        return failure(informationMessage(
+            QStringLiteral("RedialCount can not be null,you must input it,please!")));
+    if (outside(fields.redialInterval, 1, 60))
+        return failure(
+            plainMessage(QStringLiteral("RedialTimeInterval is between 1 minute and 60 minute")),
+            ModemField::RedialInterval, true);
+    if (outside(fields.redialCount, 1, 10))
+        return failure(plainMessage(QStringLiteral("RedialCount is between 10 and  1 ")),
+                       ModemField::RedialCount, true);
+    if (fields.authServer)
+        return checkServer(fields);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<ModemCheckFailure> checkModemFields(const ModemFields& fields)
+{
+    // A number field that holds no number ends the checks where it is read.
+    try {
+        return checkAll(fields);
+    } catch (const platform::ConversionError& error) {
+        return ModemCheckFailure{platform::errorMessage(error.text())};
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The modem page's checks before "&Set" opens a link, in their order. The
+// first that fails decides: what the user is told and which field they are
+// taken to. The window shows it and moves the focus; a headless caller
+// prints it.
+
+#include "platform/Message.h"
+#include "profile/ModemFields.h"
+
+#include <optional>
+
+// The fields a failed check takes the user to.
+enum class ModemField {
+    None, // the focus stays where it is
+    RedialInterval,
+    RedialCount,
+    AutoUpLogTime,
+    ServerAddress,
+    DnsAddress,
+    Url,
+};
+
+struct ModemCheckFailure {
+    platform::Message message;
+    ModemField field = ModemField::None;
+    // The field's text is selected as it gets the focus.
+    bool selectText = false;
+};
+
+// The first failing check of the modem page, or nothing when all pass. A
+// number field that holds no number fails with the conversion error, and an
+// address that cannot be read with the error the address rule raises; both
+// are of the Error kind, and for them the focus moves before the message.
+std::optional<ModemCheckFailure> checkModemFields(const ModemFields& fields);

@@ -1,0 +1,17 @@
+#pragma once
+// What the modem apply sends and stores, worked out from plain values so the
+// rules can be checked without a window.
+
+#include "profile/ModemFields.h"
+#include "profile/SettingEntry.h"
+
+#include <QList>
+#include <QStringList>
+
+// The option list for the device, in the order the device expects it.
+QStringList buildModemOptionList(const ModemFields& fields);
+
+// The modem keys saved after a fully successful apply, in writing order (the
+// link settings are saved before them). Server keys other than "~AuthServer"
+// are left out when the server is off, so the file keeps its older values.
+QList<SettingEntry> modemSettingEntries(const ModemFields& fields);

@@ -1,0 +1,10 @@
+#pragma once
+// One key a page saves to options.ini.
+
+#include <QString>
+
+struct SettingEntry {
+    QString key;
+    QString value;
+    bool secret = false; // stored in protected form, never in the clear
+};
