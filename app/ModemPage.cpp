@@ -2,6 +2,7 @@
 // or hide, which are usable, which keys the fields take, and the two upper
 // limits checked while typing.
 
+#include "app/AccessPointChooser.h"
 #include "app/KeyInput.h"
 #include "app/LinksetMain.h"
 #include "app/RestoreHelpers.h"
@@ -41,6 +42,7 @@ void TLinkset::wireModemPage()
         installKeyFilter(field, &TLinkset::EDTAutoUPTKeyPress);
     for (QWidget* list : {ui->CMBModem, ui->CMBConnect, ui->CMBKeep, ui->CMDChcekM})
         installKeyFilter(list, &TLinkset::CMBModemKeyPress);
+    installAccessPointChooser(*this);
 }
 
 void TLinkset::CMBModemChange()

@@ -138,6 +138,9 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION utils)
 # The ldconfig trigger is what Debian asks of a package with a shared library
 # (CPack's own postinst/postrm call ldconfig as well, which is harmless).
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${packaging_dir}/debian/triggers)
+# The carriers' access points behind the modem page's "Choose…" button; the
+# program works without them (the button then says what to install).
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS mobile-broadband-provider-info)
 set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
 "${PROJECT_DESCRIPTION}
 Quillon sets the communication options of one networked terminal device at a

@@ -1,9 +1,10 @@
-// The three exported entry points: argument checks, the handle table and the
-// session open/close around a Link.
+// The exported entry points: argument checks, the handle table, the session
+// open/close around a Link and the reason the last open failed.
 #include "libcommpro/address.h"
 #include "libcommpro/commpro.h"
 #include "libcommpro/link.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -86,6 +87,28 @@ std::optional<Endpoint> endpointFor(TransportKind kind, const char* address, std
     return endpoint;
 }
 
+// Why the calling thread's last KAVEL_INIT gave no handle (0: it gave one).
+thread_local int lastOpenError = 0;
+
+std::int32_t refuseOpen(int error)
+{
+    lastOpenError = error;
+    return 0;
+}
+
+int sessionOpenError(const RequestOutcome& opened)
+{
+    switch (opened.kind) {
+    case RequestOutcome::Kind::TimedOut:
+        return ETIMEDOUT;
+    case RequestOutcome::Kind::Lost:
+        return ECONNRESET;
+    case RequestOutcome::Kind::Reply:
+        break;
+    }
+    return opened.status == COMMPRO_STATUS_OK ? 0 : EPROTO;
+}
+
 bool badArguments(const char* buf, std::int32_t size, std::int32_t length, std::int32_t timeoutMs)
 {
     if (size < 0 || length < 0 || timeoutMs < 0)
@@ -104,30 +127,38 @@ extern "C" COMMPRO_API int32_t KAVEL_INIT(const char* module, const char* addres
                                           int32_t baud, int32_t, int32_t)
 {
     if (module == nullptr || address == nullptr)
-        return 0;
+        return refuseOpen(EINVAL);
     const auto kind = transportForModule(module);
     if (!kind)
-        return 0;
+        return refuseOpen(EINVAL);
     const auto endpoint = endpointFor(*kind, address, number, baud);
     if (!endpoint)
-        return 0;
+        return refuseOpen(EINVAL);
 
-    const TransportOps& ops = *kind == TransportKind::Tcp ? kTcpTransport : kSerialTransport;
-    const int fd = ops.open(*endpoint, Clock::now() + kConnectWait);
-    if (fd < 0)
-        return 0;
-    ops.flush(fd);
+    OpenResult opened = *kind == TransportKind::Tcp
+                            ? openTcpLine(*endpoint, Clock::now() + kConnectWait)
+                            : openSerialLine(*endpoint);
+    if (!opened.line)
+        return refuseOpen(opened.error);
+    opened.line->flush();
 
     const std::uint16_t device = *kind == TransportKind::Tcp ? 0 : std::uint16_t(number);
-    auto link = std::make_shared<Link>(ops, fd, device);
+    auto link = std::make_shared<Link>(std::move(opened.line), device);
     {
         std::lock_guard lock(link->mutex());
-        const RequestOutcome opened =
-            link->request(COMMPRO_CMD_SESSION_OPEN, {}, Clock::now() + kSessionOpenWait);
-        if (opened.kind != RequestOutcome::Kind::Reply || opened.status != COMMPRO_STATUS_OK)
-            return 0; // the link's destructor closes the transport
+        const int error = sessionOpenError(
+            link->request(COMMPRO_CMD_SESSION_OPEN, {}, Clock::now() + kSessionOpenWait));
+        if (error != 0)
+            return refuseOpen(error); // the link's destructor closes the line
     }
-    return linkTable().add(std::move(link));
+    const std::int32_t handle = linkTable().add(std::move(link));
+    lastOpenError = handle > 0 ? 0 : EMFILE;
+    return handle;
+}
+
+extern "C" COMMPRO_API int32_t KAVEL_LAST_OPEN_ERROR(void)
+{
+    return lastOpenError;
 }
 
 extern "C" COMMPRO_API int32_t KAVEL_SENDCMD(int32_t handle, uint16_t* word, char* buf,

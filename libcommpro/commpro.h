@@ -3,11 +3,12 @@
  * serial line to a terminal device. Usable from C and C++.
  *
  * KAVEL_INIT opens a link and its session and returns a positive handle, or 0
- * when no link could be made. KAVEL_SENDCMD sends one command and waits for
- * its reply; the command word holds the command code on entry and the status
- * on return (COMMPRO_STATUS_OK on success). KAVEL_CLOSE ends the session and
- * the link. Handles are never reused within one process, and all three calls
- * may be made from several threads. The library prints and logs nothing.
+ * when no link could be made; KAVEL_LAST_OPEN_ERROR then says why.
+ * KAVEL_SENDCMD sends one command and waits for its reply; the command word
+ * holds the command code on entry and the status on return
+ * (COMMPRO_STATUS_OK on success). KAVEL_CLOSE ends the session and the link.
+ * Handles are never reused within one process, and all calls may be made
+ * from several threads. The library prints and logs nothing.
  */
 #ifndef QUILLON_LIBCOMMPRO_COMMPRO_H
 #define QUILLON_LIBCOMMPRO_COMMPRO_H
@@ -66,16 +67,49 @@ enum {
  * baud:     serial line rate, a standard rate 1200..921600; ignored for TCP/IP.
  * reserved1, reserved2: ignored.
  * Returns a positive handle, or 0 when no link or session could be made.
+ *
+ * A serial device carries one link at a time: the library holds it
+ * exclusively (flock on its descriptor and the line's exclusive mode) until
+ * KAVEL_CLOSE, so a second KAVEL_INIT on the same device, from this program or
+ * another, returns 0 at once without sending anything, and so does opening a
+ * device that another program holds that way. The line's settings are saved
+ * when the link opens and put back when it closes.
  */
 COMMPRO_API int32_t KAVEL_INIT(const char* module, const char* address, int32_t number,
                                int32_t baud, int32_t reserved1, int32_t reserved2);
 
 /*
+ * Why the calling thread's most recent KAVEL_INIT returned 0, as an errno
+ * value (strerror() describes it); 0 when that call returned a handle or the
+ * thread has made none. Other threads' calls never change it. Values:
+ *   EINVAL        a null or malformed module, address, number or baud rate
+ *   ENOENT        the serial device is not present (also ENXIO, ENODEV)
+ *   EACCES, EPERM no permission to open the serial device
+ *   EBUSY         the serial device is in use: another link or program holds
+ *                 it (exclusive mode or flock)
+ *   ENOTTY        the path names something that is not a serial line
+ *   ECONNREFUSED, EHOSTUNREACH, ENETUNREACH, ...  the TCP/IP connect failed
+ *   ETIMEDOUT     the connect or the session open went unanswered
+ *   ECONNRESET    the line was lost during the session open
+ *   EPROTO        the device refused the session
+ *   anything else: the system's reason, e.g. EIO or EMFILE
+ */
+COMMPRO_API int32_t KAVEL_LAST_OPEN_ERROR(void);
+
+/*
  * Sends command *word with the first `length` bytes of `buf` as its payload
  * and waits at most `timeout_ms` (counted from the call's start) for the reply.
- * The reply's payload is copied to buf when it fits in `size` bytes.
+ * The reply's payload is copied to buf when it fits in `size` bytes. The
+ * library copies exactly the payload's bytes and does not terminate the text
+ * in buf: it neither adds nor checks a zero byte, and bytes of buf after the
+ * payload keep what they held. A reply to COMMPRO_CMD_READ_OPTION is meant to
+ * end in a zero byte, but a caller that reads it as a C string zero-fills buf
+ * before the call so that a device that leaves the zero out cannot make it
+ * read past the reply.
  * *word receives the status on every path. Returns 0 when a reply arrived, -1
  * otherwise (also when `word` is null; then nothing else happens).
+ * A serial line that hangs up while a call waits (an adapter pulled out) ends
+ * the call at once with COMMPRO_STATUS_LINK_LOST.
  */
 COMMPRO_API int32_t KAVEL_SENDCMD(int32_t handle, uint16_t* word, char* buf, int32_t size,
                                   int32_t length, int32_t timeout_ms);

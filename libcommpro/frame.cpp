@@ -1,6 +1,7 @@
 #include "libcommpro/frame.h"
 
 #include <algorithm>
+#include <array>
 
 namespace commpro
 {
@@ -18,17 +19,31 @@ void appendLe16(std::vector<std::uint8_t>& out, std::uint16_t value)
     out.push_back(std::uint8_t(value >> 8));
 }
 
+// One table lookup per byte instead of eight shifts: the decoder checks the
+// CRC of every candidate frame, so a stream of false headers costs a CRC each.
+constexpr std::array<std::uint16_t, 256> makeCrcTable()
+{
+    std::array<std::uint16_t, 256> table{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        std::uint16_t crc = std::uint16_t(byte << 8);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x8000) ? std::uint16_t((crc << 1) ^ 0x1021) : std::uint16_t(crc << 1);
+        table[byte] = crc;
+    }
+    return table;
+}
+
+constexpr std::array<std::uint16_t, 256> kCrcTable = makeCrcTable();
+
 } // namespace
 
 std::uint16_t crc16CcittFalse(std::span<const std::uint8_t> bytes)
 {
-    std::uint16_t crc = 0xFFFF;
-    for (std::uint8_t byte : bytes) {
-        crc ^= std::uint16_t(byte << 8);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 0x8000) ? std::uint16_t((crc << 1) ^ 0x1021) : std::uint16_t(crc << 1);
-    }
-    return crc;
+    // Kept in a full register; only the low 16 bits matter.
+    std::uint32_t crc = 0xFFFF;
+    for (std::uint8_t byte : bytes)
+        crc = (crc << 8) ^ kCrcTable[((crc >> 8) ^ byte) & 0xFF];
+    return std::uint16_t(crc);
 }
 
 std::vector<std::uint8_t> encodeFrame(const Frame& frame)
@@ -84,7 +99,7 @@ FrameDecoder::Candidate FrameDecoder::examine(std::size_t at) const
     const std::size_t total = kHeaderSize + length + kCrcSize;
     if (available < total)
         return Candidate::Incomplete;
-    const std::uint16_t crc = crc16CcittFalse({p, kHeaderSize + length});
+    const std::uint16_t crc = checksum_({p, kHeaderSize + length});
     return crc == readLe16(p + kHeaderSize + length) ? Candidate::Valid : Candidate::Invalid;
 }
 

@@ -37,6 +37,8 @@ struct Frame {
 // CRC-16/CCITT-FALSE: poly 0x1021, init 0xFFFF, no reflection, no final xor.
 std::uint16_t crc16CcittFalse(std::span<const std::uint8_t> bytes);
 
+using FrameChecksum = std::uint16_t (*)(std::span<const std::uint8_t>);
+
 // Returns the wire bytes of `frame`, or an empty vector when its payload is
 // over kMaxPayload (such a frame must never reach the wire).
 std::vector<std::uint8_t> encodeFrame(const Frame& frame);
@@ -48,7 +50,12 @@ std::vector<std::uint8_t> encodeFrame(const Frame& frame);
 class FrameDecoder
 {
   public:
-    explicit FrameDecoder(FrameKind accepted) : accepted_(accepted) {}
+    // `checksum` is replaceable only so that a benchmark can compare CRC
+    // implementations under the real scan; everything else uses the default.
+    explicit FrameDecoder(FrameKind accepted, FrameChecksum checksum = crc16CcittFalse)
+        : accepted_(accepted), checksum_(checksum)
+    {
+    }
 
     void feed(std::span<const std::uint8_t> bytes);
     // The next complete, valid frame, or nothing until more bytes are fed.
@@ -64,6 +71,7 @@ class FrameDecoder
     void compact();
 
     FrameKind accepted_;
+    FrameChecksum checksum_;
     std::vector<std::uint8_t> buffer_;
     std::size_t start_ = 0; // consumed prefix, dropped lazily to avoid O(n^2) shifting
 };

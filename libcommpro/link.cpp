@@ -1,26 +1,13 @@
 #include "libcommpro/link.h"
 
-#include <array>
 #include <optional>
 
 namespace commpro
 {
 
-Link::Link(const TransportOps& ops, int fd, std::uint16_t device)
-    : ops_(ops), fd_(fd), device_(device)
+Link::Link(std::unique_ptr<Line> line, std::uint16_t device)
+    : line_(std::move(line)), device_(device)
 {
-}
-
-Link::~Link()
-{
-    shutdown();
-}
-
-void Link::shutdown()
-{
-    if (fd_ >= 0)
-        ops_.close(fd_);
-    fd_ = -1;
 }
 
 std::uint16_t Link::takeSequence()
@@ -33,7 +20,7 @@ std::uint16_t Link::takeSequence()
 RequestOutcome Link::request(std::uint16_t code, std::span<const std::uint8_t> payload,
                              Deadline deadline)
 {
-    if (lost_ || fd_ < 0)
+    if (lost_ || !line_)
         return {RequestOutcome::Kind::Lost};
 
     Frame frame;
@@ -44,7 +31,7 @@ RequestOutcome Link::request(std::uint16_t code, std::span<const std::uint8_t> p
     frame.payload.assign(payload.begin(), payload.end());
     const std::vector<std::uint8_t> wire = encodeFrame(frame);
 
-    switch (ops_.send(fd_, wire, deadline)) {
+    switch (line_->send(wire, deadline)) {
     case IoStatus::Done:
         break;
     case IoStatus::TimedOut:
@@ -64,7 +51,6 @@ RequestOutcome Link::request(std::uint16_t code, std::span<const std::uint8_t> p
         return std::nullopt;
     };
 
-    std::array<std::uint8_t, 4096> chunk{};
     bool looked = false;
     for (;;) {
         if (auto reply = takeReply())
@@ -73,11 +59,11 @@ RequestOutcome Link::request(std::uint16_t code, std::span<const std::uint8_t> p
         // so that a peer flooding the line cannot keep the call past it.
         if (looked && Clock::now() >= deadline)
             return {RequestOutcome::Kind::TimedOut};
-        const ReceiveResult received = ops_.receive(fd_, chunk, deadline);
+        const ReceiveResult received = line_->receive(received_, deadline);
         looked = true;
         switch (received.status) {
         case IoStatus::Done:
-            decoder_.feed(std::span(chunk.data(), received.count));
+            decoder_.feed(std::span(received_.data(), received.count));
             break;
         case IoStatus::TimedOut:
             return {RequestOutcome::Kind::TimedOut};

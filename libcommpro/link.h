@@ -6,7 +6,9 @@
 #include "libcommpro/frame.h"
 #include "libcommpro/transport.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <vector>
@@ -23,8 +25,7 @@ struct RequestOutcome {
 class Link
 {
   public:
-    Link(const TransportOps& ops, int fd, std::uint16_t device);
-    ~Link();
+    Link(std::unique_ptr<Line> line, std::uint16_t device);
     Link(const Link&) = delete;
     Link& operator=(const Link&) = delete;
 
@@ -40,19 +41,21 @@ class Link
 
     // The caller holds mutex().
     bool lost() const { return lost_; }
-    bool closed() const { return fd_ < 0; }
-    void shutdown();
+    bool closed() const { return !line_; }
+    void shutdown() { line_.reset(); }
 
   private:
     std::uint16_t takeSequence();
 
     std::timed_mutex mutex_;
-    const TransportOps& ops_;
-    int fd_;
+    std::unique_ptr<Line> line_;
     std::uint16_t device_;
     std::uint16_t nextSequence_ = 1;
     bool lost_ = false;
     FrameDecoder decoder_{FrameKind::Reply};
+    // Kept with the link rather than on the stack: a fresh 4 KiB buffer per
+    // call would be cleared on every call for the few bytes of a reply.
+    std::array<std::uint8_t, 4096> received_;
 };
 
 } // namespace commpro

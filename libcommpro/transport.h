@@ -1,11 +1,12 @@
-// The transports under the call layer: one table of functions per kind of
-// line. Everything above them (frames, sequence numbers, time-outs) is written
-// once; a transport only moves bytes and honours the deadline it is given.
+// The transports under the call layer: one open line per link. Everything
+// above them (frames, sequence numbers, time-outs) is written once; a line
+// only moves bytes and honours the deadline it is given.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <termios.h>
@@ -31,26 +32,35 @@ struct Endpoint {
     speed_t speed = B9600;
 };
 
-struct TransportOps {
-    // A connected, non-blocking descriptor, or -1.
-    int (*open)(const Endpoint& endpoint, Deadline deadline);
+// An open line. Destroying it gives the line back as it was found.
+class Line
+{
+  public:
+    virtual ~Line() = default;
     // Writes all of `bytes` or reports why not. Tries at least once even when
     // the deadline has passed.
-    IoStatus (*send)(int fd, std::span<const std::uint8_t> bytes, Deadline deadline);
+    virtual IoStatus send(std::span<const std::uint8_t> bytes, Deadline deadline) = 0;
     // Reads what is there, waiting at most until the deadline; looks at least
-    // once. Closed means the peer ended the line.
-    ReceiveResult (*receive)(int fd, std::span<std::uint8_t> into, Deadline deadline);
+    // once. Closed means the peer ended the line or the line hung up.
+    virtual ReceiveResult receive(std::span<std::uint8_t> into, Deadline deadline) = 0;
     // Drops input that arrived before the session began.
-    void (*flush)(int fd);
-    void (*close)(int fd);
+    virtual void flush() = 0;
 };
 
-extern const TransportOps kTcpTransport;
-extern const TransportOps kSerialTransport;
+// A line, or the errno-style reason there is none.
+struct OpenResult {
+    std::unique_ptr<Line> line;
+    int error = 0;
+};
+
+OpenResult openTcpLine(const Endpoint& endpoint, Deadline deadline);
+// Fails at once with EBUSY when another link or program holds the device.
+OpenResult openSerialLine(const Endpoint& endpoint);
 
 // Shared by the transports: waits for `events` on fd until the deadline,
-// restarting after signals with the time that is left.
+// restarting after signals with the time that is left. `revents` receives
+// what the descriptor reported when it is Ready.
 enum class WaitResult { Ready, TimedOut, Failed };
-WaitResult waitForEvents(int fd, short events, Deadline deadline);
+WaitResult waitForEvents(int fd, short events, Deadline deadline, short* revents = nullptr);
 
 } // namespace commpro

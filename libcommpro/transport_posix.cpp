@@ -7,7 +7,7 @@
 namespace commpro
 {
 
-WaitResult waitForEvents(int fd, short events, Deadline deadline)
+WaitResult waitForEvents(int fd, short events, Deadline deadline, short* revents)
 {
     for (;;) {
         // ppoll takes the time left to the nanosecond, so the wait ends at the
@@ -18,8 +18,11 @@ WaitResult waitForEvents(int fd, short events, Deadline deadline)
                                static_cast<long>((left - seconds) / std::chrono::nanoseconds(1))};
         pollfd entry{fd, events, 0};
         const int ready = ::ppoll(&entry, 1, &timeout, nullptr);
-        if (ready > 0)
+        if (ready > 0) {
+            if (revents)
+                *revents = entry.revents;
             return (entry.revents & POLLNVAL) ? WaitResult::Failed : WaitResult::Ready;
+        }
         if (ready < 0 && errno != EINTR)
             return WaitResult::Failed;
         if (ready == 0 || Clock::now() >= deadline)

@@ -62,9 +62,14 @@ bool alreadyOnDevice(std::int32_t handle, const QByteArray& option)
         return false;
     std::uint16_t word = 0;
     const auto current = readOptionBytes(handle, option.left(equalsAt), word);
-    // A failed read proves nothing: an unreadable device must not make an
-    // empty value look written.
-    return current && *current == option.mid(equalsAt + 1);
+    const QByteArray wanted = option.mid(equalsAt + 1);
+    // "No such option" is a definite answer: the device holds no value, which
+    // is what an empty value asks for, so a device that refuses unknown keys
+    // is never sent one. Any other failed read proves nothing: an unreadable
+    // device must not make an empty value look written.
+    if (!current)
+        return word == COMMPRO_STATUS_NO_SUCH_OPTION && wanted.isEmpty();
+    return *current == wanted;
 }
 
 bool sendOption(std::int32_t handle, const QByteArray& text)

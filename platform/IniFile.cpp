@@ -10,6 +10,8 @@
 #include <optional>
 #include <utility>
 
+#include <sys/stat.h>
+
 // The file is edited as text, line by line, the way the old profile routines
 // treated it: the first matching section and key win, and every line the
 // write does not touch (comments, blank lines, odd lines, other sections, the
@@ -186,13 +188,31 @@ QString cutToMaxLength(QString value)
     return value;
 }
 
+// The mode the saved file gets: a new file holds settings that may include
+// secrets, so only its owner may read it; an existing one keeps its mode.
+mode_t modeToSave(const QString& path)
+{
+    struct stat info {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0)
+        return info.st_mode & 07777;
+    return S_IRUSR | S_IWUSR;
+}
+
 // Unbuffered, and every byte accounted for: a buffered QSaveFile takes a
 // short write (disk full, file size limit) as done and commits a cut file.
+// The temporary file gets its final mode before a byte goes in, so a new
+// file is never readable by others, not even for a moment.
 void saveAtomically(const QString& path, const QByteArray& data, const QString& fullPath)
 {
+    const mode_t mode = modeToSave(path);
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw WriteError(fullPath);
+    if (::fchmod(out.handle(), mode) != 0) {
+        out.cancelWriting();
+        throw WriteError(fullPath);
+    }
     qsizetype written = 0;
     while (written < data.size()) {
         const qint64 count = out.write(data.constData() + written, data.size() - written);
@@ -204,6 +224,18 @@ void saveAtomically(const QString& path, const QByteArray& data, const QString& 
     }
     if (!out.commit())
         throw WriteError(fullPath);
+}
+
+// The current contents, empty for a file that does not exist yet.
+QByteArray contentsToEdit(const QString& path, const QString& fullPath)
+{
+    QFile current(path);
+    if (!current.exists())
+        return {};
+    // A read-only file refuses the write even though a rename could replace it.
+    if (!QFileInfo(path).isWritable() || !current.open(QIODevice::ReadOnly))
+        throw WriteError(fullPath);
+    return current.readAll();
 }
 
 } // namespace
@@ -224,22 +256,26 @@ QString IniFile::readString(const QString& section, const QString& key) const
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value) const
 {
+    writeStrings({{section, key, value}});
+}
+
+void IniFile::writeStrings(const QList<Entry>& entries) const
+{
+    if (entries.isEmpty())
+        return;
     const QString fullPath = QFileInfo(path_).absoluteFilePath();
 
-    QByteArray old;
-    QFile current(path_);
-    if (current.exists()) {
-        // A read-only file refuses the write even though a rename could replace it.
-        if (!QFileInfo(path_).isWritable() || !current.open(QIODevice::ReadOnly))
-            throw WriteError(fullPath);
-        old = current.readAll();
-        current.close();
+    QByteArray data = contentsToEdit(path_, fullPath);
+    for (const Entry& entry : entries) {
+        // Parsed afresh for every entry, exactly as a separate write would
+        // read the file: the convention for new line ends is taken from the
+        // text as it stands, and an earlier entry can change it.
+        IniText text(data);
+        text.setValue(singleLine(entry.section), singleLine(entry.key), singleLine(entry.value));
+        data = text.data();
     }
 
-    IniText text(old);
-    text.setValue(singleLine(section), singleLine(key), singleLine(value));
-
-    saveAtomically(path_, text.data(), fullPath);
+    saveAtomically(path_, data, fullPath);
 }
 
 } // namespace platform

@@ -4,8 +4,10 @@
 // file, section or key reads empty, values are read up to 2047 characters,
 // and lines that are not touched survive a write unchanged. Every call opens,
 // uses and releases the file; nothing is cached. Writes are atomic
-// (temporary file + rename).
+// (temporary file + rename). A file the layer creates is private to the
+// user (mode 0600, whatever the umask); a file that exists keeps its mode.
 
+#include <QList>
 #include <QString>
 
 namespace platform {
@@ -26,6 +28,18 @@ public:
     // Throws WriteError with the full path when the file cannot be written;
     // the old file is then left as it was.
     void writeString(const QString& section, const QString& key, const QString& value) const;
+
+    struct Entry {
+        QString section;
+        QString key;
+        QString value;
+    };
+
+    // Sets every entry, in order, with one atomic write: the file ends up
+    // byte for byte as writeString() called for each entry in turn would
+    // leave it, but either all entries are written or none. An empty list
+    // writes nothing (and creates no file).
+    void writeStrings(const QList<Entry>& entries) const;
 
     static constexpr int MaxValueLength = 2047;
 

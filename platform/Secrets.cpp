@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -42,14 +43,32 @@ struct SecretKey {
 
 enum class KeyState { Loaded, Missing, Unusable };
 
+// Only a regular file that belongs to the user, is private to them and holds
+// exactly one key is trusted. O_NOFOLLOW refuses a symbolic link and
+// O_NONBLOCK keeps a FIFO from blocking the open; fstat then rejects
+// everything that is not a plain file before a byte is read.
+bool trustworthyKeyFile(int fd)
+{
+    struct stat info {
+    };
+    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+           (info.st_mode & (S_IRWXG | S_IRWXO)) == 0 &&
+           info.st_size == off_t(crypto_secretbox_KEYBYTES);
+}
+
 // Read with plain POSIX calls so no buffered copy of the key is left behind.
 KeyState loadKey(const QString& path, SecretKey& key)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return errno == ENOENT ? KeyState::Missing : KeyState::Unusable;
+    if (!trustworthyKeyFile(fd)) {
+        ::close(fd);
+        return KeyState::Unusable;
+    }
 
-    // One byte more than a key, to notice a file that is too long.
+    // One byte more than a key, to notice a file that grew since fstat.
     std::array<unsigned char, crypto_secretbox_KEYBYTES + 1> buffer{};
     size_t total = 0;
     while (total < buffer.size()) {
@@ -104,6 +123,17 @@ void createKey(const QString& path)
         throw WriteError(fullPath);
 }
 
+// The unusable file is kept rather than deleted: it may still be the key
+// that opens older stored values, and the user may want to put it right.
+void setAside(const QString& path)
+{
+    const QString fullPath = QFileInfo(path).absoluteFilePath();
+    if (::rename(QFile::encodeName(fullPath).constData(),
+                 QFile::encodeName(SecretStore::setAsideFile(fullPath)).constData()) != 0 &&
+        errno != ENOENT)
+        throw WriteError(fullPath);
+}
+
 } // namespace
 
 SecretStore::SecretStore(QString keyFile) : keyFile_(std::move(keyFile)) {}
@@ -112,6 +142,11 @@ QString SecretStore::defaultKeyFile()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/quillon/secret.key");
+}
+
+QString SecretStore::setAsideFile(const QString& keyFile)
+{
+    return keyFile + QStringLiteral(".bad");
 }
 
 const QString& SecretStore::marker()
@@ -128,11 +163,12 @@ QString SecretStore::protect(const QString& clear) const
 
     SecretKey key;
     KeyState state = loadKey(keyFile_, key);
-    if (state == KeyState::Missing) {
+    if (state == KeyState::Unusable)
+        setAside(keyFile_);
+    if (state != KeyState::Loaded) {
         createKey(keyFile_);
         state = loadKey(keyFile_, key);
     }
-    // A damaged key file is left alone: replacing it would orphan whatever it protects.
     if (state != KeyState::Loaded)
         throw WriteError(fullPath);
 
@@ -149,6 +185,11 @@ QString SecretStore::protect(const QString& clear) const
 
 QString SecretStore::reveal(const QString& stored) const
 {
+    return tryReveal(stored).value_or(QString());
+}
+
+std::optional<QString> SecretStore::tryReveal(const QString& stored) const
+{
     if (!stored.startsWith(marker()))
         return stored;
 
@@ -156,18 +197,18 @@ QString SecretStore::reveal(const QString& stored) const
                                                          QByteArray::AbortOnBase64DecodingErrors);
     const QByteArray& decoded = decoding.decoded;
     if (!decoding || decoded.size() < NonceSize + TagSize || !sodiumReady())
-        return {};
+        return std::nullopt;
 
     SecretKey key;
     if (loadKey(keyFile_, key) != KeyState::Loaded)
-        return {};
+        return std::nullopt;
 
     const auto* nonce = reinterpret_cast<const unsigned char*>(decoded.constData());
     QByteArray clear(decoded.size() - NonceSize - TagSize, Qt::Uninitialized);
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(clear.data()),
                                    nonce + NonceSize, size_t(decoded.size() - NonceSize), nonce,
                                    key.bytes.data()) != 0)
-        return {};
+        return std::nullopt;
     const QString result = QString::fromUtf8(clear);
     sodium_memzero(clear.data(), size_t(clear.size()));
     return result;

@@ -100,10 +100,23 @@ bool terminateProcessesByImageName(const QString& name)
     return lastOutcome;
 }
 
+QString ipProgram(const QStringList& candidates)
+{
+    for (const QString& candidate : candidates) {
+        const QFileInfo program(candidate);
+        if (program.isAbsolute() && program.isFile() && program.isExecutable())
+            return candidate;
+    }
+    return {};
+}
+
 void flushArpCache()
 {
-    QProcess::startDetached(QStringLiteral("ip"), {QStringLiteral("neigh"), QStringLiteral("flush"),
-                                                   QStringLiteral("all")});
+    const QString ip = ipProgram();
+    if (ip.isEmpty())
+        return;
+    QProcess::startDetached(ip, {QStringLiteral("neigh"), QStringLiteral("flush"),
+                                 QStringLiteral("all")});
 }
 
 SystemActions& systemActions()

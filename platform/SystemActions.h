@@ -5,6 +5,7 @@
 // tests never touch real processes or the host's neighbour cache.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace platform
@@ -18,8 +19,14 @@ namespace platform
 // matched.
 bool terminateProcessesByImageName(const QString& name);
 
+// The `ip` program the flush runs, named by absolute path so that no PATH
+// entry can put another program in its place: the first of `candidates`
+// that is an absolute path to an executable regular file; empty when none is.
+QString ipProgram(const QStringList& candidates = {QStringLiteral("/usr/sbin/ip"),
+                                                   QStringLiteral("/sbin/ip")});
+
 // Starts "ip neigh flush all" on its own, without a shell, and does not wait
-// for it or look at its outcome.
+// for it or look at its outcome. Does nothing when ipProgram() finds no `ip`.
 void flushArpCache();
 
 struct SystemActions {

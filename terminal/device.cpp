@@ -2,6 +2,7 @@
 
 #include "libcommpro/commpro.h"
 #include "terminal/scramble.h"
+#include "terminal/secrets.h"
 
 namespace quillon::terminal
 {
@@ -45,7 +46,7 @@ std::vector<Outgoing> DeviceSession::consume(std::span<const std::uint8_t> bytes
     while (auto request = decoder_.next()) {
         if (request->device != 0 && request->device != config_.deviceNumber) {
             // Another device's request on a shared line: not ours to answer.
-            journal_.write(connection_, "ignored",
+            note("ignored",
                            "cmd=" + std::to_string(request->code) +
                                " seq=" + std::to_string(request->sequence) +
                                " device=" + std::to_string(request->device));
@@ -67,26 +68,26 @@ Outgoing DeviceSession::handle(const commpro::Frame& request)
     std::string fields = "cmd=" + std::to_string(request.code) +
                          " seq=" + std::to_string(request.sequence) +
                          " device=" + std::to_string(request.device) +
-                         " payload=" + quoteJournalText(payloadText(request.payload));
+                         " payload=" + quoteJournalText(maskSecretOption(payloadText(request.payload)));
     const bool silent = config_.faults.noReplyCommands.count(request.code) != 0;
     Answer reply = answer(request, fields);
-    journal_.write(connection_, "request", fields);
+    note("request", fields);
 
     Outgoing out;
     const std::string ids =
         "cmd=" + std::to_string(request.code) + " seq=" + std::to_string(request.sequence);
     if (silent) {
-        journal_.write(connection_, "noreply", ids);
+        note("noreply", ids);
     } else {
-        journal_.write(connection_, "reply", ids + " status=" + std::to_string(reply.status));
+        note("reply", ids + " status=" + std::to_string(reply.status));
         out.bytes = wireReply(request, std::move(reply));
     }
     if (request.code == COMMPRO_CMD_RESTART_DEVICE)
-        journal_.write(connection_, "restart-requested");
+        note("restart-requested");
     if (request.code == COMMPRO_CMD_SESSION_CLOSE)
         restartIfPending();
     if (config_.faults.closeAfter != 0 && requests_ >= config_.faults.closeAfter) {
-        journal_.write(connection_, "drop");
+        note("drop");
         out.dropAfter = true;
     }
     return out;
@@ -148,7 +149,7 @@ DeviceSession::Answer DeviceSession::writeOption(const std::string& text,
             return {COMMPRO_STATUS_REFUSED, {}};
         value = std::move(*plain);
     }
-    journalFields += " option=" + quoteJournalText(key + "=" + value);
+    journalFields += " option=" + quoteJournalText(maskSecretOption(key + "=" + value));
     if (config_.faults.failWriteKeys.count(key) != 0 || !store_.set(key, value))
         return {COMMPRO_STATUS_STORE_FAILED, {}};
     return {COMMPRO_STATUS_OK, {}};
@@ -173,12 +174,18 @@ std::vector<std::uint8_t> DeviceSession::wireReply(const commpro::Frame& request
     return bytes;
 }
 
+void DeviceSession::note(std::string_view event, std::string_view fields)
+{
+    journal_.write(config_.journalName, connection_, event, fields);
+}
+
 void DeviceSession::restartIfPending()
 {
     if (!restartPending_)
         return;
     restartPending_ = false;
-    journal_.write(connection_, "restart");
+    restarted_ = true;
+    note("restart");
 }
 
 void DeviceSession::end()
@@ -187,7 +194,7 @@ void DeviceSession::end()
         return;
     ended_ = true;
     restartIfPending();
-    journal_.write(connection_, "disconnect");
+    note("disconnect");
 }
 
 } // namespace quillon::terminal

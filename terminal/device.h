@@ -12,6 +12,8 @@
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quillon::terminal
@@ -29,6 +31,7 @@ struct FaultPlan {
 struct DeviceConfig {
     std::uint16_t deviceNumber = 1;
     FaultPlan faults;
+    std::string journalName; // in a fleet: the device's address, on each journal line
 };
 
 // One reply to send. `bytes` may be empty (a request left unanswered); when
@@ -51,6 +54,11 @@ class DeviceSession
     // The connection ended (or the line closed): a pending restart happens now.
     void end();
     bool dropped() const { return dropped_; }
+    // Requests answered (or deliberately left unanswered) so far.
+    unsigned requestsHandled() const { return requests_; }
+    // True once after the device restarted because of this session (the
+    // session closed, or its connection ended, after a 1004).
+    bool takeRestart() { return std::exchange(restarted_, false); }
 
   private:
     struct Answer {
@@ -64,6 +72,7 @@ class DeviceSession
     Answer writeOption(const std::string& text, std::string& journalFields);
     std::vector<std::uint8_t> wireReply(const commpro::Frame& request, Answer answer);
     void restartIfPending();
+    void note(std::string_view event, std::string_view fields = {});
 
     const DeviceConfig& config_;
     OptionStore& store_;
@@ -73,6 +82,7 @@ class DeviceSession
     unsigned requests_ = 0;
     unsigned replies_ = 0;
     bool restartPending_ = false;
+    bool restarted_ = false;
     bool dropped_ = false;
     bool ended_ = false;
 };

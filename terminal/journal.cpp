@@ -1,7 +1,11 @@
 #include "terminal/journal.h"
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillon::terminal
 {
@@ -27,7 +31,96 @@ std::string quoteJournalText(std::string_view text)
     return out;
 }
 
+Journal::~Journal()
+{
+    flush();
+    if (ownsOut_ && out_)
+        std::fclose(out_);
+}
+
+void Journal::setBuffered(bool buffered)
+{
+    std::lock_guard lock(mutex_);
+    if (!buffered)
+        flushLocked();
+    buffered_ = buffered;
+}
+
+void Journal::flush()
+{
+    std::lock_guard lock(mutex_);
+    flushLocked();
+}
+
+void Journal::flushLocked()
+{
+    if (pending_.empty() || out_ == nullptr)
+        return;
+    std::fwrite(pending_.data(), 1, pending_.size(), out_);
+    std::fflush(out_);
+    pending_.clear();
+}
+
+std::unique_ptr<Journal> Journal::openFile(const std::string& path, std::uint64_t maxBytes,
+                                           std::string* error)
+{
+    auto journal = std::make_unique<Journal>();
+    journal->path_ = path;
+    journal->maxBytes_ = maxBytes;
+    if (!journal->reopen()) {
+        if (error)
+            *error = "cannot open journal " + path;
+        return nullptr;
+    }
+    return journal;
+}
+
+bool Journal::reopen()
+{
+    if (ownsOut_ && out_)
+        std::fclose(out_);
+    out_ = nullptr;
+    ownsOut_ = false;
+    // Mode 0600 from the start: the journal tells who talked to the device
+    // and what it was told, which is nobody else's business.
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    struct stat info {
+    };
+    size_ = ::fstat(fd, &info) == 0 ? std::uint64_t(info.st_size) : 0;
+    out_ = ::fdopen(fd, "a");
+    if (out_ == nullptr) {
+        ::close(fd);
+        return false;
+    }
+    ownsOut_ = true;
+    return true;
+}
+
+void Journal::rotateFor(std::size_t lineBytes)
+{
+    if (maxBytes_ == 0 || path_.empty() || size_ == 0 || size_ + lineBytes <= maxBytes_)
+        return;
+    flushLocked();
+    std::fflush(out_);
+    const std::string previous = path_ + ".1";
+    if (std::rename(path_.c_str(), previous.c_str()) != 0) {
+        // Go on in the same file rather than lose lines, and try again only
+        // after another cap's worth instead of on every line.
+        size_ = 0;
+        return;
+    }
+    reopen();
+}
+
 void Journal::write(int connection, std::string_view event, std::string_view fields)
+{
+    write({}, connection, event, fields);
+}
+
+void Journal::write(std::string_view device, int connection, std::string_view event,
+                    std::string_view fields)
 {
     if (out_ == nullptr)
         return;
@@ -42,9 +135,29 @@ void Journal::write(int connection, std::string_view event, std::string_view fie
     std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d.%03d", local.tm_hour, local.tm_min,
                   local.tm_sec, int(millis));
 
+    std::string line = stamp;
+    line += " conn=" + std::to_string(connection) + " ";
+    line += event;
+    if (!fields.empty()) {
+        line.push_back(' ');
+        line += fields;
+    }
+    if (!device.empty()) {
+        line += " addr=";
+        line += device;
+    }
+    line.push_back('\n');
+
     std::lock_guard lock(mutex_);
-    std::fprintf(out_, "%s conn=%d %.*s%s%.*s\n", stamp, connection, int(event.size()),
-                 event.data(), fields.empty() ? "" : " ", int(fields.size()), fields.data());
+    rotateFor(line.size());
+    if (out_ == nullptr)
+        return;
+    size_ += line.size();
+    if (buffered_) {
+        pending_ += line;
+        return;
+    }
+    std::fwrite(line.data(), 1, line.size(), out_);
     std::fflush(out_);
 }
 

@@ -1,6 +1,6 @@
-// The terminal's event journal, one flushed line per event:
+// The terminal's event journal, one line per event:
 //
-//   HH:MM:SS.mmm conn=N EVENT [field=value ...]
+//   HH:MM:SS.mmm conn=N EVENT [field=value ...] [addr=A.B.C.D]
 //
 // EVENT is the third blank-separated word, one of
 //   connect            peer="..."                    a connection (or the serial line) opened
@@ -11,14 +11,23 @@
 //   restart-requested                                command 1004 arrived
 //   restart                                          the restart itself, when the session ends
 //   drop                                             connection closed on purpose (--close-after)
+//   idle               seconds=                      closed: no request completed in time
 //   disconnect                                       the connection ended
 // payload is the request's text up to its first zero byte; option (command 12
-// only) is the option as stored, hidden values unscrambled. Quoted values
-// escape backslash and double quote with a backslash and every other byte
-// outside printable ASCII as \xHH. Numbers are decimal.
+// only) is the option as stored, hidden values unscrambled. Values of secret
+// keys (secrets.h) read "***" in both. Quoted values escape backslash and
+// double quote with a backslash and every other byte outside printable ASCII
+// as \xHH. Numbers are decimal. In a fleet every line ends with the address
+// of the device it concerns.
+//
+// A journal file is created readable by its owner only, and when it would
+// grow beyond its cap it is renamed to FILE.1 (replacing an older one) and
+// started afresh.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -32,13 +41,41 @@ class Journal
 {
   public:
     Journal() = default; // discards everything
+    // Lines go to `out`, which the caller owns; no cap.
     explicit Journal(std::FILE* out) : out_(out) {}
+    ~Journal();
+    Journal(const Journal&) = delete;
+    Journal& operator=(const Journal&) = delete;
+
+    // Appends to the file at `path` (created 0600), rotating it at
+    // `maxBytes`. Nothing (and `error` set) when it cannot be opened.
+    static std::unique_ptr<Journal> openFile(const std::string& path, std::uint64_t maxBytes,
+                                             std::string* error);
+
+    // Buffered, lines wait for flush(): an event loop writes the lines of
+    // one wake-up with one system call. Unbuffered (the default) each line
+    // is written at once.
+    void setBuffered(bool buffered);
+    void flush();
 
     void write(int connection, std::string_view event, std::string_view fields = {});
+    // The same, for one device of a fleet (`device` is its address).
+    void write(std::string_view device, int connection, std::string_view event,
+               std::string_view fields = {});
 
   private:
+    bool reopen();
+    void rotateFor(std::size_t lineBytes);
+    void flushLocked();
+
     std::mutex mutex_;
     std::FILE* out_ = nullptr;
+    bool ownsOut_ = false;
+    std::string path_;
+    std::uint64_t maxBytes_ = 0; // 0: no cap
+    std::uint64_t size_ = 0; // bytes in the file, pending ones included
+    bool buffered_ = false;
+    std::string pending_;
 };
 
 } // namespace quillon::terminal

@@ -1,11 +1,15 @@
 // quillon-terminal: a simulated terminal device speaking the link protocol
 // over TCP/IP or a pseudo-terminal.
+#include "terminal/fleet.h"
+#include "terminal/listen_address.h"
 #include "terminal/options.h"
 #include "terminal/server.h"
+#include "terminal/tcp_server.h"
 
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 
 using namespace quillon::terminal;
@@ -59,38 +63,46 @@ int main(int argc, char** argv)
     }
     const TerminalOptions& options = parsed.options;
 
-    OptionStore store(options.storePath);
     std::string error;
-    if (!store.load(&error)) {
+    const auto devices = buildDevices(options, &error);
+    if (devices.empty()) {
         std::fprintf(stderr, "quillon-terminal: %s\n", error.c_str());
         return 1;
     }
-    // Given on the command line, so they win over what the store file says.
-    if (options.os)
-        store.preset("~OS", *options.os);
-    for (const auto& [key, value] : options.presets)
-        store.preset(key, value);
 
-    std::FILE* journalOut = nullptr;
-    if (options.journalPath == "-")
-        journalOut = stdout;
-    else if (!options.journalPath.empty() &&
-             (journalOut = std::fopen(options.journalPath.c_str(), "a")) == nullptr) {
-        std::fprintf(stderr, "quillon-terminal: cannot open journal %s\n",
-                     options.journalPath.c_str());
-        return 1;
+    std::unique_ptr<Journal> journal;
+    if (options.journalPath == "-") {
+        journal = std::make_unique<Journal>(stdout);
+    } else if (!options.journalPath.empty()) {
+        journal = Journal::openFile(options.journalPath, options.journalMaxBytes, &error);
+        if (!journal) {
+            std::fprintf(stderr, "quillon-terminal: %s\n", error.c_str());
+            return 1;
+        }
+    } else {
+        journal = std::make_unique<Journal>();
     }
-    Journal journal(journalOut);
+
+    if (!options.serial)
+        if (const auto warning = exposureWarning(options.listenHost))
+            std::fprintf(stderr, "%s\n", warning->c_str());
 
     int stopRead = -1;
     if (!installStopHandlers(stopRead)) {
         std::fprintf(stderr, "quillon-terminal: cannot set up signal handling\n");
         return 1;
     }
-    const ServerContext context{options.device, store, journal, stopRead, stdout};
-    const int status = options.serial ? servePseudoTerminal(context, options.linkPath)
-                                      : serveTcp(context, options.listenHost, options.listenPort);
-    if (journalOut && journalOut != stdout)
-        std::fclose(journalOut);
-    return status;
+    if (options.serial) {
+        SimulatedDevice& device = *devices.front();
+        const ServerContext context{device.config, device.store, *journal, stopRead, stdout};
+        return servePseudoTerminal(context, options.linkPath);
+    }
+    TcpSettings settings;
+    settings.port = options.listenPort;
+    settings.stopFd = stopRead;
+    settings.readyOut = stdout;
+    settings.idleTimeoutMs = options.idleTimeoutSeconds * 1000;
+    settings.restartMs = options.effectiveRestartMs();
+    settings.fleet = options.fleetSize != 0;
+    return serveTcp(devices, *journal, settings);
 }

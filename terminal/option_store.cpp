@@ -44,19 +44,17 @@ std::string unescapeStoreText(const std::string& text)
     return out;
 }
 
-bool OptionStore::load(std::string* error)
+bool readOptionFile(const std::string& path, bool missingIsEmpty,
+                    std::vector<std::pair<std::string, std::string>>& options, std::string* error)
 {
-    if (path_.empty())
-        return true;
-    std::ifstream in(path_, std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
-        if (errno == ENOENT)
+        if (errno == ENOENT && missingIsEmpty)
             return true;
         if (error)
-            *error = "cannot read " + path_;
+            *error = "cannot read " + path;
         return false;
     }
-    std::lock_guard lock(mutex_);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
@@ -64,9 +62,22 @@ bool OptionStore::load(std::string* error)
         const auto equals = line.find('=');
         if (equals == std::string::npos || equals == 0)
             continue;
-        options_[unescapeStoreText(line.substr(0, equals))] =
-            unescapeStoreText(line.substr(equals + 1));
+        options.emplace_back(unescapeStoreText(line.substr(0, equals)),
+                             unescapeStoreText(line.substr(equals + 1)));
     }
+    return true;
+}
+
+bool OptionStore::load(std::string* error)
+{
+    if (path_.empty())
+        return true;
+    std::vector<std::pair<std::string, std::string>> options;
+    if (!readOptionFile(path_, true, options, error))
+        return false;
+    std::lock_guard lock(mutex_);
+    for (const auto& [key, value] : options)
+        putLocked(key, value);
     return true;
 }
 
@@ -79,26 +90,65 @@ std::optional<std::string> OptionStore::get(const std::string& key) const
     return it->second;
 }
 
+bool OptionStore::withinLimitsLocked(const std::string& key, const std::string& value) const
+{
+    const auto existing = options_.find(key);
+    const std::size_t count = options_.size() + (existing == options_.end() ? 1 : 0);
+    const std::size_t bytes = bytes_ + key.size() + value.size() -
+                              (existing == options_.end()
+                                   ? 0
+                                   : existing->first.size() + existing->second.size());
+    // A store already beyond a cap (presets) still takes writes that do not
+    // make it larger.
+    const bool countOk = count <= limits_.maxOptions || count <= options_.size();
+    const bool bytesOk = bytes <= limits_.maxBytes || bytes <= bytes_;
+    return countOk && bytesOk;
+}
+
+void OptionStore::putLocked(const std::string& key, const std::string& value)
+{
+    const auto existing = options_.find(key);
+    if (existing != options_.end()) {
+        bytes_ -= existing->second.size();
+        existing->second = value;
+    } else {
+        bytes_ += key.size();
+        options_.emplace(key, value);
+    }
+    bytes_ += value.size();
+}
+
+void OptionStore::eraseLocked(const std::string& key)
+{
+    const auto existing = options_.find(key);
+    if (existing == options_.end())
+        return;
+    bytes_ -= existing->first.size() + existing->second.size();
+    options_.erase(existing);
+}
+
 bool OptionStore::set(const std::string& key, const std::string& value)
 {
     std::lock_guard lock(mutex_);
+    if (!withinLimitsLocked(key, value))
+        return false;
     const auto previous = options_.find(key);
     const std::optional<std::string> old =
         previous == options_.end() ? std::nullopt : std::optional(previous->second);
-    options_[key] = value;
+    putLocked(key, value);
     if (saveLocked())
         return true;
     if (old)
-        options_[key] = *old;
+        putLocked(key, *old);
     else
-        options_.erase(key);
+        eraseLocked(key);
     return false;
 }
 
 void OptionStore::preset(const std::string& key, const std::string& value)
 {
     std::lock_guard lock(mutex_);
-    options_[key] = value;
+    putLocked(key, value);
 }
 
 std::map<std::string, std::string> OptionStore::snapshot() const

@@ -1,15 +1,10 @@
 #include "terminal/server.h"
 
-#include <arpa/inet.h>
 #include <array>
-#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
-#include <list>
-#include <memory>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -23,22 +18,24 @@ namespace quillon::terminal
 namespace
 {
 
-// A peer that stops reading cannot hold its connection thread for longer.
+// A client that stops reading cannot hold the line for longer.
 constexpr int kWriteStallMs = 5000;
-constexpr std::size_t kMaxConnections = 64;
 
-// Waits for `events` on fd or for the stop signal. Returns false on stop,
-// time-out or error.
-bool waitFor(int fd, short events, int stopFd, int timeoutMs)
+enum class Wait { Ready, Stop, TimedOut, Failed };
+
+// Waits for `events` on fd or for the stop signal (timeoutMs < 0: no limit).
+Wait waitFor(int fd, short events, int stopFd, int timeoutMs)
 {
     for (;;) {
         std::array<pollfd, 2> entries{pollfd{fd, events, 0}, pollfd{stopFd, POLLIN, 0}};
         const int ready = ::poll(entries.data(), entries.size(), timeoutMs);
         if (ready < 0 && errno == EINTR)
             continue;
-        if (ready <= 0 || entries[1].revents != 0)
-            return false;
-        return true;
+        if (ready < 0)
+            return Wait::Failed;
+        if (entries[1].revents != 0)
+            return Wait::Stop;
+        return ready == 0 ? Wait::TimedOut : Wait::Ready;
     }
 }
 
@@ -76,22 +73,48 @@ bool writeAll(int fd, const std::vector<std::uint8_t>& bytes, int stopFd)
         } else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
             return false;
         }
-        if (!waitFor(fd, POLLOUT, stopFd, kWriteStallMs))
+        if (waitFor(fd, POLLOUT, stopFd, kWriteStallMs) != Wait::Ready)
             return false;
     }
     return true;
 }
 
-// Reads from fd until the peer goes, the session drops it or a stop arrives.
-void pump(const ServerContext& context, int fd, DeviceSession& session)
+using Clock = std::chrono::steady_clock;
+
+// How long to wait for the next byte before the connection counts as idle.
+int idleWaitMs(int idleTimeoutMs, Clock::time_point lastRequest)
+{
+    if (idleTimeoutMs <= 0)
+        return -1;
+    const auto left = std::chrono::milliseconds(idleTimeoutMs) -
+                      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() -
+                                                                            lastRequest);
+    return left.count() > 0 ? int(left.count()) : 0;
+}
+
+// Reads from fd until the peer goes, the session drops it, it stays idle
+// past the time-out (bytes that complete no request do not count: a peer
+// trickling a byte at a time cannot hold its slot) or a stop arrives.
+void pump(const ServerContext& context, int fd, DeviceSession& session, int connection)
 {
     std::array<std::uint8_t, 4096> chunk{};
-    while (waitFor(fd, POLLIN, context.stopFd, -1)) {
+    auto lastRequest = Clock::now();
+    for (;;) {
+        const Wait wait =
+            waitFor(fd, POLLIN, context.stopFd, idleWaitMs(context.idleTimeoutMs, lastRequest));
+        if (wait == Wait::TimedOut) {
+            context.journal.write(context.config.journalName, connection, "idle",
+                                  "seconds=" + std::to_string(context.idleTimeoutMs / 1000));
+            return;
+        }
+        if (wait != Wait::Ready)
+            return;
         const ssize_t n = ::read(fd, chunk.data(), chunk.size());
         if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (n <= 0)
             return;
+        const unsigned before = session.requestsHandled();
         for (const Outgoing& out : session.consume(std::span(chunk.data(), std::size_t(n)))) {
             if (!pause(context.stopFd, context.config.faults.delayMs))
                 return;
@@ -100,67 +123,9 @@ void pump(const ServerContext& context, int fd, DeviceSession& session)
             if (out.dropAfter)
                 return;
         }
+        if (session.requestsHandled() != before)
+            lastRequest = Clock::now();
     }
-}
-
-std::string peerName(int fd)
-{
-    sockaddr_in peer{};
-    socklen_t length = sizeof peer;
-    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0)
-        return "?";
-    char text[INET_ADDRSTRLEN] = "?";
-    ::inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text);
-    return std::string(text) + ":" + std::to_string(ntohs(peer.sin_port));
-}
-
-struct Worker {
-    std::thread thread;
-    std::atomic<bool> done{false};
-};
-
-void serveConnection(const ServerContext& context, int fd, int connection, Worker& worker)
-{
-    context.journal.write(connection, "connect", "peer=" + quoteJournalText(peerName(fd)));
-    DeviceSession session(context.config, context.store, context.journal, connection);
-    pump(context, fd, session);
-    session.end();
-    ::close(fd);
-    worker.done = true;
-}
-
-void reapFinished(std::list<std::unique_ptr<Worker>>& workers)
-{
-    for (auto it = workers.begin(); it != workers.end();) {
-        if ((*it)->done) {
-            (*it)->thread.join();
-            it = workers.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
-int listenOn(const std::string& host, std::uint16_t port, std::uint16_t& boundPort)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    const int on = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    ::inet_pton(AF_INET, host.c_str(), &address.sin_addr);
-    socklen_t length = sizeof address;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fd, 16) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    boundPort = ntohs(address.sin_port);
-    return fd;
 }
 
 bool makeRaw(int fd)
@@ -185,43 +150,6 @@ void awaitClientRead(int slave)
 }
 
 } // namespace
-
-int serveTcp(const ServerContext& context, const std::string& host, std::uint16_t port)
-{
-    std::uint16_t boundPort = 0;
-    const int listener = listenOn(host, port, boundPort);
-    if (listener < 0) {
-        std::fprintf(stderr, "quillon-terminal: cannot listen on %s:%u\n", host.c_str(),
-                     unsigned(port));
-        return 1;
-    }
-    std::fprintf(context.readyOut, "listening %s:%u\n", host.c_str(), unsigned(boundPort));
-    std::fflush(context.readyOut);
-
-    std::list<std::unique_ptr<Worker>> workers;
-    int lastConnection = 0;
-    while (waitFor(listener, POLLIN, context.stopFd, -1)) {
-        reapFinished(workers);
-        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (fd < 0)
-            continue;
-        if (workers.size() >= kMaxConnections) {
-            ::close(fd);
-            continue;
-        }
-        const int on = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        auto worker = std::make_unique<Worker>();
-        Worker& slot = *worker;
-        workers.push_back(std::move(worker));
-        slot.thread =
-            std::thread(serveConnection, std::cref(context), fd, ++lastConnection, std::ref(slot));
-    }
-    ::close(listener);
-    for (auto& worker : workers)
-        worker->thread.join();
-    return 0;
-}
 
 int servePseudoTerminal(const ServerContext& context, const std::string& linkPath)
 {
@@ -256,7 +184,10 @@ int servePseudoTerminal(const ServerContext& context, const std::string& linkPat
     constexpr int kConnection = 1;
     context.journal.write(kConnection, "connect", "peer=" + quoteJournalText(name));
     DeviceSession session(context.config, context.store, context.journal, kConnection);
-    pump(context, master, session);
+    // One line and no one else waiting for it: no idle time-out here.
+    ServerContext lineContext = context;
+    lineContext.idleTimeoutMs = 0;
+    pump(lineContext, master, session, kConnection);
     if (session.dropped())
         awaitClientRead(keeper);
     session.end();

@@ -1,6 +1,6 @@
-// The terminal's I/O: a TCP listener with one thread per connection, or one
-// pseudo-terminal. Both stop when `stopFd` becomes readable (the signal
-// handler writes to a pipe), so SIGINT and SIGTERM end every wait at once.
+// The terminal's serial side: one pseudo-terminal standing in for the line.
+// It stops when `stopFd` becomes readable (the signal handler writes to a
+// pipe), so SIGINT and SIGTERM end every wait at once. TCP/IP: tcp_server.h.
 #pragma once
 
 #include "terminal/device.h"
@@ -20,10 +20,10 @@ struct ServerContext {
     Journal& journal;
     int stopFd;
     std::FILE* readyOut; // receives the one ready line
+    int idleTimeoutMs = 0; // TCP: close a connection idle this long; 0 = never
 };
 
-// Each returns the process exit status.
-int serveTcp(const ServerContext& context, const std::string& host, std::uint16_t port);
+// Returns the process exit status.
 int servePseudoTerminal(const ServerContext& context, const std::string& linkPath);
 
 } // namespace quillon::terminal

@@ -219,7 +219,10 @@ QStringList missingOnDevice(const QStringList& entries, const QMap<QString, QStr
     QStringList missing;
     for (const QString& entry : entries) {
         const QString key = entry.section('=', 0, 0);
-        if (!options.contains(key) || options.value(key) != entry.section('=', 1))
+        const QString value = entry.section('=', 1);
+        // A device without the option holds no value, which an empty one asks for.
+        const bool held = options.contains(key) ? options.value(key) == value : value.isEmpty();
+        if (!held)
             missing << entry + " (device: " + options.value(key, "<none>") + ")";
     }
     return missing;
@@ -380,7 +383,10 @@ void FaultMatrixTest::actionSurvivesFault_data()
 
         for (const QString& entry : entriesOf(action)) {
             const QString key = entry.section('=', 0, 0);
-            row(action, "write of " + key + " refused", {"--fail-write", key}, Fresh, Failure);
+            // An empty value equals an option a fresh device does not have:
+            // it is never written, so a refusal to write it cannot bite.
+            const Outcome outcome = entry.endsWith('=') ? Success : Failure;
+            row(action, "write of " + key + " refused", {"--fail-write", key}, Fresh, outcome);
         }
     }
 }

@@ -95,8 +95,13 @@ const QStringList ServerOffOptions = {
 QStringList appliedSteps(const QStringList& options)
 {
     QStringList steps = {"connect", "1", "1003", "11 ~OS"};
-    for (const QString& option : options)
-        steps << "11 " + option.section('=', 0, 0) << "12 " + option;
+    // The terminal starts without these options: an empty value equals the
+    // missing option, so only its read goes out.
+    for (const QString& option : options) {
+        steps << "11 " + option.section('=', 0, 0);
+        if (!option.endsWith('='))
+            steps << "12 " + journalledOption(option);
+    }
     return steps << "1004"
                  << "1002"
                  << "1002"
@@ -271,7 +276,8 @@ void ModemApplyTest::appliesRestartsAndSaves()
     QFETCH(QStringList, savedKeys);
 
     TerminalRig terminal;
-    QVERIFY2(terminal.startTcp(terminalArguments), qPrintable(terminal.error()));
+    QVERIFY2(terminal.startTcp(terminalArguments + terminal.storeArguments()),
+             qPrintable(terminal.error()));
     SystemActionRecorder system;
     WindowFixture fixture;
     fixture.writeConfig(olderConfig);
@@ -304,19 +310,15 @@ void ModemApplyTest::appliesRestartsAndSaves()
     for (qsizetype i = 1; i < reads.size(); ++i)
         QVERIFY2(reads[i - 1].time.msecsTo(reads[i].time) >= 99, qPrintable(reads[i].payload));
 
-    static const QRegularExpression hex(QStringLiteral("^[0-9A-F]+$"));
-    for (const JournalLine& write : requestsOf(journal, 12)) {
-        const QString key = write.option.section('=', 0, 0);
-        const QString value = write.option.section('=', 1);
-        if (!scrambled || !key.startsWith('~')) {
-            QCOMPARE(write.payload, write.option);
-            continue;
-        }
-        const QString sent = write.payload.section('=', 1);
-        QCOMPARE(write.payload.section('=', 0, 0), key);
-        QCOMPARE(sent.size(), 2 + 2 * value.size());
-        QVERIFY2(hex.match(sent).hasMatch(), qPrintable(write.payload));
-    }
+    // What the device holds: hidden values arrived in the form its "~OS"
+    // asks for (it refuses a hidden value it cannot unscramble), and the
+    // journal showed no secret.
+    Q_UNUSED(scrambled);
+    const QMap<QString, QString> onDevice = terminal.deviceOptions();
+    for (const QString& option : options)
+        QCOMPARE(onDevice.value(option.section('=', 0, 0), "<none>"), option.section('=', 1));
+    for (const JournalLine& write : requestsOf(journal, 12))
+        QCOMPARE(write.payload, write.option);
 
     // Saved after the box and before the restart request went out.
     const QString optionsFile = fixture.paths().optionsFile;
@@ -355,10 +357,10 @@ void ModemApplyTest::endsFaultsWithDeviceEnabledAndLinkClosed_data()
     const QStringList enableAndClose = {"1002", "1002", "1014", "2", "disconnect"};
     QTest::newRow("a write refused")
         << QStringList{"--fail-write", "APN"} << true << false << QStringList{"P:Set fail!"}
-        << QStringList{"12 ~AuthServer=0"} + enableAndClose << 2;
+        << QStringList{"12 ~AuthServer=***"} + enableAndClose << 2;
     QTest::newRow("link dropped mid-batch")
         << QStringList{"--close-after", "5"} << true << false << QStringList{"P:Set fail!"}
-        << QStringList{"1003", "11 ~OS", "11 ~MODEM", "12 ~MODEM=2", "drop", "disconnect"} << 0;
+        << QStringList{"1003", "11 ~OS", "11 ~MODEM", "12 ~MODEM=***", "drop", "disconnect"} << 0;
     QTest::newRow("nobody listening")
         << QStringList{} << false << false << QStringList{"I:can not connect with device"}
         << QStringList{} << 0;
@@ -366,7 +368,7 @@ void ModemApplyTest::endsFaultsWithDeviceEnabledAndLinkClosed_data()
     // enabled and the link closed before the error is shown.
     QTest::newRow("settings file cannot be written")
         << QStringList{} << true << true << QStringList{SuccessText, "E:Unable to write to %1"}
-        << QStringList{"12 ~AuthServer=0", "1004"} + enableAndClose << 1;
+        << QStringList{"12 ~AuthServer=***", "1004"} + enableAndClose << 1;
 }
 
 void ModemApplyTest::endsFaultsWithDeviceEnabledAndLinkClosed()

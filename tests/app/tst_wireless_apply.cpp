@@ -89,8 +89,13 @@ QStringList expectedSteps(const QStringList& options, const QStringList& failing
     for (const QString& option : options) {
         const QString key = option.section(QLatin1Char('='), 0, 0);
         const bool fails = failing.contains(key);
+        // The terminal starts empty: an empty value equals the missing
+        // option, so only its read goes out.
+        const bool empty = option.endsWith(QLatin1Char('='));
         for (int attempt = 0; attempt < (fails ? 2 : 1); ++attempt) {
-            out << QStringLiteral("11 ") + key << QStringLiteral("12 ") + option;
+            out << QStringLiteral("11 ") + key;
+            if (!empty)
+                out << QStringLiteral("12 ") + journalledOption(option);
         }
     }
     return out + QStringList{"1002", "1002", "1014", "2", "disconnect"};
@@ -345,7 +350,7 @@ void WirelessApplyTest::opensAddressDialogs()
 void WirelessApplyTest::writesOptionsOverNetwork()
 {
     TerminalRig rig;
-    QVERIFY2(rig.startTcp(), qPrintable(rig.error()));
+    QVERIFY2(rig.startTcp(rig.storeArguments()), qPrintable(rig.error()));
     SystemActionRecorder actions;
     WirelessFixture f;
     f.openPage();
@@ -369,6 +374,10 @@ void WirelessApplyTest::writesOptionsOverNetwork()
     const QStringList expected = expectedSteps(WepOptions);
     QCOMPARE(stepsAtBox, expected.mid(0, expected.size() - 5));
     QCOMPARE(steps(rig.finalJournal()), expected);
+    // The keys the journal masks reached the device as typed.
+    const QMap<QString, QString> onDevice = rig.deviceOptions();
+    for (const QString& option : WepOptions)
+        QCOMPARE(onDevice.value(option.section('=', 0, 0), "<none>"), option.section('=', 1));
     // The address as the masked edit shows it, blanks and all.
     QCOMPARE(address, QStringLiteral("127.0  .0  .1  "));
     QCOMPARE(settingsAtBox,

@@ -5,6 +5,7 @@
 #define _GNU_SOURCE
 #include "libcommpro/commpro.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -62,8 +63,11 @@ int main(void)
         return fail("unexpected ready line", pid);
     const int32_t port = atoi(colon + 1);
 
+    if (KAVEL_INIT(COMMPRO_MODULE_TCP, "127.0.0.1", 0, 0, 0, 0) != 0 ||
+        KAVEL_LAST_OPEN_ERROR() != EINVAL)
+        return fail("port 0 was not refused as a bad argument", pid);
     const int32_t handle = KAVEL_INIT(COMMPRO_MODULE_TCP, "127.0.0.1", port, 0, 0, 0);
-    if (handle <= 0)
+    if (handle <= 0 || KAVEL_LAST_OPEN_ERROR() != 0)
         return fail("KAVEL_INIT gave no handle", pid);
     uint16_t word = COMMPRO_CMD_REFRESH_DATA;
     KAVEL_SENDCMD(handle, &word, NULL, 0, 0, 1000);

@@ -26,6 +26,36 @@ TEST(Crc, CheckValue)
     EXPECT_EQ(crc16CcittFalse(bytesOf(text)), 0x29B1);
 }
 
+// The polynomial applied bit by bit, as the definition reads.
+std::uint16_t crcByDefinition(const Bytes& bytes)
+{
+    std::uint16_t crc = 0xFFFF;
+    for (std::uint8_t byte : bytes) {
+        crc ^= std::uint16_t(byte << 8);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x8000) ? std::uint16_t((crc << 1) ^ 0x1021) : std::uint16_t(crc << 1);
+    }
+    return crc;
+}
+
+TEST(Crc, TableMatchesTheDefinitionForEveryByteAndRandomRuns)
+{
+    EXPECT_EQ(crc16CcittFalse({}), 0xFFFF);
+    for (int byte = 0; byte < 256; ++byte) {
+        const Bytes one{std::uint8_t(byte)};
+        const Bytes two{std::uint8_t(byte), std::uint8_t(255 - byte)};
+        ASSERT_EQ(crc16CcittFalse(one), crcByDefinition(one)) << byte;
+        ASSERT_EQ(crc16CcittFalse(two), crcByDefinition(two)) << byte;
+    }
+    std::mt19937 random(11);
+    for (std::size_t size : {3u, 12u, 100u, 1038u}) {
+        Bytes bytes(size);
+        for (auto& b : bytes)
+            b = std::uint8_t(random());
+        EXPECT_EQ(crc16CcittFalse(bytes), crcByDefinition(bytes)) << size;
+    }
+}
+
 struct VectorRow {
     const char* name;
     Frame frame;

@@ -126,6 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
             "SlowerThanTimeOut", {"--delay-ms", "400"}, 11, "APN", 200, 50, 3002, -1, nullptr},
         ExchangeRow{
             "SlowWithinTimeOut", {"--delay-ms", "20"}, 11, "APN", 200, 3000, 2000, 0, "cmnet"},
+        // Arrives after the first, coarse part of the wait has ended.
+        ExchangeRow{
+            "ReplyLateInTheTimeOut", {"--delay-ms", "850"}, 11, "APN", 200, 1000, 2000, 0, "cmnet"},
         ExchangeRow{"Garbage", {"--garbage"}, 11, "APN", 200, 1000, 2000, 0, "cmnet"},
         // Reply 1 answers the session open; reply 2 is damaged.
         ExchangeRow{"BadCrc", {"--bad-crc", "2"}, 11, "APN", 200, 300, 3002, -1, nullptr},
@@ -159,7 +162,9 @@ TEST_P(HiddenKey, ArrivesAsTheDeviceExpects)
     EXPECT_EQ(read.value(), row.readBack);
     const auto requests = journalLines("request");
     ASSERT_FALSE(requests.empty());
-    EXPECT_EQ(journalField(requests[1], "option"), std::string(row.key) + "=" + row.readBack);
+    // The value read back above is the device's proof; the journal keeps
+    // hidden values to itself.
+    EXPECT_EQ(journalField(requests[1], "option"), std::string(row.key) + "=***");
     KAVEL_CLOSE(handle);
 }
 

@@ -173,9 +173,15 @@ void OptionExchangeTest::writeOption_data()
                                          << QStringList{"APN=CMNET"} << QStringList{"APN=CMNET"};
     QTest::newRow("empty value equal to empty") << QStringList{"--set", "SSID="} << "SSID=" << false
                                                 << true << 1 << QStringList{} << QStringList{};
-    // A failed read is no proof that the device already holds the empty value.
+    // "No such option" means the device holds no value: nothing to send for
+    // an empty one, but a non-empty value still goes out.
     QTest::newRow("empty value, option missing") << QStringList{} << "SSID=" << false << true << 1
-                                                 << QStringList{"SSID="} << QStringList{"SSID="};
+                                                 << QStringList{} << QStringList{};
+    QTest::newRow("hidden empty value, option missing")
+        << QStringList{} << "~Hidden=" << true << true << 1 << QStringList{} << QStringList{};
+    QTest::newRow("value, option missing") << QStringList{} << "SSID=Lab" << false << true << 1
+                                           << QStringList{"SSID=Lab"} << QStringList{"SSID=Lab"};
+    // Any other failed read is no proof that the device holds the empty value.
     QTest::newRow("empty value, read unanswered")
         << QStringList{"--no-reply", "11"} << "SSID=" << false << true << 1 << QStringList{"SSID="}
         << QStringList{"SSID="};
@@ -217,22 +223,36 @@ void OptionExchangeTest::writeOption()
 
     OPEN_RIG(terminal, link, arguments);
     QCOMPARE(WriteOption(link.handle(), option, scramble), result);
+    // Lines are journalled before the reply goes out: complete already.
+    const auto journal = terminal.journal();
+    // The journal masks secret values; the device shows what it took.
+    if (result && option.contains('='))
+        QCOMPARE(ReadOption(link.handle(), option.section('=', 0, 0)), option.section('=', 1));
     link.close();
-    const auto journal = terminal.finalJournal();
+    QStringList sentShown, storedShown;
+    for (const QString& text : sent)
+        sentShown << journalledOption(text);
+    for (const QString& text : stored)
+        storedShown << journalledOption(text);
     QCOMPARE(requestsOf(journal, 11).size(), reads);
-    QCOMPARE(payloads(requestsOf(journal, 12)), sent);
-    QCOMPARE(storedOptions(requestsOf(journal, 12)), stored);
+    QCOMPARE(payloads(requestsOf(journal, 12)), sentShown);
+    QCOMPARE(storedOptions(requestsOf(journal, 12)), storedShown);
 }
 
 void OptionExchangeTest::overLongHiddenOptionIsRefused()
 {
     const QString option = "~KEY=" + QString(300, 'v');
-    OPEN_RIG(terminal, link, (QStringList{"--os", "PLAIN"}));
+    TerminalRig terminal;
+    QVERIFY2(terminal.startTcp(QStringList{"--os", "PLAIN"} + terminal.storeArguments()),
+             qPrintable(terminal.error()));
+    LinkToTerminal link(terminal.port());
+    QVERIFY(link.handle() != 0);
     QVERIFY_THROWS_EXCEPTION(OptionTooLongError, WriteOption(link.handle(), option, true));
     // Sent plain it is short enough for the library.
     QVERIFY(WriteOption(link.handle(), option, false));
     link.close();
-    QCOMPARE(payloads(requestsOf(terminal.finalJournal(), 12)), QStringList{option});
+    QCOMPARE(payloads(requestsOf(terminal.finalJournal(), 12)), QStringList{"~KEY=***"});
+    QCOMPARE(terminal.deviceOptions().value(QStringLiteral("~KEY")), option.section('=', 1));
 }
 
 void OptionExchangeTest::scramblingFollowsOsProbe_data()
@@ -257,21 +277,21 @@ void OptionExchangeTest::scramblingFollowsOsProbe()
     ScrambleHiddenKeys = !scrambled;
     QCOMPARE(writeOptionBatch(link.handle(), list, noPause()), int(list.size()));
     QCOMPARE(ScrambleHiddenKeys, scrambled);
+    // Every entry counted means the device took each hidden value: it
+    // refuses one sent in the other form ("2" and "a=b" are no scrambled
+    // text, and a scrambled text differs from the plain value read back).
+    for (const QString& option : list)
+        QCOMPARE(ReadOption(link.handle(), option.section('=', 0, 0)), option.section('=', 1));
     link.close();
     const auto journal = terminal.finalJournal();
     QCOMPARE(payloads(requestsOf(journal, 11)).first(), QStringLiteral("~OS"));
 
     const auto writes = requestsOf(journal, 12);
-    QCOMPARE(storedOptions(writes), list);
-    const QStringList sent = payloads(writes);
-    QCOMPARE(sent.size(), list.size());
-    if (scrambled) {
-        QVERIFY(QRegularExpression("^~MODEM=[0-9A-F]{4}$").match(sent[0]).hasMatch());
-        QVERIFY(QRegularExpression("^~URL=[0-9A-F]{8}$").match(sent[1]).hasMatch());
-    } else {
-        QCOMPARE(sent.mid(0, 2), list.mid(0, 2));
-    }
-    QCOMPARE(sent[2], list[2]);
+    QStringList shown;
+    for (const QString& option : list)
+        shown << journalledOption(option);
+    QCOMPARE(storedOptions(writes), shown);
+    QCOMPARE(payloads(writes), shown);
 }
 
 void OptionExchangeTest::batchCounts_data()

@@ -65,6 +65,10 @@ expect_files "$dev_deb" /usr/include/libcommpro/commpro.h "/usr/lib/$multiarch/l
 depends=$(dpkg-deb -f "$main_deb" Depends)
 echo "Depends: $depends"
 grep -q 'libqt6widgets6' <<<"$depends" || { echo "FAIL: Depends lacks the Qt libraries"; status=1; }
+# The carrier list is wanted, not needed: without it only "Choose…" is unavailable.
+recommends=$(dpkg-deb -f "$main_deb" Recommends)
+grep -qx 'mobile-broadband-provider-info' <<<"$recommends" ||
+  { echo "FAIL: Recommends is '$recommends', not mobile-broadband-provider-info"; status=1; }
 
 lintian_out=$(lintian --allow-root --tag-display-limit 0 "$main_deb" "$dev_deb" 2>&1)
 if [ -n "$lintian_out" ]; then

@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -64,6 +65,27 @@ private:
     void (*oldHandler_)(int) = nullptr;
 };
 
+int modeOf(const QString& path)
+{
+    struct stat info {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 07777);
+}
+
+// Sets the process's umask while in scope, so a test can show that a mode
+// does not depend on the umask the program happens to run under.
+class Umask
+{
+public:
+    explicit Umask(mode_t mask) : saved_(::umask(mask)) {}
+    ~Umask() { ::umask(saved_); }
+
+private:
+    mode_t saved_;
+};
+
 enum class Failure {
     ParentIsFile,
     ParentMissing,
@@ -76,6 +98,7 @@ enum class Failure {
 } // namespace
 
 Q_DECLARE_METATYPE(Failure)
+Q_DECLARE_METATYPE(QList<IniFile::Entry>)
 
 class TestIniFile : public QObject
 {
@@ -86,9 +109,13 @@ private slots:
     void readString();
     void writeString_data();
     void writeString();
+    void batchIsTheSameAsSingleWrites_data();
+    void batchIsTheSameAsSingleWrites();
     void writeFailure_data();
     void writeFailure();
     void changesMadeOutsideAreSeen();
+    void fileMode_data();
+    void fileMode();
 
 private:
     QTemporaryDir dir_;
@@ -229,22 +256,99 @@ void TestIniFile::writeString()
     QCOMPARE(ini.readString(QStringLiteral("Evil"), QStringLiteral("Port")), QString());
 }
 
+void TestIniFile::batchIsTheSameAsSingleWrites_data()
+{
+    QTest::addColumn<QByteArray>("before"); // null: no file yet
+    QTest::addColumn<QList<IniFile::Entry>>("entries");
+
+    using Entries = QList<IniFile::Entry>;
+    QTest::newRow("nothing to set, no file")
+        << QByteArray() << Entries{};
+    QTest::newRow("nothing to set") << QByteArray("[Config]\r\nA=1") << Entries{};
+    QTest::newRow("new file")
+        << QByteArray() << Entries{{"Config", "Port", "4370"}, {"Config", "locatIP", "127.0.0.1"}};
+    QTest::newRow("existing keys where they stand, new keys appended")
+        << QByteArray("; head\n[Config]\nA=1\nPort=1\n\n[Other]\nPort=7\n")
+        << Entries{{"Config", "Port", "4370"}, {"Config", "B", "2"}, {"config", "a", "3"}};
+    QTest::newRow("same key twice, last one wins")
+        << QByteArray("[Config]\nPort=1\n")
+        << Entries{{"Config", "Port", "2"}, {"Config", "New", "x"}, {"CONFIG", "PORT", "3"},
+                   {"Config", "new", "y"}};
+    QTest::newRow("CRLF file")
+        << QByteArray("[Config]\r\nA=1\r\n\r\n[Other]\r\nB=2\r\n")
+        << Entries{{"Config", "A", "9"}, {"Config", "Port", "4370"}, {"Other", "C", "3"},
+                   {"Third", "D", "4"}};
+    QTest::newRow("missing sections, one after another")
+        << QByteArray("[Config]\nA=1\n")
+        << Entries{{"WiFi", "SSID", "net"}, {"Config", "B", "2"}, {"Modem", "APN", "apn"},
+                   {"WiFi", "Key", "k"}};
+    QTest::newRow("unterminated last line")
+        << QByteArray("[Config]\nA=1")
+        << Entries{{"Config", "B", "2"}, {"Config", "A", "3"}, {"Other", "C", "4"}};
+    // The first entry ends the lone carriage return with a line feed, and
+    // that first line end then decides how later lines end.
+    QTest::newRow("lone carriage return decides later line ends")
+        << QByteArray("[Config]\r") << Entries{{"Config", "A", "1"}, {"Config", "B", "2"}};
+    QTest::newRow("first of two sections, comments kept")
+        << QByteArray("[Config]\n;Port=0\nPort=1\n[Config]\nPort=2\n")
+        << Entries{{"Config", "Port", "3"}, {"Config", "X", "4"}};
+    QTest::newRow("line breaks in values dropped")
+        << QByteArray("[Config]\n")
+        << Entries{{"Config", "APN", "a\r\n[Evil]\nPort=1"}, {"Evil", "Port", "2"}};
+}
+
+// One atomic write instead of many, with not a byte of difference.
+void TestIniFile::batchIsTheSameAsSingleWrites()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QList<IniFile::Entry>, entries);
+
+    QTemporaryDir root;
+    const QString single = root.filePath(QStringLiteral("single.ini"));
+    const QString batch = root.filePath(QStringLiteral("batch.ini"));
+    if (!before.isNull()) {
+        writeFile(single, before);
+        writeFile(batch, before);
+    }
+
+    for (const IniFile::Entry& entry : entries)
+        IniFile(single).writeString(entry.section, entry.key, entry.value);
+    IniFile(batch).writeStrings(entries);
+
+    QCOMPARE(QFileInfo::exists(batch), QFileInfo::exists(single));
+    QCOMPARE(contentsOf(batch), contentsOf(single));
+    QCOMPARE(modeOf(batch), modeOf(single));
+    // No temporary file left behind.
+    const QStringList files = QFileInfo::exists(single)
+                                  ? QStringList{QStringLiteral("batch.ini"), QStringLiteral("single.ini")}
+                                  : QStringList();
+    QCOMPARE(entriesOf(root.path()), files);
+}
+
 // Each case fails for root as well: permission bits alone would not stop root.
 void TestIniFile::writeFailure_data()
 {
     QTest::addColumn<Failure>("failure");
+    QTest::addColumn<bool>("batch"); // several keys in one writeStrings()
 
-    QTest::newRow("parent is a regular file") << Failure::ParentIsFile;
-    QTest::newRow("parent directory missing") << Failure::ParentMissing;
-    QTest::newRow("path is a directory") << Failure::PathIsDirectory;
-    QTest::newRow("disk full (file size limit)") << Failure::DiskFull;
-    QTest::newRow("read-only file") << Failure::ReadOnlyFile;
-    QTest::newRow("read-only directory") << Failure::ReadOnlyDirectory;
+    const QList<std::pair<const char*, Failure>> failures{
+        {"parent is a regular file", Failure::ParentIsFile},
+        {"parent directory missing", Failure::ParentMissing},
+        {"path is a directory", Failure::PathIsDirectory},
+        {"disk full (file size limit)", Failure::DiskFull},
+        {"read-only file", Failure::ReadOnlyFile},
+        {"read-only directory", Failure::ReadOnlyDirectory},
+    };
+    for (const auto& [name, failure] : failures) {
+        QTest::newRow(name) << failure << false;
+        QTest::addRow("%s, batch", name) << failure << true;
+    }
 }
 
 void TestIniFile::writeFailure()
 {
     QFETCH(Failure, failure);
+    QFETCH(bool, batch);
 
     if ((failure == Failure::ReadOnlyFile || failure == Failure::ReadOnlyDirectory) &&
         geteuid() == 0)
@@ -283,8 +387,12 @@ void TestIniFile::writeFailure()
         std::optional<FileSizeLimit> limit;
         if (failure == Failure::DiskFull)
             limit.emplace(old.size());
-        IniFile(path).writeString(QStringLiteral("Config"), QStringLiteral("APN"),
-                                  QStringLiteral("a value longer than the limit"));
+        if (batch)
+            IniFile(path).writeStrings({{"Config", "Port", "2"},
+                                        {"Config", "APN", "a value longer than the limit"}});
+        else
+            IniFile(path).writeString(QStringLiteral("Config"), QStringLiteral("APN"),
+                                      QStringLiteral("a value longer than the limit"));
     } catch (const WriteError& raised) {
         error = raised.text();
     }
@@ -304,6 +412,38 @@ void TestIniFile::changesMadeOutsideAreSeen()
     ini.writeString(QStringLiteral("Config"), QStringLiteral("Port"), QStringLiteral("1"));
     writeFile(path, "[Config]\nPort=2\n");
     QCOMPARE(ini.readString(QStringLiteral("Config"), QStringLiteral("Port")), QStringLiteral("2"));
+}
+
+void TestIniFile::fileMode_data()
+{
+    QTest::addColumn<int>("before"); // -1: no file yet
+    QTest::addColumn<int>("after");
+
+    QTest::newRow("new file is private") << -1 << 0600;
+    QTest::newRow("private file stays private") << 0600 << 0600;
+    QTest::newRow("readable file keeps its mode") << 0644 << 0644;
+    QTest::newRow("group file keeps its mode") << 0660 << 0660;
+    QTest::newRow("open file keeps its mode") << 0666 << 0666;
+}
+
+void TestIniFile::fileMode()
+{
+    QFETCH(int, before);
+    QFETCH(int, after);
+
+    const Umask open(0);
+    QTemporaryDir root;
+    const QString path = root.filePath(QStringLiteral("options.ini"));
+    if (before >= 0) {
+        writeFile(path, "[Config]\nPort=1\n");
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(before)), 0);
+    }
+
+    IniFile(path).writeString(QStringLiteral("Config"), QStringLiteral("Port"),
+                              QStringLiteral("4370"));
+
+    QCOMPARE(modeOf(path), after);
+    QCOMPARE(contentsOf(path), QByteArray("[Config]\nPort=4370\n"));
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

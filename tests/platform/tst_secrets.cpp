@@ -1,11 +1,12 @@
-#include "platform/Errors.h"
 #include "platform/Secrets.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -26,7 +27,23 @@ int modeOf(const QString& path)
     return int(info.st_mode & 07777);
 }
 
+// How the key file at the store's path is spoiled before the store uses it.
+enum class KeyFault {
+    None,
+    Empty,
+    TooShort,
+    TooLong,
+    SymbolicLink,
+    Fifo,
+    Directory,
+    GroupReadable,
+    OthersReadable,
+    OtherOwner,
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(KeyFault)
 
 class TestSecrets : public QObject
 {
@@ -40,7 +57,8 @@ private slots:
     void keyFileIsPrivateAndKept();
     void revealWithoutSecret_data();
     void revealWithoutSecret();
-    void damagedKeyFileIsNotReplaced();
+    void untrustedKeyFile_data();
+    void untrustedKeyFile();
 
 private:
     QString keyPath(const QString& name) const { return dir_.filePath(name + "/secret.key"); }
@@ -96,37 +114,41 @@ void TestSecrets::revealWithoutSecret_data()
     QTest::addColumn<QString>("stored"); // "<good>" stands for a properly protected "secret"
     QTest::addColumn<QString>("reader"); // key file the reader uses
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("readable"); // false: tryReveal() gives no value at all
 
     QTest::newRow("clear value from an older file") << "1234"
                                                     << "writer"
-                                                    << "1234";
+                                                    << "1234" << true;
     QTest::newRow("empty value") << ""
                                  << "writer"
-                                 << "";
+                                 << "" << true;
     QTest::newRow("same key") << "<good>"
                               << "writer"
-                              << "secret";
+                              << "secret" << true;
+    QTest::newRow("empty secret") << "<good empty>"
+                                  << "writer"
+                                  << "" << true;
     QTest::newRow("other key") << "<good>"
                                << "other"
-                               << "";
+                               << "" << false;
     QTest::newRow("missing key file") << "<good>"
                                       << "none"
-                                      << "";
+                                      << "" << false;
     QTest::newRow("damaged base64") << "qsb1:%%%%"
                                     << "writer"
-                                    << "";
+                                    << "" << false;
     QTest::newRow("too short") << "qsb1:AAAA"
                                << "writer"
-                               << "";
+                               << "" << false;
     QTest::newRow("marker only") << "qsb1:"
                                  << "writer"
-                                 << "";
+                                 << "" << false;
     QTest::newRow("tampered") << "<tampered>"
                               << "writer"
-                              << "";
+                              << "" << false;
     QTest::newRow("truncated") << "<truncated>"
                                << "writer"
-                               << "";
+                               << "" << false;
 }
 
 void TestSecrets::revealWithoutSecret()
@@ -134,12 +156,15 @@ void TestSecrets::revealWithoutSecret()
     QFETCH(QString, stored);
     QFETCH(QString, reader);
     QFETCH(QString, expected);
+    QFETCH(bool, readable);
 
     const SecretStore writer(keyPath(QStringLiteral("writer")));
     SecretStore(keyPath(QStringLiteral("other"))).protect(QString());
     const QString good = writer.protect(QStringLiteral("secret"));
     if (stored == QLatin1String("<good>"))
         stored = good;
+    if (stored == QLatin1String("<good empty>"))
+        stored = writer.protect(QString());
     if (stored == QLatin1String("<tampered>")) {
         stored = good;
         QChar& inBox = stored[SecretStore::marker().size() + 40]; // past the nonce
@@ -148,21 +173,95 @@ void TestSecrets::revealWithoutSecret()
     if (stored == QLatin1String("<truncated>"))
         stored = good.left(good.size() - 8);
 
-    QCOMPARE(SecretStore(keyPath(reader)).reveal(stored), expected);
+    const SecretStore store(keyPath(reader));
+    QCOMPARE(store.reveal(stored), expected);
+    const std::optional<QString> revealed = store.tryReveal(stored);
+    QCOMPARE(revealed.has_value(), readable);
+    if (readable)
+        QCOMPARE(*revealed, expected);
 }
 
-void TestSecrets::damagedKeyFileIsNotReplaced()
+void TestSecrets::untrustedKeyFile_data()
 {
-    const QString path = keyPath(QStringLiteral("damaged"));
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    {
+    QTest::addColumn<KeyFault>("fault");
+
+    QTest::newRow("good key file") << KeyFault::None;
+    QTest::newRow("empty") << KeyFault::Empty;
+    QTest::newRow("too short") << KeyFault::TooShort;
+    QTest::newRow("too long") << KeyFault::TooLong;
+    QTest::newRow("symbolic link to a good key") << KeyFault::SymbolicLink;
+    QTest::newRow("FIFO") << KeyFault::Fifo;
+    QTest::newRow("directory") << KeyFault::Directory;
+    QTest::newRow("group may read") << KeyFault::GroupReadable;
+    QTest::newRow("others may read") << KeyFault::OthersReadable;
+    QTest::newRow("owned by another user") << KeyFault::OtherOwner;
+}
+
+// A key file that is not the user's own private 32-byte file opens nothing;
+// protecting a value then sets it aside, untouched, and starts a new key.
+void TestSecrets::untrustedKeyFile()
+{
+    QFETCH(KeyFault, fault);
+
+    if (fault == KeyFault::OtherOwner && geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+
+    QTemporaryDir home;
+    const QString path = home.filePath(QStringLiteral("secret.key"));
+    const QString aside = SecretStore::setAsideFile(path);
+    const QString goodKey = home.filePath(QStringLiteral("good.key"));
+    const QString stored = SecretStore(goodKey).protect(QStringLiteral("secret"));
+    const QByteArray key = contentsOf(goodKey);
+
+    const QByteArray encodedPath = QFile::encodeName(path);
+    const auto writeKey = [&](const QByteArray& bytes, int mode) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("too short");
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+        QCOMPARE(::chmod(encodedPath.constData(), mode_t(mode)), 0);
+    };
+    switch (fault) {
+    case KeyFault::None: writeKey(key, 0600); break;
+    case KeyFault::Empty: writeKey(QByteArray(), 0600); break;
+    case KeyFault::TooShort: writeKey(key.left(31), 0600); break;
+    case KeyFault::TooLong: writeKey(key + '\n', 0600); break;
+    case KeyFault::SymbolicLink: QVERIFY(QFile::link(goodKey, path)); break;
+    case KeyFault::Fifo: QCOMPARE(::mkfifo(encodedPath.constData(), 0600), 0); break;
+    case KeyFault::Directory: QVERIFY(QDir().mkdir(path)); break;
+    case KeyFault::GroupReadable: writeKey(key, 0640); break;
+    case KeyFault::OthersReadable: writeKey(key, 0604); break;
+    case KeyFault::OtherOwner:
+        writeKey(key, 0600);
+        QCOMPARE(::chown(encodedPath.constData(), 65534, 65534), 0);
+        break;
     }
+    if (QTest::currentTestFailed())
+        return;
+    const bool trusted = fault == KeyFault::None;
 
-    QVERIFY_THROWS_EXCEPTION(WriteError, SecretStore(path).protect(QStringLiteral("x")));
-    QCOMPARE(contentsOf(path), QByteArray("too short"));
+    const SecretStore store(path);
+    const std::optional<QString> revealed = store.tryReveal(stored);
+    QCOMPARE(revealed.has_value(), trusted);
+    if (trusted)
+        QCOMPARE(*revealed, QStringLiteral("secret"));
+
+    const QString fresh = store.protect(QStringLiteral("new secret"));
+    QCOMPARE(store.tryReveal(fresh), std::optional<QString>(QStringLiteral("new secret")));
+    QCOMPARE(modeOf(path), 0600);
+    QVERIFY(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
+    QCOMPARE(contentsOf(path).size(), 32);
+    QCOMPARE(contentsOf(path) == key, trusted);
+    QCOMPARE(QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(), !trusted);
+    QCOMPARE(contentsOf(goodKey), key); // a link's target is never touched
+    if (fault == KeyFault::SymbolicLink)
+        QCOMPARE(QFileInfo(aside).symLinkTarget(), goodKey);
+    if (fault == KeyFault::Fifo)
+        QVERIFY(QFileInfo(aside).isFile() == false && QFileInfo::exists(aside));
+    if (fault == KeyFault::TooShort)
+        QCOMPARE(contentsOf(aside), key.left(31));
+    if (fault == KeyFault::OthersReadable)
+        QCOMPARE(contentsOf(aside), key);
 }
 
 QTEST_GUILESS_MAIN(TestSecrets)

@@ -5,6 +5,7 @@
 #include "terminal_process.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -13,6 +14,23 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// An option as the terminal's journal shows it: values of secret keys (the
+// modem password, the wireless keys and passphrase, every hidden "~" key)
+// read "***". Expected journal texts go through this; what the device really
+// holds is read back or taken from its store file.
+inline QString journalledOption(const QString& option)
+{
+    static const QStringList secretKeys = {"ModemPassword", "Key1Str", "Key2Str",
+                                           "Key3Str",       "Key4Str", "WPAPSK"};
+    const qsizetype equals = option.indexOf(QLatin1Char('='));
+    if (equals < 0)
+        return option;
+    const QString key = option.left(equals);
+    if (!key.startsWith(QLatin1Char('~')) && !secretKeys.contains(key, Qt::CaseInsensitive))
+        return option;
+    return key + QStringLiteral("=***");
+}
 
 // One journal line of the terminal, reduced to what the tests compare.
 struct JournalLine {
@@ -68,6 +86,27 @@ class TerminalRig
                 lines << parseJournalLine(line);
         return lines;
     }
+    // Arguments that make the terminal keep its options in a file of this
+    // rig, so that deviceOptions() can show what the device holds (the
+    // journal shows no secret value).
+    QStringList storeArguments() const
+    {
+        return {QStringLiteral("--store"), dir_.filePath(QStringLiteral("store"))};
+    }
+    // The options in the store file: key -> value, escapes undone.
+    QMap<QString, QString> deviceOptions() const
+    {
+        QMap<QString, QString> options;
+        for (const std::string& line :
+             quillon::testing::readLines(dir_.filePath(QStringLiteral("store")).toStdString())) {
+            const auto equals = line.find('=');
+            if (equals == std::string::npos || equals == 0)
+                continue;
+            options.insert(unescapeStore(line.substr(0, equals)),
+                           unescapeStore(line.substr(equals + 1)));
+        }
+        return options;
+    }
     // Stops the terminal so the journal is complete, then reads it.
     QList<JournalLine> finalJournal()
     {
@@ -76,6 +115,20 @@ class TerminalRig
     }
 
   private:
+    static QString unescapeStore(const std::string& text)
+    {
+        std::string out;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != '\\' || i + 1 == text.size()) {
+                out.push_back(text[i]);
+                continue;
+            }
+            const char next = text[++i];
+            out.push_back(next == 'n' ? '\n' : next == 'r' ? '\r' : next);
+        }
+        return QString::fromStdString(out);
+    }
+
     QString journalPath() const { return dir_.filePath(QStringLiteral("journal")); }
 
     bool start(const QStringList& arguments)

@@ -3,16 +3,21 @@
 #include "libcommpro/commpro.h"
 #include "libcommpro/frame.h"
 #include "terminal/device.h"
+#include "terminal/fleet.h"
+#include "terminal/fleet_address.h"
 #include "terminal/journal.h"
 #include "terminal/option_store.h"
 #include "terminal/options.h"
 #include "terminal/scramble.h"
+#include "terminal/secrets.h"
+#include "terminal/listen_address.h"
 #include "terminal_process.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/stat.h>
 
 using namespace quillon::terminal;
 using commpro::Frame;
@@ -270,14 +275,15 @@ TEST(Device, AnswersOwnNumberAndZeroOnly)
     EXPECT_NE(device.journalText().find("ignored cmd=1 seq=3 device=6"), std::string::npos);
 }
 
-TEST(Device, JournalsRequestsWithUnscrambledOptionAndRestartAtSessionClose)
+TEST(Device, StoresHiddenValueUnscrambledAndRestartsAtSessionClose)
 {
     Device device;
     device.send(request(12, "~MODEM=5A68", 1));
     device.send(bare(1004, 2));
+    EXPECT_EQ(device.store.get("~MODEM"), "2");
     const std::string before = device.journalText();
     EXPECT_NE(
-        before.find("request cmd=12 seq=1 device=0 payload=\"~MODEM=5A68\" option=\"~MODEM=2\""),
+        before.find("request cmd=12 seq=1 device=0 payload=\"~MODEM=***\" option=\"~MODEM=***\""),
         std::string::npos)
         << before;
     EXPECT_NE(before.find("reply cmd=12 seq=1 status=2000"), std::string::npos);
@@ -285,6 +291,73 @@ TEST(Device, JournalsRequestsWithUnscrambledOptionAndRestartAtSessionClose)
     EXPECT_EQ(before.find(" restart\n"), std::string::npos);
     device.send(bare(2, 3));
     EXPECT_NE(device.journalText().find(" restart\n"), std::string::npos);
+}
+
+// --- secrets in the journal -------------------------------------------------
+
+struct SecretRow {
+    const char* name;
+    std::string key;
+    std::string value;
+    bool secret;
+};
+
+class JournalSecrets : public ::testing::TestWithParam<SecretRow>
+{
+};
+
+TEST_P(JournalSecrets, ValueIsMaskedOnlyForSecretKeys)
+{
+    const auto& row = GetParam();
+    Device device;
+    device.store.preset("~OS", "LINUX"); // hidden values arrive plain
+    ASSERT_EQ(device.status(request(12, row.key + "=" + row.value)), 2000);
+    ASSERT_EQ(device.status(request(11, row.key, 2)), 2000);
+    EXPECT_EQ(device.store.get(row.key), row.value);
+    const std::string journal = device.journalText();
+    const std::string shown = row.key + "=" + (row.secret ? "***" : row.value);
+    EXPECT_NE(journal.find("payload=\"" + shown + "\" option=\"" + shown + "\""),
+              std::string::npos)
+        << journal;
+    if (row.secret && !row.value.empty()) {
+        EXPECT_EQ(journal.find(row.value), std::string::npos) << journal;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, JournalSecrets,
+    ::testing::Values(SecretRow{"ModemPassword", "ModemPassword", "s3cr3t-pw", true},
+                      SecretRow{"OtherCase", "modempassword", "s3cr3t-pw", true},
+                      SecretRow{"WepKey1", "Key1Str", "abcdeabcde", true},
+                      SecretRow{"WepKey4", "Key4Str", "0123456789abc", true},
+                      SecretRow{"Passphrase", "WPAPSK", "long passphrase", true},
+                      SecretRow{"HiddenModem", "~MODEM", "hidden-two", true},
+                      SecretRow{"HiddenAny", "~Whatever", "value", true},
+                      SecretRow{"EmptySecret", "ModemPassword", "", true},
+                      SecretRow{"Apn", "APN", "cmnet", false},
+                      SecretRow{"KeyType", "Key1Type", "1", false},
+                      SecretRow{"UserName", "ModemUserName", "user", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(JournalSecrets, RefusedAndFailedWritesAreMaskedToo)
+{
+    DeviceConfig config;
+    config.faults.failWriteKeys.insert("WPAPSK");
+    Device device(config);
+    EXPECT_EQ(device.status(request(12, "WPAPSK=topsecretphrase")), 2004);
+    // Scrambling expected (no ~OS) but the value is no hex: refused.
+    EXPECT_EQ(device.status(request(12, "~MODEM=plainsecret", 2)), 2003);
+    const std::string journal = device.journalText();
+    EXPECT_EQ(journal.find("topsecretphrase"), std::string::npos) << journal;
+    EXPECT_EQ(journal.find("plainsecret"), std::string::npos) << journal;
+}
+
+TEST(JournalSecrets, MaskKeepsTextThatIsNoSecretOption)
+{
+    EXPECT_EQ(maskSecretOption("ModemPassword"), "ModemPassword");
+    EXPECT_EQ(maskSecretOption("APN=a=b"), "APN=a=b");
+    EXPECT_EQ(maskSecretOption("WPAPSK=a=b"), "WPAPSK=***");
+    EXPECT_EQ(maskSecretOption("=x"), "=x");
 }
 
 TEST(Device, RestartHappensOnDisconnectToo)
@@ -437,6 +510,171 @@ TEST(OptionStore, FailedSaveKeepsOldValueAndReportsFailure)
     EXPECT_FALSE(store.get("Fresh"));
 }
 
+TEST(OptionStore, FileIsPrivate)
+{
+    quillon::testing::TemporaryDirectory dir;
+    const std::string path = dir.file("options.txt");
+    const mode_t previous = ::umask(0);
+    OptionStore store(path);
+    const bool stored = store.set("ModemPassword", "pw");
+    ::umask(previous);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(std::filesystem::status(path).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+struct LimitRow {
+    const char* name;
+    StoreLimits limits;
+    std::vector<std::pair<std::string, std::string>> accepted; // written in order, all 2000
+    std::string refusedKey;                                    // then this write gets 2004
+    std::string refusedValue;
+    std::pair<std::string, std::string> stillAccepted; // a write that does not grow the store
+};
+
+class StoreCaps : public ::testing::TestWithParam<LimitRow>
+{
+};
+
+TEST_P(StoreCaps, WriteBeyondACapIsRefusedAndKeepsTheOldState)
+{
+    const auto& row = GetParam();
+    quillon::testing::TemporaryDirectory dir;
+    OptionStore store(dir.file("options.txt"), row.limits);
+    Journal journal;
+    const DeviceConfig config;
+    DeviceSession session(config, store, journal, 1);
+    const auto status = [&](const std::string& option) {
+        commpro::FrameDecoder decoder(FrameKind::Reply);
+        for (const auto& out : session.consume(request(12, option)))
+            decoder.feed(out.bytes);
+        const auto reply = decoder.next();
+        return reply ? reply->code : 0;
+    };
+    for (const auto& [key, value] : row.accepted)
+        ASSERT_EQ(status(key + "=" + value), 2000) << key;
+    const auto before = store.snapshot();
+    EXPECT_EQ(status(row.refusedKey + "=" + row.refusedValue), 2004);
+    EXPECT_EQ(store.snapshot(), before);
+    OptionStore onDisk(dir.file("options.txt"));
+    ASSERT_TRUE(onDisk.load(nullptr));
+    EXPECT_EQ(onDisk.snapshot(), before);
+    EXPECT_EQ(status(row.stillAccepted.first + "=" + row.stillAccepted.second), 2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, StoreCaps,
+    ::testing::Values(
+        LimitRow{"CountNewKey", {2, 1000}, {{"A", "1"}, {"B", "2"}}, "C", "3", {"A", "changed"}},
+        LimitRow{"BytesNewKey", {100, 10}, {{"AB", "12345678"}}, "C", "1", {"AB", "1234567"}},
+        LimitRow{"BytesLongerValue", {100, 10}, {{"A", "1"}, {"B", "2"}}, "A", "123456789",
+                 {"B", "1234567"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OptionStore, PresetsBeyondTheCapStillTakeWritesThatDoNotGrowIt)
+{
+    OptionStore store({}, StoreLimits{1, 4});
+    store.preset("A", "1234");
+    store.preset("B", "1234");
+    EXPECT_TRUE(store.set("A", "1"));
+    EXPECT_FALSE(store.set("C", "1"));
+    EXPECT_FALSE(store.set("B", "123456"));
+}
+
+// --- journal file ----------------------------------------------------------
+
+TEST(JournalFile, IsCreatedPrivateWhateverTheUmask)
+{
+    quillon::testing::TemporaryDirectory dir;
+    const std::string path = dir.file("journal");
+    const mode_t previous = ::umask(0);
+    auto journal = Journal::openFile(path, 1 << 20, nullptr);
+    ::umask(previous);
+    ASSERT_TRUE(journal);
+    journal->write(1, "connect");
+    EXPECT_EQ(std::filesystem::status(path).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST(JournalFile, RotatesOnceToDotOneAtTheCap)
+{
+    quillon::testing::TemporaryDirectory dir;
+    const std::string path = dir.file("journal");
+    constexpr std::uint64_t kCap = 4096;
+    auto journal = Journal::openFile(path, kCap, nullptr);
+    ASSERT_TRUE(journal);
+    const std::string filler(100, 'x');
+    std::vector<std::string> firstLines;
+    for (int i = 0; i < 200; ++i)
+        journal->write(i, "request", "payload=\"" + filler + "\"");
+    ASSERT_TRUE(std::filesystem::exists(path + ".1"));
+    EXPECT_LE(std::filesystem::file_size(path), kCap);
+    EXPECT_LE(std::filesystem::file_size(path + ".1"), kCap);
+    EXPECT_FALSE(std::filesystem::exists(path + ".2"));
+    // The newest lines are in the file, the ones just before them in .1.
+    const auto current = quillon::testing::readLines(path);
+    const auto older = quillon::testing::readLines(path + ".1");
+    ASSERT_FALSE(current.empty());
+    ASSERT_FALSE(older.empty());
+    EXPECT_NE(current.back().find("conn=199 "), std::string::npos);
+    const int lastOld = std::stoi(quillon::testing::journalField(older.back(), "conn"));
+    const int firstNew = std::stoi(quillon::testing::journalField(current.front(), "conn"));
+    EXPECT_EQ(lastOld + 1, firstNew);
+    EXPECT_EQ(std::filesystem::status(path + ".1").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST(JournalFile, FleetLinesNameTheDevice)
+{
+    quillon::testing::TemporaryDirectory dir;
+    const std::string path = dir.file("journal");
+    auto journal = Journal::openFile(path, 1 << 20, nullptr);
+    ASSERT_TRUE(journal);
+    journal->write("127.0.1.7", 3, "connect", "peer=\"127.0.0.1:5\"");
+    const auto lines = quillon::testing::readLines(path);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(quillon::testing::journalEvent(lines[0]), "connect");
+    EXPECT_EQ(quillon::testing::journalField(lines[0], "addr"), "127.0.1.7");
+    EXPECT_EQ(quillon::testing::journalField(lines[0], "peer"), "127.0.0.1:5");
+}
+
+// --- listen address ----------------------------------------------------------
+
+struct AddressRow {
+    const char* name;
+    std::string host;
+    bool loopback;
+};
+
+class ListenAddress : public ::testing::TestWithParam<AddressRow>
+{
+};
+
+TEST_P(ListenAddress, WarnsExactlyWhenOthersCanReachTheDevice)
+{
+    const auto& row = GetParam();
+    EXPECT_EQ(isLoopbackAddress(row.host), row.loopback);
+    const auto warning = exposureWarning(row.host);
+    ASSERT_EQ(warning.has_value(), !row.loopback);
+    if (warning) {
+        EXPECT_EQ(warning->find('\n'), std::string::npos);
+        EXPECT_NE(warning->find(row.host), std::string::npos);
+        EXPECT_NE(warning->find("anyone on that network can reach the simulated device"),
+                  std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ListenAddress,
+    ::testing::Values(AddressRow{"Loopback", "127.0.0.1", true},
+                      AddressRow{"LoopbackFleet", "127.0.1.1", true},
+                      AddressRow{"LoopbackTop", "127.255.255.254", true},
+                      AddressRow{"AllInterfaces", "0.0.0.0", false},
+                      AddressRow{"Private", "10.1.2.3", false},
+                      AddressRow{"JustAbove", "128.0.0.1", false},
+                      AddressRow{"JustBelow", "126.255.255.255", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- command line ----------------------------------------------------------
 
 struct CommandLineRow {
@@ -469,6 +707,34 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandLineRow{"BadNumber", {"--bad-crc", "0"}, A::Error},
                       CommandLineRow{"SetWithoutEquals", {"--set", "APN"}, A::Error},
                       CommandLineRow{"LinkWithoutSerial", {"--link", "/tmp/x"}, A::Error},
+                      CommandLineRow{"IdleNever", {"--idle-timeout", "0"}, A::Run},
+                      CommandLineRow{"IdleNegative", {"--idle-timeout", "-1"}, A::Error},
+                      CommandLineRow{"IdleNoNumber", {"--idle-timeout", "1s"}, A::Error},
+                      CommandLineRow{"JournalCap", {"--journal-max-mb", "1"}, A::Run},
+                      CommandLineRow{"JournalCapZero", {"--journal-max-mb", "0"}, A::Error},
+                      CommandLineRow{"Fleet", {"--fleet", "20", "--listen", "127.0.1.1:0"}, A::Run},
+                      CommandLineRow{"FleetZero", {"--fleet", "0"}, A::Error},
+                      CommandLineRow{"FleetOffLoopback",
+                                     {"--fleet", "2", "--listen", "10.0.0.1:0"},
+                                     A::Error},
+                      CommandLineRow{"FleetPastLoopback",
+                                     {"--fleet", "256", "--listen", "127.255.255.1:0"},
+                                     A::Error},
+                      CommandLineRow{"FleetOnSerial", {"--fleet", "2", "--serial"}, A::Error},
+                      CommandLineRow{"FaultOnMember",
+                                     {"--fleet", "8", "--listen", "127.0.1.1:0",
+                                      "--fail-write-on", "127.0.1.7:APN"},
+                                     A::Run},
+                      CommandLineRow{"FaultOnStranger",
+                                     {"--fleet", "8", "--listen", "127.0.1.1:0",
+                                      "--fail-write-on", "127.0.1.9:APN"},
+                                     A::Error},
+                      CommandLineRow{"FaultOnTheOneDevice",
+                                     {"--listen", "127.0.0.1:0", "--no-reply-on",
+                                      "127.0.0.1:11"},
+                                     A::Run},
+                      CommandLineRow{"FaultWithoutAddress", {"--delay-ms-on", "5"}, A::Error},
+                      CommandLineRow{"RestartMs", {"--restart-ms", "0"}, A::Run},
                       CommandLineRow{"AllFaults",
                                      {"--fail-write", "A", "--fail-write", "B", "--no-reply", "11",
                                       "--garbage", "--bad-crc", "3", "--close-after", "2"},
@@ -488,6 +754,78 @@ TEST(CommandLine, CollectsRepeatedOptions)
     EXPECT_EQ(o.device.faults.noReplyCommands, (std::set<std::uint16_t>{11, 12}));
     EXPECT_EQ(o.device.deviceNumber, 7);
     EXPECT_EQ(o.os, "NONE");
+}
+
+TEST(CommandLine, GuardsHaveTheirDefaultsAndTakeValues)
+{
+    const auto defaults = parseCommandLine({});
+    EXPECT_EQ(defaults.options.idleTimeoutSeconds, 30);
+    EXPECT_EQ(defaults.options.journalMaxBytes, 64ull << 20);
+    const auto given = parseCommandLine({"--idle-timeout", "5", "--journal-max-mb=2"});
+    ASSERT_EQ(given.action, A::Run);
+    EXPECT_EQ(given.options.idleTimeoutSeconds, 5);
+    EXPECT_EQ(given.options.journalMaxBytes, 2ull << 20);
+}
+
+TEST(CommandLine, PerDeviceFaultsAndPresetsLandOnTheirDevice)
+{
+    const auto parsed = parseCommandLine(
+        {"--fleet", "8", "--listen", "127.0.1.1:0", "--fail-write-on", "127.0.1.7:APN",
+         "--fail-write-on=127.0.1.7:SSID", "--no-reply-on", "127.0.1.2:11", "--delay-ms-on",
+         "127.0.1.3:250", "--garbage-on", "127.0.1.4", "--bad-crc-on", "127.0.1.5:3",
+         "--close-after-on", "127.0.1.6:9", "--set-on", "127.0.1.8:APN=a=b"});
+    ASSERT_EQ(parsed.action, A::Run) << parsed.error;
+    const auto& o = parsed.options;
+    EXPECT_EQ(o.fleetSize, 8u);
+    EXPECT_EQ(o.effectiveRestartMs(), 2000);
+    EXPECT_EQ(o.overrides.at("127.0.1.7").failWriteKeys, (std::set<std::string>{"APN", "SSID"}));
+    EXPECT_EQ(o.overrides.at("127.0.1.2").noReplyCommands, (std::set<std::uint16_t>{11}));
+    EXPECT_EQ(o.overrides.at("127.0.1.3").delayMs, 250);
+    EXPECT_TRUE(o.overrides.at("127.0.1.4").garbage);
+    EXPECT_EQ(o.overrides.at("127.0.1.5").badCrcEvery, 3u);
+    EXPECT_EQ(o.overrides.at("127.0.1.6").closeAfter, 9u);
+    ASSERT_EQ(o.overrides.at("127.0.1.8").presets.size(), 1u);
+    EXPECT_EQ(o.overrides.at("127.0.1.8").presets[0].second, "a=b");
+    EXPECT_EQ(parseCommandLine({}).options.effectiveRestartMs(), 0);
+}
+
+TEST(FleetAddress, CountsAcrossOctetsAndStaysInLoopback)
+{
+    EXPECT_EQ(fleetAddress("127.0.1.1", 0), "127.0.1.1");
+    EXPECT_EQ(fleetAddress("127.0.1.1", 6), "127.0.1.7");
+    EXPECT_EQ(fleetAddress("127.0.1.255", 1), "127.0.2.0");
+    EXPECT_EQ(fleetAddress("255.255.255.255", 1), std::nullopt);
+    EXPECT_TRUE(fleetAddressesAreLoopback("127.0.1.1", 1000));
+    EXPECT_FALSE(fleetAddressesAreLoopback("127.255.255.250", 10));
+    EXPECT_EQ(fleetIndexOf("127.0.1.1", 1000, "127.0.4.232"), 999u);
+    EXPECT_EQ(fleetIndexOf("127.0.1.1", 1000, "127.0.4.233"), std::nullopt);
+    EXPECT_EQ(fleetIndexOf("127.0.1.1", 10, "127.0.1.0"), std::nullopt);
+}
+
+TEST(Fleet, DevicesGetTheirOwnConfigStoreAndJournalName)
+{
+    quillon::testing::TemporaryDirectory dir;
+    auto parsed = parseCommandLine({"--fleet", "3", "--listen", "127.0.1.1:0", "--store",
+                                    dir.file("stores"), "--set", "APN=all", "--set-on",
+                                    "127.0.1.2:APN=own", "--fail-write", "X", "--fail-write-on",
+                                    "127.0.1.3:Y", "--delay-ms", "5", "--delay-ms-on",
+                                    "127.0.1.1:0"});
+    ASSERT_EQ(parsed.action, A::Run) << parsed.error;
+    std::string error;
+    const auto devices = buildDevices(parsed.options, &error);
+    ASSERT_EQ(devices.size(), 3u) << error;
+    EXPECT_EQ(devices[0]->address, "127.0.1.1");
+    EXPECT_EQ(devices[2]->config.journalName, "127.0.1.3");
+    EXPECT_EQ(devices[0]->store.get("APN"), "all");
+    EXPECT_EQ(devices[1]->store.get("APN"), "own");
+    EXPECT_EQ(devices[2]->config.faults.failWriteKeys, (std::set<std::string>{"X", "Y"}));
+    EXPECT_EQ(devices[1]->config.faults.failWriteKeys, (std::set<std::string>{"X"}));
+    EXPECT_EQ(devices[0]->config.faults.delayMs, 0);
+    EXPECT_EQ(devices[1]->config.faults.delayMs, 5);
+    ASSERT_TRUE(devices[1]->store.set("SSID", "s"));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("stores") + "/127.0.1.2"));
+    EXPECT_EQ(std::filesystem::status(dir.file("stores")).permissions(),
+              std::filesystem::perms::owner_all);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <arpa/inet.h>
 #include <filesystem>
+#include <memory>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -35,6 +36,7 @@ class RawClient
     }
     ~RawClient() { ::close(fd_); }
     bool connected() const { return connected_; }
+    int fd() const { return fd_; }
 
     void sendBytes(const Bytes& b) { ::send(fd_, b.data(), b.size(), MSG_NOSIGNAL); }
 
@@ -204,6 +206,167 @@ TEST(TerminalProcess, ClientsShareOneStoreAndGarbageHurtsOnlyItsSender)
     EXPECT_EQ(terminal.stop(), 0);
     EXPECT_TRUE(
         waitForLine(journal, [](const std::string& l) { return journalEvent(l) == "disconnect"; }));
+}
+
+// --- guards against clients that hold on ----------------------------------------
+
+// Whether the terminal closed the client's connection within `limit`.
+bool closedByPeer(int fd, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd p{fd, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&p, 1, int(left.count())) <= 0)
+            return false;
+        std::uint8_t buffer[256];
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            return true;
+    }
+}
+
+struct IdleRow {
+    const char* name;
+    bool completesRequests; // else: trickles bytes that never make a request
+    bool closed;
+};
+
+class IdleTimeout : public ::testing::TestWithParam<IdleRow>
+{
+};
+
+TEST_P(IdleTimeout, ClosesOnlyConnectionsThatCompleteNoRequest)
+{
+    const auto& row = GetParam();
+    TemporaryDirectory dir;
+    const std::string journal = dir.file("journal.txt");
+    TerminalProcess terminal;
+    ASSERT_TRUE(terminal.start(
+        {"--listen", "127.0.0.1:0", "--idle-timeout", "1", "--journal", journal}));
+    RawClient client(terminal.port());
+    ASSERT_TRUE(client.connected());
+    // 2.4 s of activity, a step every 300 ms: well past the 1 s time-out.
+    const Bytes frame = commpro::encodeFrame(Frame{FrameKind::Request, 0, 1, 1, {}});
+    bool answered = true;
+    for (int step = 0; step < 8; ++step) {
+        if (row.completesRequests) {
+            const auto reply = client.exchange(1, "", std::uint16_t(step + 1));
+            answered = answered && reply.has_value();
+        } else {
+            client.sendBytes({frame[std::size_t(step) % 4]}); // a header that never ends
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    if (row.completesRequests) {
+        EXPECT_TRUE(answered);
+    }
+    const auto idleLine = [](const std::string& l) { return journalEvent(l) == "idle"; };
+    if (row.closed) {
+        EXPECT_TRUE(waitForLine(journal, idleLine));
+        EXPECT_FALSE(client.exchange(1, "", 99).has_value());
+    } else {
+        EXPECT_TRUE(client.exchange(1, "", 99).has_value());
+        EXPECT_FALSE(waitForLine(journal, idleLine, std::chrono::milliseconds(200)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, IdleTimeout,
+                         ::testing::Values(IdleRow{"Trickle", false, true},
+                                           IdleRow{"Requests", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TerminalProcess, IdleClientsNoLongerLockOthersOut)
+{
+    TerminalProcess terminal;
+    ASSERT_TRUE(terminal.start({"--listen", "127.0.0.1:0", "--idle-timeout", "1"}));
+    std::vector<std::unique_ptr<RawClient>> squatters;
+    for (int i = 0; i < 70; ++i)
+        squatters.push_back(std::make_unique<RawClient>(terminal.port()));
+    // Each squatter's slot is freed within the time-out; a newcomer after it
+    // is served.
+    ASSERT_TRUE(closedByPeer(squatters.front()->fd(), std::chrono::seconds(5)));
+    RawClient late(terminal.port());
+    const auto reply = late.exchange(1, "", 1);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->code, 2000);
+}
+
+TEST(TerminalProcess, JournalFileIsPrivateAndHoldsNoSecret)
+{
+    TemporaryDirectory dir;
+    const std::string journal = dir.file("journal.txt");
+    TerminalProcess terminal;
+    ASSERT_TRUE(terminal.start({"--listen", "127.0.0.1:0", "--journal", journal, "--os", "LINUX"}));
+    RawClient client(terminal.port());
+    ASSERT_TRUE(client.exchange(12, "ModemPassword=pw-in-clear", 1));
+    ASSERT_TRUE(client.exchange(12, "~AuthServer=1", 2));
+    EXPECT_EQ(terminal.stop(), 0);
+    EXPECT_EQ(std::filesystem::status(journal).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::string all;
+    for (const auto& line : readLines(journal))
+        all += line + "\n";
+    EXPECT_EQ(all.find("pw-in-clear"), std::string::npos) << all;
+    EXPECT_NE(all.find("option=\"~AuthServer=***\""), std::string::npos) << all;
+}
+
+// --- presets for rehearsing a compare ---------------------------------------------
+
+struct PresetRow {
+    const char* key;
+    const char* value;
+};
+
+// Every key the modem page can write, in the order of its option list, with
+// values a technician might find on a device (empty, "=" and blanks included).
+const std::vector<PresetRow> kModemKeys{
+    {"~MODEM", "2"},          {"ConnectMODEM", "1"},       {"APN", "internet.example"},
+    {"RedialTimeInterval", "05"}, {"RedialCount", "3"},    {"ModemUserName", " user "},
+    {"ModemPassword", "pa=ss word"}, {"ModemDialNumber", "*99#"}, {"ModemKeepLive", "1"},
+    {"AutoUPLogTime", "30"},  {"AuthServerCheckMode", "-1"}, {"AuthServerREQ", ""},
+    {"ASTimeOut", "15"},      {"AuthServerIP", "10.0.0.1"}, {"Auth_DNS", "0.0.0.0"},
+    {"Auth_URL", "a.example/x?y=1"}, {"~AuthServer", "1"}};
+
+TEST(TerminalProcess, PresetsEveryModemKeyWithTheSecretOffTheCommandLine)
+{
+    TemporaryDirectory dir;
+    std::vector<std::string> arguments{"--listen", "127.0.0.1:0"};
+    const std::string secrets = dir.file("secrets.txt");
+    {
+        std::FILE* file = std::fopen(secrets.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        for (const auto& row : kModemKeys)
+            if (std::string(row.key) == "ModemPassword")
+                std::fprintf(file, "%s=%s\n", row.key, row.value);
+        std::fclose(file);
+    }
+    for (const auto& row : kModemKeys)
+        if (std::string(row.key) != "ModemPassword")
+            arguments.insert(arguments.end(), {"--set", std::string(row.key) + "=" + row.value});
+    arguments.insert(arguments.end(), {"--set-file", secrets});
+
+    TerminalProcess terminal;
+    ASSERT_TRUE(terminal.start(arguments));
+    RawClient client(terminal.port());
+    std::uint16_t seq = 0;
+    for (const auto& row : kModemKeys) {
+        const auto reply = client.exchange(11, row.key, ++seq);
+        ASSERT_TRUE(reply) << row.key;
+        EXPECT_EQ(reply->code, 2000) << row.key;
+        std::string expected = std::string(row.key) + '\0' + row.value + '\0';
+        EXPECT_EQ(std::string(reply->payload.begin(), reply->payload.end()), expected) << row.key;
+    }
+}
+
+TEST(TerminalProcess, MissingPresetFileIsAnError)
+{
+    TemporaryDirectory dir;
+    const RunResult run =
+        runTerminal({"--listen", "127.0.0.1:0", "--set-file", dir.file("absent.txt")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("absent.txt"), std::string::npos);
 }
 
 } // namespace

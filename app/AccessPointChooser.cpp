@@ -1,0 +1,171 @@
+#include "app/AccessPointChooser.h"
+
+#include "app/LinksetMain.h"
+#include "app/TypingLimit.h"
+#include "ui_LinksetMain.h"
+
+#include "dialogs/AccessPointFill.h"
+#include "dialogs/ChooseAccessPoint.h"
+#include "platform/Errors.h"
+#include "platform/IniFile.h"
+#include "platform/Messages.h"
+#include "profile/AccessPointCatalog.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QPointer>
+#include <QToolButton>
+#include <QtDebug>
+#include <memory>
+
+namespace {
+
+const QString ChooseTip = QStringLiteral("Choose the carrier's access point");
+
+profile::AccessPointCatalog* chosenCatalog = nullptr;
+
+profile::AccessPointCatalog& catalog()
+{
+    return chosenCatalog ? *chosenCatalog : profile::AccessPointCatalog::installed();
+}
+
+// The last country chosen is kept apart from options.ini, which holds only
+// what the device's settings need.
+platform::IniFile choiceFile(const TLinkset& window)
+{
+    const QDir dir = QFileInfo(window.settingsPaths().optionsFile).absoluteDir();
+    return platform::IniFile(dir.filePath(QStringLiteral("accesspoint.ini")));
+}
+
+const QString ChoiceSection = QStringLiteral("AccessPoint");
+const QString LastCountryKey = QStringLiteral("LastCountry");
+
+int effectiveLimit(const QLineEdit* edit)
+{
+    const int typing = typingLimit(edit);
+    const int hard = edit->maxLength();
+    return typing > 0 ? std::min(typing, hard) : hard;
+}
+
+// Shows and enables the button with the APN field, and only while the list
+// can be used; otherwise its tooltip says what to install.
+class ChooserButton : public QObject
+{
+  public:
+    ChooserButton(TLinkset& window, QToolButton* button)
+        : QObject(button), window_(window), button_(button)
+    {
+        apn()->installEventFilter(this);
+        QObject::connect(button, &QToolButton::clicked, this, [this] { open(); });
+        follow();
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+        case QEvent::EnabledChange:
+            follow();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+  private:
+    QLineEdit* apn() const { return window_.form().APNEdit; }
+
+    void follow()
+    {
+        const bool usable = catalog().available();
+        button_->setVisible(!apn()->isHidden());
+        button_->setEnabled(apn()->isEnabled() && usable);
+        button_->setToolTip(usable ? ChooseTip : catalog().problem());
+    }
+
+    void open()
+    {
+        profile::AccessPointCatalog& source = catalog();
+        if (!source.load().ok) {
+            follow();
+            platform::showWarning(QStringLiteral("Choose access point"), source.problem());
+            return;
+        }
+        Ui::LinksetMain& ui = window_.form();
+        ChooseAccessPointOptions options;
+        const QString ownCountry = QLocale().name().section(QLatin1Char('_'), 1).toLower();
+        if (!ownCountry.isEmpty())
+            options.preferredCountries << ownCountry;
+        const QString last = choiceFile(window_).readString(ChoiceSection, LastCountryKey);
+        if (!last.isEmpty())
+            options.preferredCountries << last;
+        options.limits = {effectiveLimit(ui.APNEdit), effectiveLimit(ui.EDTUserName),
+                          effectiveLimit(ui.EDTpsw)};
+
+        auto* dialog = new ChooseAccessPoint(source.search(), source.summary(), options, &window_);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(dialog, &QDialog::finished, this, [this, dialog] { finish(*dialog); });
+        dialog->open();
+    }
+
+    void finish(const ChooseAccessPoint& dialog)
+    {
+        Ui::LinksetMain& ui = window_.form();
+        switch (dialog.outcome()) {
+        case ChooseAccessPoint::Outcome::Chosen:
+            fillModemFields({ui.APNEdit, ui.EDTUserName, ui.EDTpsw, ui.EDTNum}, *dialog.chosen());
+            rememberCountry(dialog.chosenCountry());
+            break;
+        case ChooseAccessPoint::Outcome::NotListed:
+            ui.APNEdit->setFocus(Qt::OtherFocusReason);
+            break;
+        case ChooseAccessPoint::Outcome::Cancelled:
+            break;
+        }
+    }
+
+    void rememberCountry(const QString& code)
+    {
+        // Only a convenience: a settings directory that cannot be written
+        // must not stand between the user and the filled fields.
+        try {
+            choiceFile(window_).writeString(ChoiceSection, LastCountryKey, code);
+        } catch (const std::exception& error) {
+            qWarning("last country not kept: %s", error.what());
+        }
+    }
+
+    TLinkset& window_;
+    QToolButton* button_;
+};
+
+} // namespace
+
+void useAccessPointCatalog(profile::AccessPointCatalog* catalog)
+{
+    chosenCatalog = catalog;
+}
+
+void installAccessPointChooser(TLinkset& window)
+{
+    Ui::LinksetMain& ui = window.form();
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    delete ui.GroupBox1->layout()->replaceWidget(ui.APNEdit, row);
+    layout->addWidget(ui.APNEdit, 1);
+
+    auto* button = new QToolButton;
+    button->setObjectName(QStringLiteral("APNChooseBtn"));
+    button->setText(QStringLiteral("Choose…"));
+    button->setAccessibleName(ChooseTip);
+    layout->addWidget(button);
+    QWidget::setTabOrder(ui.APNEdit, button);
+    new ChooserButton(window, button);
+}

@@ -1,0 +1,69 @@
+#include "dialogs/AccessPointFill.h"
+
+#include <QLineEdit>
+#include <QPalette>
+#include <QVariant>
+
+namespace {
+
+const char* const FilledProperty = "filledFromCarrierList";
+const char* const OwnPaletteProperty = "paletteBeforeCarrierList";
+const char* const UnmarkWiredProperty = "carrierListUnmarkWired";
+
+const QColor FilledColour{0xff, 0xf4, 0xc2};
+
+void unmark(QLineEdit* edit)
+{
+    if (!isFilledFromCarrierList(edit))
+        return;
+    edit->setPalette(edit->property(OwnPaletteProperty).value<QPalette>());
+    edit->setProperty(FilledProperty, false);
+    edit->setAccessibleDescription(QString());
+}
+
+void mark(QLineEdit* edit)
+{
+    if (!isFilledFromCarrierList(edit)) {
+        edit->setProperty(OwnPaletteProperty, QVariant::fromValue(edit->palette()));
+        QPalette filled = edit->palette();
+        filled.setColor(QPalette::Base, FilledColour);
+        edit->setPalette(filled);
+        edit->setProperty(FilledProperty, true);
+        edit->setAccessibleDescription(QStringLiteral("Filled from the carrier list"));
+    }
+    // Only the user's own edit clears the mark, not text set by code.
+    if (!edit->property(UnmarkWiredProperty).toBool()) {
+        edit->setProperty(UnmarkWiredProperty, true);
+        QObject::connect(edit, &QLineEdit::textEdited, edit, [edit] { unmark(edit); });
+    }
+}
+
+bool put(QLineEdit* edit, const QString& value, QList<QLineEdit*>& changed)
+{
+    if (!edit || edit->text() == value)
+        return false;
+    edit->setText(value);
+    mark(edit);
+    changed << edit;
+    return true;
+}
+
+} // namespace
+
+QList<QLineEdit*> fillModemFields(const ModemFieldEdits& edits, const profile::AccessPoint& entry)
+{
+    QList<QLineEdit*> changed;
+    put(edits.apn, entry.apn, changed);
+    put(edits.userName, entry.userName, changed);
+    put(edits.password, entry.password, changed);
+    // Blanks alone are no number (the apply refuses them as empty), so they
+    // count as empty here too.
+    if (edits.dialNumber && edits.dialNumber->text().trimmed().isEmpty())
+        put(edits.dialNumber, QString::fromLatin1(PacketDataDialNumber), changed);
+    return changed;
+}
+
+bool isFilledFromCarrierList(const QLineEdit* edit)
+{
+    return edit && edit->property(FilledProperty).toBool();
+}

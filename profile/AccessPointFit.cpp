@@ -1,0 +1,57 @@
+#include "profile/AccessPointFit.h"
+
+#include <algorithm>
+
+namespace profile {
+
+namespace {
+
+// The device stores option texts as single-byte characters, and each option
+// travels as "Key=Value" plus a zero byte in one message of at most 1024 bytes.
+constexpr int MaxOptionMessage = 1024;
+
+bool deviceTakes(QChar c)
+{
+    return c.unicode() >= 0x20 && c.unicode() < 0x7f;
+}
+
+QString untakenCharacters(const QString& value)
+{
+    QString found;
+    for (const QChar c : value)
+        if (!deviceTakes(c) && !found.contains(c))
+            found.append(c);
+    return found;
+}
+
+void checkValue(QStringList& problems, const QString& label, const QString& optionKey,
+                const QString& value, int typingLimit)
+{
+    const QString untaken = untakenCharacters(value);
+    if (!untaken.isEmpty()) {
+        problems << QStringLiteral("%1 holds characters the device cannot take: %2").arg(label, untaken);
+        return;
+    }
+    const int fieldLimit = MaxOptionMessage - int(optionKey.size()) - 2; // "=" and the zero byte
+    const int limit = typingLimit > 0 ? std::min(typingLimit, fieldLimit) : fieldLimit;
+    if (value.size() > limit)
+        problems << QStringLiteral("%1 has %2 characters; the field takes %3")
+                        .arg(label)
+                        .arg(value.size())
+                        .arg(limit);
+}
+
+} // namespace
+
+QStringList accessPointFitProblems(const AccessPoint& entry, const ModemFieldLimits& limits)
+{
+    QStringList problems;
+    checkValue(problems, QStringLiteral("APN"), QStringLiteral("APN"), entry.apn, limits.apn);
+    checkValue(problems, QStringLiteral("User name"), QStringLiteral("ModemUserName"),
+               entry.userName, limits.userName);
+    checkValue(problems, QStringLiteral("Password"), QStringLiteral("ModemPassword"),
+               entry.password, limits.password);
+    return problems;
+}
+
+} // namespace profile

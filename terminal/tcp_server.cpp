@@ -1,0 +1,479 @@
+#include "terminal/tcp_server.h"
+
+#include <algorithm>
+#include <array>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <list>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <optional>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace quillon::terminal
+{
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+// A peer that stops reading cannot hold its connection for longer.
+constexpr auto kWriteStall = std::chrono::milliseconds(5000);
+constexpr std::size_t kMaxConnectionsPerDevice = 64;
+// Descriptors kept back from connections: standard streams, journal, store
+// files being replaced, the stop pipe.
+constexpr std::size_t kReservedDescriptors = 16;
+constexpr int kListenBacklog = 64;
+// A listener that cannot be opened again after a restart is retried.
+constexpr auto kRebindRetry = std::chrono::milliseconds(100);
+
+struct Device;
+
+struct Delayed {
+    Clock::time_point due;
+    std::vector<std::uint8_t> bytes;
+    bool dropAfter;
+};
+
+struct Connection {
+    int fd = -1;
+    int id = 0;
+    Device* device = nullptr;
+    std::unique_ptr<DeviceSession> session;
+    Clock::time_point lastRequest;
+    std::deque<Delayed> delayed;      // replies held back by --delay-ms
+    std::vector<std::uint8_t> output; // bytes the socket has not taken yet
+    std::size_t outputSent = 0;
+    Clock::time_point stalledSince;
+    bool closeWhenSent = false;
+    bool closed = false;
+
+    bool hasOutput() const { return outputSent < output.size(); }
+};
+
+struct Device {
+    SimulatedDevice* simulated = nullptr;
+    int listener = -1;
+    std::size_t connections = 0;
+    std::optional<Clock::time_point> backAt; // restarting until then
+};
+
+int openListener(const std::string& host, std::uint16_t port, std::uint16_t& boundPort)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return -1;
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    ::inet_pton(AF_INET, host.c_str(), &address.sin_addr);
+    socklen_t length = sizeof address;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd, kListenBacklog) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    boundPort = ntohs(address.sin_port);
+    return fd;
+}
+
+std::string peerText(const sockaddr_in& peer)
+{
+    char text[INET_ADDRSTRLEN] = "?";
+    ::inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text);
+    return std::string(text) + ":" + std::to_string(ntohs(peer.sin_port));
+}
+
+int msUntil(Clock::time_point now, Clock::time_point when)
+{
+    if (when <= now)
+        return 0;
+    // Rounded up: waking a little early would only spin.
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(when - now).count();
+    return int(std::min<long long>((us + 999) / 1000, 24 * 3600 * 1000));
+}
+
+class TcpLoop
+{
+  public:
+    TcpLoop(const std::vector<std::unique_ptr<SimulatedDevice>>& devices, Journal& journal,
+            const TcpSettings& settings)
+        : journal_(journal), settings_(settings)
+    {
+        for (const auto& simulated : devices)
+            devices_.push_back(Device{simulated.get()});
+        const std::size_t limit = raiseOpenFileLimit();
+        const std::size_t fixed = devices_.size() + kReservedDescriptors;
+        maxConnections_ = limit > fixed ? limit - fixed : 0;
+    }
+
+    int run()
+    {
+        if (maxConnections_ == 0) {
+            std::fprintf(stderr,
+                         "quillon-terminal: the open-files limit is too low for %zu devices\n",
+                         devices_.size());
+            return 1;
+        }
+        if (maxConnections_ < devices_.size())
+            std::fprintf(stderr,
+                         "quillon-terminal: the open-files limit allows only %zu connections at "
+                         "once for %zu devices\n",
+                         maxConnections_, devices_.size());
+        if (!openListeners())
+            return 1;
+        const std::string& first = devices_.front().simulated->address;
+        if (settings_.fleet)
+            std::fprintf(settings_.readyOut, "listening %s:%u devices=%zu\n", first.c_str(),
+                         unsigned(port_), devices_.size());
+        else
+            std::fprintf(settings_.readyOut, "listening %s:%u\n", first.c_str(), unsigned(port_));
+        std::fflush(settings_.readyOut);
+
+        journal_.setBuffered(true);
+        while (!stopping_) {
+            buildPollSet();
+            journal_.flush(); // nothing waits in memory while the loop sleeps
+            const int ready = ::poll(pollSet_.data(), pollSet_.size(), nextTimeoutMs());
+            if (ready < 0 && errno != EINTR)
+                break;
+            if (ready > 0)
+                dispatch();
+            runDeadlines(Clock::now());
+            reapClosed();
+        }
+        for (Connection& connection : connections_)
+            close(connection);
+        reapClosed();
+        for (Device& device : devices_)
+            if (device.listener >= 0)
+                ::close(device.listener);
+        journal_.setBuffered(false);
+        return 0;
+    }
+
+  private:
+    enum class Kind { Stop, Listener, Connection };
+    struct Target {
+        Kind kind;
+        Device* device;
+        Connection* connection;
+    };
+
+    bool openListeners()
+    {
+        std::uint16_t port = settings_.port;
+        for (Device& device : devices_) {
+            std::uint16_t bound = 0;
+            device.listener = openListener(device.simulated->address, port, bound);
+            if (device.listener < 0) {
+                std::fprintf(stderr, "quillon-terminal: cannot listen on %s:%u\n",
+                             device.simulated->address.c_str(), unsigned(port));
+                return false;
+            }
+            port = bound; // a free port picked for the first serves them all
+        }
+        port_ = port;
+        return true;
+    }
+
+    void buildPollSet()
+    {
+        pollSet_.clear();
+        targets_.clear();
+        pollSet_.push_back({settings_.stopFd, POLLIN, 0});
+        targets_.push_back({Kind::Stop, nullptr, nullptr});
+        const bool roomForMore = connections_.size() < maxConnections_;
+        for (Device& device : devices_) {
+            if (device.listener < 0 || !roomForMore)
+                continue;
+            pollSet_.push_back({device.listener, POLLIN, 0});
+            targets_.push_back({Kind::Listener, &device, nullptr});
+        }
+        for (Connection& connection : connections_) {
+            if (connection.closed)
+                continue;
+            // While replies wait out an injected delay, later requests wait
+            // in the socket, as they would behind a slow device.
+            short events = connection.delayed.empty() && !connection.closeWhenSent ? POLLIN : 0;
+            if (connection.hasOutput())
+                events |= POLLOUT;
+            pollSet_.push_back({connection.fd, events, 0});
+            targets_.push_back({Kind::Connection, nullptr, &connection});
+        }
+    }
+
+    int nextTimeoutMs() const
+    {
+        const auto now = Clock::now();
+        std::optional<Clock::time_point> next;
+        const auto consider = [&next](Clock::time_point when) {
+            if (!next || when < *next)
+                next = when;
+        };
+        for (const Device& device : devices_)
+            if (device.backAt)
+                consider(*device.backAt);
+        for (const Connection& connection : connections_) {
+            if (connection.closed)
+                continue;
+            if (!connection.delayed.empty())
+                consider(connection.delayed.front().due);
+            else if (connection.hasOutput())
+                consider(connection.stalledSince + kWriteStall);
+            else if (settings_.idleTimeoutMs > 0)
+                consider(connection.lastRequest +
+                         std::chrono::milliseconds(settings_.idleTimeoutMs));
+        }
+        return next ? msUntil(now, *next) : -1;
+    }
+
+    void dispatch()
+    {
+        for (std::size_t i = 0; i < pollSet_.size(); ++i) {
+            const short revents = pollSet_[i].revents;
+            if (revents == 0)
+                continue;
+            const Target& target = targets_[i];
+            switch (target.kind) {
+            case Kind::Stop:
+                stopping_ = true;
+                return;
+            case Kind::Listener:
+                if (target.device->listener == pollSet_[i].fd)
+                    acceptOn(*target.device);
+                break;
+            case Kind::Connection:
+                if (target.connection->closed)
+                    break;
+                if (revents & POLLOUT)
+                    sendOutput(*target.connection);
+                if (!target.connection->closed && (revents & (POLLIN | POLLHUP | POLLERR)))
+                    readFrom(*target.connection);
+                break;
+            }
+        }
+    }
+
+    void acceptOn(Device& device)
+    {
+        // Everything queued, so a burst of clients is taken in one wake-up.
+        while (connections_.size() < maxConnections_) {
+            sockaddr_in peer{};
+            socklen_t length = sizeof peer;
+            const int fd = ::accept4(device.listener, reinterpret_cast<sockaddr*>(&peer),
+                                     &length, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (fd < 0)
+                return;
+            if (device.connections >= kMaxConnectionsPerDevice) {
+                ::close(fd);
+                continue;
+            }
+            const int on = 1;
+            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+            Connection& connection = connections_.emplace_back();
+            connection.fd = fd;
+            connection.id = ++lastConnectionId_;
+            connection.device = &device;
+            connection.lastRequest = Clock::now();
+            ++device.connections;
+            SimulatedDevice& simulated = *device.simulated;
+            journal_.write(simulated.config.journalName, connection.id, "connect",
+                           "peer=" + quoteJournalText(peerText(peer)));
+            connection.session = std::make_unique<DeviceSession>(
+                simulated.config, simulated.store, journal_, connection.id);
+        }
+    }
+
+    void readFrom(Connection& connection)
+    {
+        const ssize_t n = ::recv(connection.fd, readBuffer_.data(), readBuffer_.size(), 0);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            return;
+        if (n <= 0) {
+            close(connection);
+            return;
+        }
+        const unsigned before = connection.session->requestsHandled();
+        const auto outgoing =
+            connection.session->consume(std::span(readBuffer_.data(), std::size_t(n)));
+        const auto now = Clock::now();
+        if (connection.session->requestsHandled() != before)
+            connection.lastRequest = now;
+        const int delayMs = connection.device->simulated->config.faults.delayMs;
+        for (const Outgoing& out : outgoing) {
+            if (delayMs > 0) {
+                const auto from = connection.delayed.empty() ? now : connection.delayed.back().due;
+                connection.delayed.push_back(
+                    {from + std::chrono::milliseconds(delayMs), out.bytes, out.dropAfter});
+                continue;
+            }
+            queue(connection, out.bytes, out.dropAfter);
+        }
+        // A client that has its reply finds the request in the journal.
+        journal_.flush();
+        sendOutput(connection);
+        if (!connection.closed && connection.session->takeRestart())
+            restart(*connection.device, connection);
+    }
+
+    void queue(Connection& connection, const std::vector<std::uint8_t>& bytes, bool dropAfter)
+    {
+        if (!connection.hasOutput()) {
+            connection.output.clear();
+            connection.outputSent = 0;
+            connection.stalledSince = Clock::now();
+        }
+        connection.output.insert(connection.output.end(), bytes.begin(), bytes.end());
+        connection.closeWhenSent = connection.closeWhenSent || dropAfter;
+    }
+
+    // One send for everything pending; what the socket does not take waits
+    // for POLLOUT.
+    void sendOutput(Connection& connection)
+    {
+        while (connection.hasOutput()) {
+            const ssize_t n = ::send(connection.fd, connection.output.data() + connection.outputSent,
+                                     connection.output.size() - connection.outputSent,
+                                     MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0) {
+                connection.outputSent += std::size_t(n);
+                connection.stalledSince = Clock::now();
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return;
+            close(connection);
+            return;
+        }
+        if (connection.closeWhenSent && connection.delayed.empty())
+            close(connection);
+    }
+
+    void runDeadlines(Clock::time_point now)
+    {
+        for (Device& device : devices_)
+            if (device.backAt && *device.backAt <= now)
+                comeBack(device, now);
+        for (Connection& connection : connections_) {
+            if (connection.closed)
+                continue;
+            if (!connection.delayed.empty()) {
+                while (!connection.delayed.empty() && connection.delayed.front().due <= now) {
+                    Delayed next = std::move(connection.delayed.front());
+                    connection.delayed.pop_front();
+                    queue(connection, next.bytes, next.dropAfter);
+                }
+                sendOutput(connection);
+            } else if (connection.hasOutput()) {
+                if (now - connection.stalledSince >= kWriteStall)
+                    close(connection);
+            } else if (settings_.idleTimeoutMs > 0 &&
+                       now - connection.lastRequest >=
+                           std::chrono::milliseconds(settings_.idleTimeoutMs)) {
+                journal_.write(connection.device->simulated->config.journalName, connection.id,
+                               "idle", "seconds=" + std::to_string(settings_.idleTimeoutMs / 1000));
+                close(connection);
+            }
+        }
+    }
+
+    // The device restarted: it drops every link (the one that asked keeps
+    // its last reply) and takes none until it is back.
+    void restart(Device& device, Connection& asking)
+    {
+        if (settings_.restartMs <= 0 || device.backAt)
+            return;
+        device.backAt = Clock::now() + std::chrono::milliseconds(settings_.restartMs);
+        if (device.listener >= 0) {
+            ::close(device.listener);
+            device.listener = -1;
+        }
+        for (Connection& connection : connections_) {
+            if (connection.closed || connection.device != &device)
+                continue;
+            if (&connection == &asking && connection.hasOutput())
+                connection.closeWhenSent = true;
+            else
+                close(connection);
+        }
+    }
+
+    void comeBack(Device& device, Clock::time_point now)
+    {
+        std::uint16_t bound = 0;
+        device.listener = openListener(device.simulated->address, port_, bound);
+        if (device.listener < 0) {
+            device.backAt = now + kRebindRetry;
+            return;
+        }
+        device.backAt.reset();
+        journal_.write(device.simulated->config.journalName, 0, "online");
+    }
+
+    void close(Connection& connection)
+    {
+        if (connection.closed)
+            return;
+        connection.closed = true;
+        connection.session->end();
+        ::close(connection.fd);
+        --connection.device->connections;
+        // A session that ends after a 1004 restarts its device.
+        if (connection.session->takeRestart())
+            restart(*connection.device, connection);
+    }
+
+    void reapClosed()
+    {
+        connections_.remove_if([](const Connection& c) { return c.closed; });
+    }
+
+    Journal& journal_;
+    const TcpSettings& settings_;
+    std::vector<Device> devices_;
+    std::list<Connection> connections_;
+    std::vector<pollfd> pollSet_;
+    std::vector<Target> targets_;
+    std::array<std::uint8_t, 4096> readBuffer_{};
+    std::size_t maxConnections_ = 0;
+    std::uint16_t port_ = 0;
+    int lastConnectionId_ = 0;
+    bool stopping_ = false;
+};
+
+} // namespace
+
+std::size_t raiseOpenFileLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 1024;
+    if (limit.rlim_cur < limit.rlim_max) {
+        rlimit raised = limit;
+        raised.rlim_cur = limit.rlim_max;
+        if (::setrlimit(RLIMIT_NOFILE, &raised) == 0)
+            limit = raised;
+    }
+    return limit.rlim_cur == RLIM_INFINITY ? std::size_t(1) << 20 : std::size_t(limit.rlim_cur);
+}
+
+int serveTcp(const std::vector<std::unique_ptr<SimulatedDevice>>& devices, Journal& journal,
+             const TcpSettings& settings)
+{
+    TcpLoop loop(devices, journal, settings);
+    return loop.run();
+}
+
+} // namespace quillon::terminal
