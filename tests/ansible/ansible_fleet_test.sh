@@ -29,32 +29,56 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Starts device N (1-based) on 127.0.1.N, on PORT (0 = any free port), with
-# extra terminal options; records its pid and port.
+# The devices: one quillon-terminal in fleet mode when it has that mode (its
+# journal names the device on every line and masks secrets), else one
+# terminal per device. Either way device N listens on 127.0.1.N; a restart
+# keeps the options (--store), and a device comes back 300 ms after one.
+fleet_mode=0
+if "$terminal" --help 2>/dev/null | grep -q -- '--fleet'; then fleet_mode=1; fi
+
 declare -a ports terminal_pids
-start_device() {
+# Starts the terminal that serves device N (all of them in fleet mode) on
+# PORT (0 = any free port), with extra options; records pid and port.
+start_terminal() {
   local n=$1 port=$2; shift 2
   local out="$work/ready.$n"
-  "$terminal" --listen "127.0.1.$n:$port" --journal "$work/journal.$n" \
-    --store "$work/store.$n" "$@" >"$out" &
+  if [ $fleet_mode -eq 1 ]; then
+    "$terminal" --fleet $devices --listen "127.0.1.1:$port" --restart-ms 300 \
+      --journal "$work/journal.fleet" --store "$work/store" "$@" >"$out" &
+  else
+    "$terminal" --listen "127.0.1.$n:$port" --journal "$work/journal.$n" \
+      --store "$work/store.$n" "$@" >"$out" &
+  fi
   terminal_pids[$n]=$!
   pids+=("$!")
   for _ in $(seq 100); do
     if grep -q '^listening ' "$out" 2>/dev/null; then
-      ports[$n]=$(sed -n 's/^listening .*:\([0-9]*\)$/\1/p' "$out")
+      port=$(sed -n 's/^listening [^:]*:\([0-9]*\).*$/\1/p' "$out")
+      if [ $fleet_mode -eq 1 ]; then
+        for d in $(seq $devices); do ports[$d]=$port; done
+      else
+        ports[$n]=$port
+      fi
       return 0
     fi
     sleep 0.1
   done
-  fail "device $n did not start"
+  fail "terminal $n did not start"
 }
-stop_device() {
+stop_terminal() {
   local n=$1
   kill "${terminal_pids[$n]}"
   wait "${terminal_pids[$n]}" 2>/dev/null || true
 }
+# The terminal that serves device N.
+terminal_of() { if [ $fleet_mode -eq 1 ]; then echo 1; else echo "$1"; fi; }
 
-for n in $(seq $devices); do start_device "$n" 0; done
+if [ $fleet_mode -eq 1 ]; then
+  start_terminal 1 0
+else
+  for n in $(seq $devices); do start_terminal "$n" 0; done
+fi
+echo "devices: $devices on 127.0.1.1 ... 127.0.1.$devices ($([ $fleet_mode -eq 1 ] && echo "one terminal in fleet mode" || echo "one terminal each"))"
 
 mkdir -p "$work/collections/ansible_collections/quillon" "$work/tmp" "$work/home"
 ln -s "$collection" "$work/collections/ansible_collections/quillon/fleet"
@@ -120,17 +144,18 @@ print(changed, failed)
 PY
 }
 
-writes_since() { # journal line offset file -> count of option writes after it
-  local total=0
-  for n in $(seq $devices); do
-    local skip; skip=$(sed -n "${n}p" "$1")
-    local count; count=$(tail -n +"$((skip + 1))" "$work/journal.$n" | grep -c ' request .*cmd=1[02]\b\| request .*cmd=1003\b' || true)
+# Journal lines that write an option (12) or disable a device (1003), after
+# the marks taken by journal_marks.
+writes_since() {
+  local total=0 file skip count
+  while read -r file skip; do
+    count=$(tail -n +"$((skip + 1))" "$file" | grep -cE ' request .*cmd=(12|1003)( |$)' || true)
     total=$((total + count))
-  done
+  done <"$1"
   echo "$total"
 }
 journal_marks() {
-  for n in $(seq $devices); do wc -l <"$work/journal.$n"; done >"$1"
+  for file in "$work"/journal.*; do echo "$file $(wc -l <"$file")"; done >"$1"
 }
 
 echo "play 1: every device changes"
@@ -166,8 +191,13 @@ for host, result in results.items():
 PY
 
 echo "a device that refuses a write fails, the other 19 succeed"
-stop_device 7
-start_device 7 "${ports[7]}" --fail-write APN
+if [ $fleet_mode -eq 1 ]; then
+  stop_terminal 1
+  start_terminal 1 "${ports[1]}" --fail-write-on 127.0.1.7:APN
+else
+  stop_terminal 7
+  start_terminal 7 "${ports[7]}" --fail-write APN
+fi
 play "$work/apply.yml" -e apn=internet.example
 [ "$play_status" -eq 2 ] || fail "refused-write play ended with $play_status, not 2"
 read -r changed failed < <(tally)
@@ -207,5 +237,9 @@ for module in modem_config modem_info; do
   doc=$(ansible-doc "quillon.fleet.$module" 2>&1) || fail "ansible-doc $module: $doc"
   grep -q "EXAMPLES" <<<"$doc" && grep -q "RETURN VALUES" <<<"$doc" || fail "ansible-doc $module lacks sections"
 done
+
+if [ $fleet_mode -eq 1 ] && grep -q -- "$secret" "$work"/journal.*; then
+  fail "the password appears in the terminal's journal"
+fi
 
 echo "1 passed, 0 failed"
