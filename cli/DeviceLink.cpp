@@ -29,14 +29,20 @@ DeviceLink::~DeviceLink()
     close();
 }
 
+bool OptionReading::holds(const QByteArray& wanted) const
+{
+    return DeviceHolds(outcome == Outcome::Value ? std::optional<QByteArray>(value) : std::nullopt,
+                       status, wanted);
+}
+
 OptionReading DeviceLink::read(const QString& key)
 {
     const std::optional<QByteArray> value = ReadOptionValue(handle_, key, commandWord_);
     if (value)
-        return {OptionReading::Outcome::Value, *value};
+        return {OptionReading::Outcome::Value, *value, commandWord_};
     if (commandWord_ == COMMPRO_STATUS_NO_SUCH_OPTION)
-        return {OptionReading::Outcome::Missing, {}};
-    return {OptionReading::Outcome::NoAnswer, {}};
+        return {OptionReading::Outcome::Missing, {}, commandWord_};
+    return {OptionReading::Outcome::NoAnswer, {}, commandWord_};
 }
 
 void DeviceLink::disableDevice()

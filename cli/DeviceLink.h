@@ -26,6 +26,10 @@ struct LinkTarget {
 struct OptionReading {
     enum class Outcome { Value, Missing, NoAnswer } outcome = Outcome::NoAnswer;
     QByteArray value; // for Value
+    std::uint16_t status = 0;
+
+    // Whether this shows the device holding `wanted`, by the batch's own rule.
+    bool holds(const QByteArray& wanted) const;
 };
 
 class DeviceLink

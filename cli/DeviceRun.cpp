@@ -31,9 +31,8 @@ QString shown(const QString& key, const QByteArray& value)
     return isSecretKey(key) ? HiddenValue : QString::fromUtf8(value);
 }
 
-// How the device's values stand against the list. Counted as on the device
-// only when the read gives the very bytes, as the batch's own compare does: an
-// option the device lacks is written even when its value is empty.
+// How the device's values stand against the list, judged by the batch's own
+// compare-first rule, so a device left alone is one the batch would not write.
 struct Comparison {
     QStringList differing;
     QList<KeyDiff> diff;
@@ -45,7 +44,7 @@ Comparison compare(DeviceLink& link, const QStringList& options)
     for (const QString& option : options) {
         const OptionEntry entry = split(option);
         const OptionReading reading = link.read(entry.key);
-        if (reading.outcome == OptionReading::Outcome::Value && reading.value == entry.value)
+        if (reading.holds(entry.value))
             continue;
         result.differing << entry.key;
         result.diff << KeyDiff{entry.key, shown(entry.key, reading.value), shown(entry.key, entry.value)};

@@ -62,14 +62,7 @@ bool alreadyOnDevice(std::int32_t handle, const QByteArray& option)
         return false;
     std::uint16_t word = 0;
     const auto current = readOptionBytes(handle, option.left(equalsAt), word);
-    const QByteArray wanted = option.mid(equalsAt + 1);
-    // "No such option" is a definite answer: the device holds no value, which
-    // is what an empty value asks for, so a device that refuses unknown keys
-    // is never sent one. Any other failed read proves nothing: an unreadable
-    // device must not make an empty value look written.
-    if (!current)
-        return word == COMMPRO_STATUS_NO_SUCH_OPTION && wanted.isEmpty();
-    return *current == wanted;
+    return DeviceHolds(current, word, option.mid(equalsAt + 1));
 }
 
 bool sendOption(std::int32_t handle, const QByteArray& text)
@@ -109,6 +102,18 @@ std::optional<bool> probeScrambling(std::int32_t handle, std::uint16_t& word)
 }
 
 } // namespace
+
+bool DeviceHolds(const std::optional<QByteArray>& current, std::uint16_t status,
+                 const QByteArray& wanted)
+{
+    // "No such option" is a definite answer: the device holds no value, which
+    // is what an empty value asks for, so a device that refuses unknown keys
+    // is never sent one. Any other failed read proves nothing: an unreadable
+    // device must not make an empty value look written.
+    if (!current)
+        return status == COMMPRO_STATUS_NO_SUCH_OPTION && wanted.isEmpty();
+    return *current == wanted;
+}
 
 std::optional<QByteArray> ReadOptionValue(std::int32_t handle, const QString& key,
                                           std::uint16_t& word)

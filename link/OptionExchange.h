@@ -32,6 +32,12 @@ QString ReadOption(const QString& key);
 std::optional<QByteArray> ReadOptionValue(std::int32_t handle, const QString& key,
                                           std::uint16_t& word);
 
+// The compare-first rule of WriteOption and the batch: whether a read that
+// gave `current` with `status` shows the device holding `wanted`. A caller
+// that compares before a batch uses it to agree with the batch.
+bool DeviceHolds(const std::optional<QByteArray>& current, std::uint16_t status,
+                 const QByteArray& wanted);
+
 // Puts one option string "Key=Value" on the device. The device's value is read
 // first; when that read succeeds and the value is already equal, nothing is
 // sent. A hidden option ("~...") is scrambled when `scramble` is set.

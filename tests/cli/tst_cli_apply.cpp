@@ -65,6 +65,20 @@ bool changesNothing(const QList<JournalLine>& journal)
            requestsOf(journal, 1004).isEmpty();
 }
 
+// The terminal journals a link's end a moment after the tool has closed it:
+// the journal once every link that was opened has ended (bounded wait).
+QList<JournalLine> settledJournal(const TerminalRig& terminal)
+{
+    QList<JournalLine> journal;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        journal = terminal.journal();
+        if (countEvent(journal, "connect") == countEvent(journal, "disconnect"))
+            break;
+        QTest::qWait(50);
+    }
+    return journal;
+}
+
 QString loopback(std::uint16_t port)
 {
     return QStringLiteral("127.0.0.1:%1").arg(port);
@@ -124,7 +138,7 @@ class CliApplyTest : public QObject
         QCOMPARE(stringList(report.value("changed_keys")), keysOf(ProfileOptions));
         QVERIFY(stringList(report.value("failed_keys")).isEmpty());
         QVERIFY(report.value("error").isNull());
-        QCOMPARE(stepsFrom(steps(terminal.journal()), "1003"), setSteps(ProfileOptions));
+        QCOMPARE(stepsFrom(steps(settledJournal(terminal)), "1003"), setSteps(ProfileOptions));
 
         const qsizetype before = terminal.journal().size();
         const CliRun second = apply({"--profile", profile_, "--device", device});
@@ -170,7 +184,7 @@ class CliApplyTest : public QObject
         QCOMPARE(report.value("error").toObject().value("status").toString(), QString("failed"));
         QVERIFY(report.value("error").toObject().value("message").toString().startsWith("Set fail!"));
 
-        const QStringList seen = steps(terminal.journal());
+        const QStringList seen = steps(settledJournal(terminal));
         QVERIFY(!seen.contains("1004"));
         QCOMPARE(seen.mid(seen.size() - 5), (QStringList{"1002", "1002", "1014", "2", "disconnect"}));
         // The batch's one retry of the refused entry.
@@ -229,7 +243,7 @@ class CliApplyTest : public QObject
         const QJsonObject report = run.reports().value(device);
         QCOMPARE(report.value("status").toString(), QString("changed"));
         QCOMPARE(report.value("verified").toBool(), true);
-        QCOMPARE(countEvent(terminal.journal(), "connect"), 2);
+        QCOMPARE(countEvent(settledJournal(terminal), "connect"), 2);
     }
 
     // The password reaches the device from standard input; it appears in no
@@ -245,6 +259,11 @@ class CliApplyTest : public QObject
         const CliRun run = apply({"--profile", "-", "--device", device, "--diff"}, json);
         QCOMPARE(run.exitCode, 0);
         QVERIFY(!(run.out + run.err).contains(Password.toUtf8()));
+        // Empty values (no user name, "Auth_URL=" with the server off) are on
+        // a device that has no such option, as the batch judges them: the
+        // second run leaves the device alone.
+        const CliRun again = apply({"--profile", "-", "--device", device}, json);
+        QCOMPARE(again.reports().value(device).value("status").toString(), QString("ok"));
 
         const CliRun hidden = runCli({"read", device}, {}, environment());
         QCOMPARE(hidden.exitCode, 0);
@@ -299,7 +318,7 @@ class CliApplyTest : public QObject
         QCOMPARE(reports.value(loopback(second.port())).value("error").toObject().value("message").toString(),
                  QString("not contacted: the run was stopped"));
         QCOMPARE(countEvent(second.journal(), "connect"), 0);
-        const QStringList seen = steps(first.journal());
+        const QStringList seen = steps(settledJournal(first));
         QCOMPARE(seen.mid(seen.size() - 5), (QStringList{"1002", "1002", "1014", "2", "disconnect"}));
     }
 
