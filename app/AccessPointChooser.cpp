@@ -119,6 +119,9 @@ class ChooserButton : public QObject
         switch (dialog.outcome()) {
         case ChooseAccessPoint::Outcome::Chosen:
             fillModemFields({ui.APNEdit, ui.EDTUserName, ui.EDTpsw, ui.EDTNum}, *dialog.chosen());
+            // The carrier's login is one the user picked: it replaces a saved
+            // password that could not be read.
+            window_.passwordTyped();
             rememberCountry(dialog.chosenCountry());
             break;
         case ChooseAccessPoint::Outcome::NotListed:

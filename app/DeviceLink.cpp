@@ -1,12 +1,12 @@
-// Opening the device link, the device's control commands and the option
-// exchange on the current link.
+// The window's side of the device link: the steps before an open (agent
+// kill, ARP flush), the apply actions' start, the batch with its progress
+// display, and the one-action-at-a-time rule for the action buttons.
 
 #include "app/LinksetMain.h"
 #include "ui_LinksetMain.h"
 
 #include "app/BatchProgress.h"
 
-#include "link/DeviceControl.h"
 #include "link/OptionExchange.h"
 #include "link/PunParam.h"
 #include "link/LinkAddress.h"
@@ -30,11 +30,6 @@ void TLinkset::OpenDeviceLink(LinkKind kind)
         tcp.host = ui->EDTIP->text();
         DeviceHandle = OpenLink(tcp);
     }
-}
-
-void TLinkset::SetDeviceEnabled(bool enable)
-{
-    SetDeviceEnabledOn(DeviceHandle, enable);
 }
 
 bool TLinkset::KillProcessByName(const QString& name)

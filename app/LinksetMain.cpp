@@ -17,6 +17,7 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 
 TLinkset* Linkset = nullptr;
 
@@ -153,6 +154,9 @@ void TLinkset::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     runHandler(&TLinkset::FormShow);
+    // After the window is up, so the warning has a window to stand over.
+    if (savedPasswordUnreadable_ && !passwordWarningShown_)
+        QTimer::singleShot(0, this, [this] { runHandler(&TLinkset::warnAboutUnreadablePassword); });
 }
 
 void TLinkset::closeEvent(QCloseEvent* event)

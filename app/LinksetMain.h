@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class BatchProgressStrip;
 class QAbstractButton;
@@ -49,6 +50,9 @@ class TLinkset : public QWidget
     // For secrets such as "ModemPassword": stored protected, read back clear;
     // a value an older file holds in the clear is still read.
     QString ReadProtectedSetting(const QString& key) const;
+    // As ReadProtectedSetting, but no value when a protected text cannot be
+    // turned back (missing or damaged key, damaged text).
+    std::optional<QString> TryReadProtectedSetting(const QString& key) const;
     void WriteProtectedSetting(const QString& key, const QString& clearValue) const;
     void SaveNetLinkSettings(const QString& address, const QString& port) const;
     void SaveComLinkSettings(const QString& deviceNumber, const QString& comPort,
@@ -64,11 +68,18 @@ class TLinkset : public QWidget
     // agent kill), then the open; DeviceHandle is 0 when it failed.
     enum class LinkKind { Net, Com };
     void OpenDeviceLink(LinkKind kind);
-    void SetDeviceEnabled(bool enable);
     bool KillProcessByName(const QString& name);
     bool FlushArpCache(QWidget* window);
     QString ReadOption(const QString& key);
     int ApplyOptionList(const QStringList& list);
+
+    // True from a start-up whose saved modem password could not be read
+    // until the user edits the password field: until then "&Set" would send
+    // an empty password and wipe the device's.
+    bool savedPasswordUnreadable() const { return savedPasswordUnreadable_; }
+    // The password field now holds a value the user stands behind (typed,
+    // cleared on purpose, or taken from the device).
+    void passwordTyped() { savedPasswordUnreadable_ = false; }
 
     // True while a device action (connection test, modem or wireless apply)
     // runs; its buttons are unavailable meanwhile.
@@ -180,6 +191,9 @@ class TLinkset : public QWidget
     void prepareConnectPage();
     void restoreConnectFields();
     void restoreModemPage();
+    // Tells the user once, after the window is shown, that the saved
+    // password must be typed again.
+    void warnAboutUnreadablePassword();
     void restoreLinkKind();
     void settleConnectPage();
     void settleModemPage();
@@ -200,6 +214,8 @@ class TLinkset : public QWidget
     bool leaveCheckRunning_ = false;
     DeviceActionGate deviceActions_;
     bool closeWhenIdle_ = false;
+    bool savedPasswordUnreadable_ = false;
+    bool passwordWarningShown_ = false;
     BatchProgressStrip* batchProgress_ = nullptr; // owned by the window
 };
 

@@ -120,6 +120,11 @@ void TLinkset::BitBtn1Click()
         presentFailure(*ui, *failure);
         return;
     }
+    if (savedPasswordUnreadable()) {
+        platform::showMessage(unreadablePasswordWarning());
+        ui->EDTpsw->setFocus();
+        return;
+    }
 
     OpenDeviceLink(ui->RadioButton2->isChecked() ? LinkKind::Com : LinkKind::Net);
     const auto link = disableDeviceForBatch();

@@ -11,12 +11,46 @@
 
 #include "platform/IntConversion.h"
 #include "platform/Messages.h"
+#include "profile/ModemChecks.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QSignalBlocker>
+#include <functional>
 
 namespace
 {
+
+// Reports every key press that edits a field, also one that leaves its text
+// as it was (Backspace in an empty field): clearing the field on purpose is
+// how a user asks for an empty password.
+class EditingKeyWatch : public QObject
+{
+  public:
+    EditingKeyWatch(QObject* parent, std::function<void()> onEdit)
+        : QObject(parent), onEdit_(std::move(onEdit))
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && editsText(*static_cast<QKeyEvent*>(event)))
+            onEdit_();
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    static bool editsText(const QKeyEvent& key)
+    {
+        if (key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Delete ||
+            key.matches(QKeySequence::Paste) || key.matches(QKeySequence::Cut))
+            return true;
+        const QString text = key.text();
+        return !text.isEmpty() && text.at(0).isPrint();
+    }
+
+    std::function<void()> onEdit_;
+};
 
 void keepDigitsAndBackspace(QChar& key)
 {
@@ -43,6 +77,17 @@ void TLinkset::wireModemPage()
     for (QWidget* list : {ui->CMBModem, ui->CMBConnect, ui->CMBKeep, ui->CMDChcekM})
         installKeyFilter(list, &TLinkset::CMBModemKeyPress);
     installAccessPointChooser(*this);
+
+    connect(ui->EDTpsw, &QLineEdit::textEdited, this, [this] { passwordTyped(); });
+    ui->EDTpsw->installEventFilter(new EditingKeyWatch(ui->EDTpsw, [this] { passwordTyped(); }));
+}
+
+void TLinkset::warnAboutUnreadablePassword()
+{
+    if (!savedPasswordUnreadable_ || passwordWarningShown_)
+        return;
+    passwordWarningShown_ = true;
+    platform::showMessage(unreadablePasswordWarning());
 }
 
 void TLinkset::CMBModemChange()
@@ -82,7 +127,10 @@ void TLinkset::restoreModemPage()
     }
     EdtRedialCountChange();
     ui->EDTUserName->setText(ReadSetting(QStringLiteral("ModemUserName")));
-    ui->EDTpsw->setText(ReadProtectedSetting(QStringLiteral("ModemPassword")));
+    const std::optional<QString> password =
+        TryReadProtectedSetting(QStringLiteral("ModemPassword"));
+    ui->EDTpsw->setText(password.value_or(QString()));
+    savedPasswordUnreadable_ = !password;
     ui->EDTNum->setText(ReadSetting(QStringLiteral("ModemDialNumber")));
     if (ReadSetting(QStringLiteral("~AuthServer")) == QLatin1String("1"))
         ui->CBAuthServer->setChecked(true);

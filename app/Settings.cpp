@@ -28,6 +28,11 @@ QString TLinkset::ReadProtectedSetting(const QString& key) const
     return platform::SecretStore(paths_.keyFile).reveal(ReadSetting(key));
 }
 
+std::optional<QString> TLinkset::TryReadProtectedSetting(const QString& key) const
+{
+    return platform::SecretStore(paths_.keyFile).tryReveal(ReadSetting(key));
+}
+
 void TLinkset::WriteProtectedSetting(const QString& key, const QString& clearValue) const
 {
     WriteSetting(key, platform::SecretStore(paths_.keyFile).protect(clearValue));

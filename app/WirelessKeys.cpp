@@ -73,9 +73,9 @@ void TLinkset::wireWirelessKeys()
     installExitHandler(ui->WAPpasswordEdit, &TLinkset::WAPpasswordEditExit);
 
     // Keys and passphrase stay hidden from onlookers except while typed.
-    for (QLineEdit* secret : {ui->WepPasswordEdt1, ui->WepPasswordEdt2, ui->WepPasswordEdt3,
-                              ui->WepPasswordEdt4, ui->WAPpasswordEdit})
-        secret->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+    for (QLineEdit* key : wepKeyEdits(*ui))
+        key->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+    ui->WAPpasswordEdit->setEchoMode(QLineEdit::PasswordEchoOnEdit);
 }
 
 void TLinkset::WepPasswordEdt1Exit()

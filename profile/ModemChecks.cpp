@@ -112,3 +112,11 @@ std::optional<ModemCheckFailure> checkModemFields(const ModemFields& fields)
         return ModemCheckFailure{platform::errorMessage(error.text())};
     }
 }
+
+platform::Message unreadablePasswordWarning()
+{
+    return platform::warningMessage(
+        QStringLiteral("Notice"),
+        QStringLiteral(
+            "The saved modem password could not be read. Type it again before pressing Set."));
+}

@@ -32,3 +32,8 @@ struct ModemCheckFailure {
 // address that cannot be read with the error the address rule raises; both
 // are of the Error kind, and for them the focus moves before the message.
 std::optional<ModemCheckFailure> checkModemFields(const ModemFields& fields);
+
+// The warning for a saved password that could not be turned back (missing or
+// damaged key, damaged text): the page then holds no password, and "&Set"
+// would wipe the device's, so it refuses until the user has typed one.
+platform::Message unreadablePasswordWarning();

@@ -4,7 +4,7 @@
 // from terminal_journal.h), the system actions replaced by recorders, and a
 // window pointed at that terminal.
 
-#include "WindowFixture.h"
+#include "window_fixture.h"
 
 #include "platform/SystemActions.h"
 #include "terminal_journal.h"

@@ -20,7 +20,8 @@
 //   ms), so 1100 ms and 2100 ms (past the longest time-out) end there.
 
 #include "DeviceRig.h"
-#include "WirelessFixture.h"
+#include "control_settings.h"
+#include "wireless_fixture.h"
 
 #include "link/PunParam.h"
 #include "link/commpro.h"
@@ -253,21 +254,6 @@ QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
-}
-
-// Edits take the text, lists the position, buttons "on" or "off".
-void setControls(const WindowFixture& fixture, const QStringList& settings)
-{
-    for (const QString& setting : settings) {
-        QWidget* control = fixture.control(setting.section('=', 0, 0));
-        const QString value = setting.section('=', 1);
-        if (auto* edit = qobject_cast<QLineEdit*>(control))
-            edit->setText(value);
-        else if (auto* list = qobject_cast<QComboBox*>(control))
-            list->setCurrentIndex(value.toInt());
-        else if (auto* button = qobject_cast<QAbstractButton*>(control))
-            button->setChecked(value == QLatin1String("on"));
-    }
 }
 
 // Fills the action's page so that it passes its checks and points at `port`

@@ -3,9 +3,11 @@
 // faults, and the guard that keeps a second device action out.
 
 #include "DeviceRig.h"
+#include "control_settings.h"
 
 #include "app/BatchProgress.h"
 #include "link/PunParam.h"
+#include "platform/Secrets.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -19,23 +21,6 @@ namespace
 
 const QString Password = QStringLiteral("s3cret=pw");
 const QString SuccessText = QStringLiteral("P:Set successfully!\r\rDevice will Restart...");
-
-// "Control=value" lines: edits take the text, lists the position, check
-// boxes and radio buttons "on" or "off".
-void setControls(WindowFixture& fixture, const QStringList& settings)
-{
-    for (const QString& setting : settings) {
-        const QString name = setting.section('=', 0, 0);
-        const QString value = setting.section('=', 1);
-        QWidget* control = fixture.control(name);
-        if (auto* edit = qobject_cast<QLineEdit*>(control))
-            edit->setText(value);
-        else if (auto* list = qobject_cast<QComboBox*>(control))
-            list->setCurrentIndex(value.toInt());
-        else if (auto* button = qobject_cast<QAbstractButton*>(control))
-            button->setChecked(value == QLatin1String("on"));
-    }
-}
 
 // A modem page whose every value passes the checks and differs from what a
 // fresh terminal holds.
@@ -134,6 +119,8 @@ class ModemApplyTest : public QObject
     void endsFaultsWithDeviceEnabledAndLinkClosed_data();
     void endsFaultsWithDeviceEnabledAndLinkClosed();
     void keepsOneActionAtATime();
+    void unreadableSavedPasswordMustBeTypedAgain_data();
+    void unreadableSavedPasswordMustBeTypedAgain();
 };
 
 void ModemApplyTest::checksStopBeforeAnyLink_data()
@@ -474,6 +461,65 @@ void ModemApplyTest::keepsOneActionAtATime()
     QCOMPARE(journal.count("connect"), 1);
     QCOMPARE(journal.mid(journal.size() - 5),
              (QStringList{"1002", "1002", "1014", "2", "disconnect"}));
+}
+
+void ModemApplyTest::unreadableSavedPasswordMustBeTypedAgain_data()
+{
+    QTest::addColumn<QString>("edit"); // what the user does in the password field
+    QTest::addColumn<bool>("applies");
+
+    QTest::newRow("nothing") << "" << false;
+    QTest::newRow("types a password") << "type" << true;
+    QTest::newRow("clears the empty field on purpose") << "backspace" << true;
+    QTest::newRow("only moves through the field") << "arrows" << false;
+}
+
+// A saved password that cannot be turned back restores as an empty field;
+// "&Set" must not send that empty value over the device's password until the
+// user has said what the password is.
+void ModemApplyTest::unreadableSavedPasswordMustBeTypedAgain()
+{
+    QFETCH(QString, edit);
+    QFETCH(bool, applies);
+
+    TerminalRig terminal;
+    QVERIFY2(terminal.startTcp(), qPrintable(terminal.error()));
+    SystemActionRecorder system;
+    WindowFixture fixture;
+    fixture.writeConfig(QStringLiteral("ModemPassword=") + platform::SecretStore::marker() +
+                        QStringLiteral("%%damaged"));
+    TLinkset& window = openActiveWindow(fixture);
+    const QString warning = QStringLiteral("W:Notice:The saved modem password could not be read. "
+                                           "Type it again before pressing Set.");
+    QTRY_COMPARE(described(fixture.presenter.messages), QStringList{warning});
+    fixture.presenter.messages.clear();
+    pointAtLoopback(fixture, terminal.port());
+    QStringList page = validModemPage(false, false);
+    page.removeIf([](const QString& entry) { return entry.startsWith("EDTpsw="); });
+    setControls(fixture, page);
+
+    auto* password = fixture.control<QLineEdit>("EDTpsw");
+    password->setFocus();
+    if (edit == "type")
+        QTest::keyClicks(password, "new-pw");
+    else if (edit == "backspace")
+        QTest::keyClick(password, Qt::Key_Backspace);
+    else if (edit == "arrows")
+        QTest::keyClick(password, Qt::Key_Left);
+    fixture.control("APNEdit")->setFocus();
+    clickSet(fixture);
+
+    QCOMPARE(window.savedPasswordUnreadable(), !applies);
+    if (applies) {
+        QCOMPARE(described(fixture.presenter.messages), QStringList{SuccessText});
+        QCOMPARE(countEvent(terminal.finalJournal(), "connect"), 1);
+        return;
+    }
+    QCOMPARE(described(fixture.presenter.messages), QStringList{warning});
+    QCOMPARE(focusedName(), QStringLiteral("EDTpsw"));
+    QCOMPARE(system.arpFlushes, 0);
+    QCOMPARE(DeviceHandle, 0);
+    QCOMPARE(countEvent(terminal.finalJournal(), "connect"), 0);
 }
 
 QTEST_MAIN(ModemApplyTest)

@@ -1,7 +1,7 @@
 // The modem and connection pages as the user works them: key filters, the
 // redial limits, the server switch and the choice of server or link kind.
 
-#include "WindowFixture.h"
+#include "window_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,6 +26,7 @@ class PagesTest : public QObject
     void showsApnOnUserPickOnly();
     void switchesLinkKind_data();
     void switchesLinkKind();
+    void namesEveryInputForScreenReaders();
 
   private:
     // Opens a shown, active window with every field of the pages usable.
@@ -368,6 +369,34 @@ void PagesTest::switchesLinkKind()
     QCOMPARE(usability(fixture.control(field)), expected);
     QVERIFY(fixture.control<QLineEdit>(QStringLiteral("Edit1"))->isReadOnly());
     QCOMPARE(fixture.control<QLineEdit>(QStringLiteral("Edit1"))->text(), QStringLiteral("COM"));
+}
+
+// A screen reader announces a control by its accessible name; the object
+// names are the form's internal ones ("EDTpsw"), so each input needs a name
+// of its own, in words, and no two may share one.
+void PagesTest::namesEveryInputForScreenReaders()
+{
+    WindowFixture fixture;
+    TLinkset& window = fixture.open();
+    QStringList unnamed;
+    QHash<QString, QString> owners;
+    QStringList shared;
+    for (QWidget* input : window.findChildren<QWidget*>()) {
+        const bool isInput = qobject_cast<QLineEdit*>(input) || qobject_cast<QComboBox*>(input) ||
+                             qobject_cast<QAbstractButton*>(input);
+        // Parts that Qt builds inside a control (a list's own edit) are not the form's.
+        if (!isInput || input->objectName().isEmpty() || input->objectName().startsWith("qt_"))
+            continue;
+        const QString name = input->accessibleName();
+        if (name.isEmpty())
+            unnamed << input->objectName();
+        else if (owners.contains(name))
+            shared << owners[name] + "/" + input->objectName();
+        else
+            owners.insert(name, input->objectName());
+    }
+    QCOMPARE(unnamed, QStringList());
+    QCOMPARE(shared, QStringList());
 }
 
 QTEST_MAIN(PagesTest)

@@ -1,7 +1,7 @@
 // Start-up of the main window: what options.ini puts into the controls, the
 // protected modem password, the window frame and the hidden wireless tab.
 
-#include "WindowFixture.h"
+#include "window_fixture.h"
 
 #include "platform/Secrets.h"
 
@@ -285,31 +285,57 @@ void RestoreTest::revealsModemPassword_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("unreadable");
 
     const QTemporaryDir otherUser;
     const platform::SecretStore foreign(otherUser.filePath(QStringLiteral("their.key")));
-    QTest::newRow("missing") << QString() << "";
+    QTest::newRow("missing") << QString() << "" << false;
     QTest::newRow("held in the clear by an older file") << "s3cret"
-                                                        << "s3cret";
+                                                        << "s3cret" << false;
+    QTest::newRow("empty") << "" << "" << false;
     QTest::newRow("protected with our key") << "@ours"
-                                            << "pa=ss word";
+                                            << "pa=ss word" << false;
     QTest::newRow("damaged") << platform::SecretStore::marker() + "%%%not-base64"
-                             << "";
-    QTest::newRow("protected with another key") << foreign.protect(QStringLiteral("x")) << "";
+                             << "" << true;
+    QTest::newRow("protected with another key") << foreign.protect(QStringLiteral("x")) << ""
+                                                << true;
+    QTest::newRow("key file missing") << "@ours, key removed" << "" << true;
 }
 
 void RestoreTest::revealsModemPassword()
 {
     QFETCH(QString, stored);
     QFETCH(QString, expected);
+    QFETCH(bool, unreadable);
     WindowFixture fixture;
-    if (stored == QLatin1String("@ours"))
-        stored = platform::SecretStore(fixture.paths().keyFile).protect(expected);
+    if (stored.startsWith(QLatin1String("@ours"))) {
+        const bool removeKey = stored.endsWith(QLatin1String("key removed"));
+        stored = platform::SecretStore(fixture.paths().keyFile)
+                     .protect(removeKey ? QStringLiteral("lost") : expected);
+        if (removeKey)
+            QVERIFY(QFile::remove(fixture.paths().keyFile));
+    }
     fixture.writeConfig(stored.isNull() ? QString("APN=") : "ModemPassword=" + stored);
-    fixture.open();
+    TLinkset& window = fixture.open();
 
     QCOMPARE(fixture.control<QLineEdit>(QStringLiteral("EDTpsw"))->text(), expected);
     QCOMPARE(fixture.messageTexts(), QStringList());
+    QCOMPARE(window.savedPasswordUnreadable(), unreadable);
+
+    // The warning comes once the window is up, and only once.
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QStringList warning{QStringLiteral("The saved modem password could not be read. Type "
+                                             "it again before pressing Set.")};
+    if (unreadable) {
+        QTRY_COMPARE(fixture.messageTexts(), warning);
+        QCOMPARE(fixture.presenter.messages.front().kind, platform::MessageKind::Warning);
+        QCOMPARE(fixture.presenter.messages.front().caption, QStringLiteral("Notice"));
+    }
+    window.hide();
+    window.show();
+    QTest::qWait(20);
+    QCOMPARE(fixture.messageTexts(), unreadable ? warning : QStringList());
 }
 
 void RestoreTest::storesModemPasswordProtected()

@@ -3,7 +3,8 @@
 // simulated terminal on loopback and on a pseudo-terminal.
 
 #include "DeviceRig.h"
-#include "WirelessFixture.h"
+#include "wireless_fixture.h"
+#include "wireless_steps.h"
 
 #include "app/TypingLimit.h"
 #include "dialogs/IPConfig.h"
@@ -32,46 +33,6 @@ void fillPage(const WirelessFixture& f, std::uint16_t port)
     f.edit(QStringLiteral("DeviceIdEdt"))->setText(QStringLiteral("1"));
     f.edit(QStringLiteral("ComIDEdit"))->setText(QStringLiteral("7"));
     f.edit(QStringLiteral("BaudRateEdit"))->setText(QStringLiteral("115200"));
-}
-
-void setRecords(int key, const QString& packed)
-{
-    const std::array<QString*, 4> types{&WepKeyType1, &WepKeyType2, &WepKeyType3, &WepKeyType4};
-    const std::array<QString*, 4> texts{&WepKeyText1, &WepKeyText2, &WepKeyText3, &WepKeyText4};
-    const std::array<int*, 4> modes{&WepKeyMode1, &WepKeyMode2, &WepKeyMode3, &WepKeyMode4};
-    *types[key - 1] = packed.section(QLatin1Char(','), 0, 0);
-    *texts[key - 1] = packed.section(QLatin1Char(','), 1, 1);
-    *modes[key - 1] = packed.section(QLatin1Char(','), 2, 2).toInt();
-}
-
-// Steps separated by "|": "rs232", "disable", "nomask" (the address edit
-// without its mask), "set:Edit=text", "pick:List=n", "radio:n" (key radio),
-// "rec:n=type,text,mode" (key n's records).
-void play(const WirelessFixture& f, const QString& steps)
-{
-    for (const QString& step : steps.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
-        const QString verb = step.section(QLatin1Char(':'), 0, 0);
-        const QString argument = step.section(QLatin1Char(':'), 1);
-        const QString name = argument.section(QLatin1Char('='), 0, 0);
-        const QString value = argument.section(QLatin1Char('='), 1);
-        if (verb == QLatin1String("rs232"))
-            f.control<QRadioButton>(QStringLiteral("RS232Radio"))->setChecked(true);
-        else if (verb == QLatin1String("disable"))
-            f.control<QRadioButton>(QStringLiteral("DisableRadio"))->setChecked(true);
-        else if (verb == QLatin1String("nomask"))
-            f.edit(QStringLiteral("AddressIPEdt"))->setInputMask(QString());
-        else if (verb == QLatin1String("set"))
-            f.edit(name)->setText(value);
-        else if (verb == QLatin1String("pick"))
-            f.pick(name, value.toInt());
-        else if (verb == QLatin1String("radio"))
-            f.control<QRadioButton>(QStringLiteral("WepPasswordRadio") + argument)
-                ->setChecked(true);
-        else if (verb == QLatin1String("rec"))
-            setRecords(name.toInt(), value);
-        else
-            qFatal("unknown step %s", qPrintable(step));
-    }
 }
 
 void clickSet(const WirelessFixture& f)

@@ -3,7 +3,9 @@
 // active/disabled; the key rules applied when a key edit is left; and the
 // two checks the apply runs on the keys.
 
-#include "WirelessFixture.h"
+#include "key_records.h"
+#include "wireless_fixture.h"
+#include "wireless_steps.h"
 
 #include "app/TypingLimit.h"
 
@@ -52,31 +54,6 @@ QString pageState(const WirelessFixture& f)
         .arg(flag(f.control(QStringLiteral("GroupBox2"))), limits.trimmed());
 }
 
-// Steps separated by blanks: "model:N", "auth:N", "enc:N", "format:N" pick
-// item N of that list; "radio:N" checks key radio N; "disable", "active".
-void play(const WirelessFixture& f, const QString& steps)
-{
-    static const QHash<QString, QString> lists{{"model", "WirelessModelCob"},
-                                               {"auth", "AuthenticationTypeCob"},
-                                               {"enc", "WepEncryptCob"},
-                                               {"format", "PasswordModeCob"}};
-    for (const QString& step : steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString verb = step.section(QLatin1Char(':'), 0, 0);
-        const int number = step.section(QLatin1Char(':'), 1, 1).toInt();
-        if (lists.contains(verb))
-            f.pick(lists[verb], number);
-        else if (verb == QLatin1String("radio"))
-            f.control<QRadioButton>(QStringLiteral("WepPasswordRadio%1").arg(number))
-                ->setChecked(true);
-        else if (verb == QLatin1String("disable"))
-            f.control<QRadioButton>(QStringLiteral("DisableRadio"))->setChecked(true);
-        else if (verb == QLatin1String("active"))
-            f.control<QRadioButton>(QStringLiteral("ActiveRadio"))->setChecked(true);
-        else
-            qFatal("unknown step %s", qPrintable(step));
-    }
-}
-
 const QString Infra = QStringLiteral("OPEN/SHARED/WEPAUTO/WPAPSK/WPA2PSK");
 const QString Adhoc = QStringLiteral("OPEN/SHARED/WPANONE/WEPAUTO");
 
@@ -115,7 +92,7 @@ void WirelessPageTest::followsPicks_data()
     QTest::newRow("model ad-hoc: its own list")
         << "model:1" << Adhoc + "@0 NONE/WEP@1 " + wep + " limit=10 10 10 10";
     QTest::newRow("model change overrides WPA")
-        << "auth:3 model:1" << Adhoc + "@0 NONE/WEP@1 " + wep + " limit=10 10 10 10";
+        << "auth:3|model:1" << Adhoc + "@0 NONE/WEP@1 " + wep + " limit=10 10 10 10";
     QTest::newRow("WPAPSK: TKIP/AES, WPA layout")
         << "auth:3" << Infra + "@3 TKIP/AES@0 keys=0000 wep=000000 wpa=11 g=11 limit=10 10 10 10";
     QTest::newRow("WPA2PSK: WPA layout")
@@ -123,48 +100,48 @@ void WirelessPageTest::followsPicks_data()
     QTest::newRow("SHARED: WEP layout")
         << "auth:1" << Infra + "@1 NONE/WEP@1 " + wep + " limit=10 10 10 10";
     QTest::newRow("OPEN picks WEP, not NONE")
-        << "auth:3 auth:0" << Infra + "@0 NONE/WEP@1 " + wep + " limit=10 10 10 10";
+        << "auth:3|auth:0" << Infra + "@0 NONE/WEP@1 " + wep + " limit=10 10 10 10";
     QTest::newRow("ad-hoc third item WPANONE: WPA")
-        << "model:1 auth:2"
+        << "model:1|auth:2"
         << Adhoc + "@2 TKIP/AES@0 keys=0000 wep=000000 wpa=11 g=11 limit=10 10 10 10";
     QTest::newRow("ad-hoc fourth item WEPAUTO: WEP")
-        << "model:1 auth:2 auth:3" << Adhoc + "@3 NONE/WEP@1 " + wep + " limit=10 10 10 10";
+        << "model:1|auth:2|auth:3" << Adhoc + "@3 NONE/WEP@1 " + wep + " limit=10 10 10 10";
     QTest::newRow("NONE moves SHARED back to OPEN, no-key layout")
-        << "auth:1 enc:0"
+        << "auth:1|enc:0"
         << Infra + "@0 NONE/WEP@0 keys=0000 wep=000000 wpa=00 g=11 limit=10 10 10 10";
     QTest::newRow("AES keeps WPA and the authentication")
-        << "auth:4 enc:1"
+        << "auth:4|enc:1"
         << Infra + "@4 TKIP/AES@1 keys=0000 wep=000000 wpa=11 g=11 limit=10 10 10 10";
     QTest::newRow("ad-hoc TKIP keeps WPA")
-        << "model:1 auth:2 enc:0"
+        << "model:1|auth:2|enc:0"
         << Adhoc + "@2 TKIP/AES@0 keys=0000 wep=000000 wpa=11 g=11 limit=10 10 10 10";
     QTest::newRow("WEP after NONE: WEP layout")
         << "enc:1" << Infra + "@0 NONE/WEP@1 " + wep + " limit=10 10 10 10";
     QTest::newRow("format 26, then a model pick keeps 26")
-        << "format:1 model:0" << Infra + "@0 NONE/WEP@1 " + wep + " limit=26 26 26 26";
+        << "format:1|model:0" << Infra + "@0 NONE/WEP@1 " + wep + " limit=26 26 26 26";
     QTest::newRow("format 5 ASCII")
         << "format:2" << Infra + "@0 NONE/WEP@0 keys=0000 wep=000000 wpa=00 g=11 limit=5 5 5 5";
     QTest::newRow("format 13 ASCII")
         << "format:3" << Infra + "@0 NONE/WEP@0 keys=0000 wep=000000 wpa=00 g=11 limit=13 13 13 13";
     QTest::newRow("radio 3 stays through WPAPSK")
-        << "model:0 radio:3 auth:3"
+        << "model:0|radio:3|auth:3"
         << Infra + "@3 TKIP/AES@0 keys=0010 wep=000000 wpa=11 g=11 limit=10 10 10 10";
     QTest::newRow("radio 3 cleared by a model pick")
-        << "model:0 radio:3 model:0" << Infra + "@0 NONE/WEP@1 " + wep + " limit=10 10 10 10";
+        << "model:0|radio:3|model:0" << Infra + "@0 NONE/WEP@1 " + wep + " limit=10 10 10 10";
     QTest::newRow("radio 3 stays through NONE")
-        << "model:0 radio:3 enc:0"
+        << "model:0|radio:3|enc:0"
         << Infra + "@0 NONE/WEP@0 keys=0010 wep=000000 wpa=00 g=11 limit=10 10 10 10";
     QTest::newRow("Disable keeps the controls' own flags and GroupBox2")
-        << "model:0 format:2 disable"
+        << "model:0|format:2|disable"
         << Infra + "@0 NONE/WEP@1 keys=1000 wep=011111 wpa=00 g=01 limit=5 5 5 5";
     QTest::newRow("Disable, Active with NONE: both groups off")
-        << "model:0 enc:0 disable active"
+        << "model:0|enc:0|disable|active"
         << Infra + "@0 NONE/WEP@0 keys=0000 wep=000000 wpa=00 g=11 limit=10 10 10 10";
     QTest::newRow("Disable, Active with WPAPSK: only WPA")
-        << "auth:3 disable active"
+        << "auth:3|disable|active"
         << Infra + "@3 TKIP/AES@0 keys=0000 wep=000000 wpa=11 g=11 limit=10 10 10 10";
     QTest::newRow("Disable, Active with SHARED/WEP: only WEP")
-        << "auth:1 disable active" << Infra + "@1 NONE/WEP@1 " + wep + " limit=10 10 10 10";
+        << "auth:1|disable|active" << Infra + "@1 NONE/WEP@1 " + wep + " limit=10 10 10 10";
 }
 
 void WirelessPageTest::followsPicks()
@@ -183,7 +160,7 @@ void WirelessPageTest::typingLimitLeavesLongerText()
 {
     WirelessFixture f;
     f.openPage();
-    play(f, QStringLiteral("model:0 format:1"));
+    play(f, QStringLiteral("model:0|format:1"));
     QLineEdit* key = f.keyEdit(1);
     const QString key26 = QStringLiteral("0123456789abcdef0123456789");
     QTest::keyClicks(key, key26 + QStringLiteral("XY"));
@@ -247,38 +224,6 @@ void WirelessPageTest::recordsLeftKey_data()
                                                 << "0, ab ,2";
 }
 
-namespace
-{
-struct RecordRefs {
-    QString* type;
-    QString* text;
-    int* mode;
-};
-
-RecordRefs records(int key)
-{
-    const std::array<RecordRefs, 4> all{{{&WepKeyType1, &WepKeyText1, &WepKeyMode1},
-                                         {&WepKeyType2, &WepKeyText2, &WepKeyMode2},
-                                         {&WepKeyType3, &WepKeyText3, &WepKeyMode3},
-                                         {&WepKeyType4, &WepKeyText4, &WepKeyMode4}}};
-    return all[key - 1];
-}
-
-void setRecords(int key, const QString& packed)
-{
-    const RecordRefs r = records(key);
-    *r.type = packed.section(QLatin1Char(','), 0, 0);
-    *r.text = packed.section(QLatin1Char(','), 1, 1);
-    *r.mode = packed.section(QLatin1Char(','), 2, 2).toInt();
-}
-
-QString recordsText(int key)
-{
-    const RecordRefs r = records(key);
-    return *r.type + QLatin1Char(',') + *r.text + QLatin1Char(',') + QString::number(*r.mode);
-}
-} // namespace
-
 // The key is left by moving the focus to the next control, as the user does.
 void WirelessPageTest::recordsLeftKey()
 {
@@ -288,7 +233,7 @@ void WirelessPageTest::recordsLeftKey()
     QFETCH(QString, text);
     WirelessFixture f;
     f.openPage();
-    play(f, QStringLiteral("model:0 radio:2"));
+    play(f, QStringLiteral("model:0|radio:2"));
     f.list(QStringLiteral("PasswordModeCob"))->setCurrentIndex(format);
     setRecords(key, before);
     QLineEdit* edit = f.keyEdit(key);
@@ -373,7 +318,7 @@ void WirelessPageTest::collectsKeyProblems_data()
         << "model:0" << QStringList{"0,abcd,2", "1,abcde,2", "0,abc,3", empty}
         << QStringList{"p1=2", "p3=3"};
     QTest::newRow("judged by the recorded format, not the current one")
-        << "model:0 format:0" << QStringList{"0,0123456789abcdef0123456789,1", empty, empty, empty}
+        << "model:0|format:0" << QStringList{"0,0123456789abcdef0123456789,1", empty, empty, empty}
         << QStringList{};
     QTest::newRow("key 4 too") << "model:0" << QStringList{empty, empty, empty, "0,0123,1"}
                                << QStringList{"p4=1"};
@@ -382,7 +327,7 @@ void WirelessPageTest::collectsKeyProblems_data()
     QTest::newRow("no-key layout: empty")
         << "" << QStringList{"0,,0", empty, empty, empty} << QStringList{};
     QTest::newRow("Disable: empty")
-        << "model:0 disable" << QStringList{"0,,0", empty, empty, empty} << QStringList{};
+        << "model:0|disable" << QStringList{"0,,0", empty, empty, empty} << QStringList{};
 }
 
 void WirelessPageTest::collectsKeyProblems()
@@ -417,20 +362,20 @@ void WirelessPageTest::checksSelectedKeyLength_data()
     QTest::newRow("key 1 of 9 under format 0")
         << "model:0" << nine << true << "can not less 10 " << 1;
     QTest::newRow("key 3 of 26 under format 1")
-        << "model:0 format:1 radio:3" << QStringList{"", "", "0123456789abcdef0123456789", ""}
+        << "model:0|format:1|radio:3" << QStringList{"", "", "0123456789abcdef0123456789", ""}
         << false << "" << 0;
     QTest::newRow("key 2 short under format 2")
-        << "model:0 format:2 radio:2" << QStringList{"", "abcd", "", ""} << true
+        << "model:0|format:2|radio:2" << QStringList{"", "abcd", "", ""} << true
         << "can not less 5 " << 2;
     QTest::newRow("empty key 4 under format 3")
-        << "model:0 format:3 radio:4" << QStringList{"abc", "abc", "abc", ""} << true
+        << "model:0|format:3|radio:4" << QStringList{"abc", "abc", "abc", ""} << true
         << "can not less 13 " << 4;
     QTest::newRow("long key passes")
         << "model:0" << QStringList{"0123456789abc", "", "", ""} << false << "" << 0;
     // Radio 3 stays checked in the WPA layout and still takes part; its edit
     // cannot take the focus there.
     QTest::newRow("radio left checked under WPA")
-        << "model:0 radio:3 auth:3" << QStringList{"", "", "abc", ""} << true << "can not less 10 "
+        << "model:0|radio:3|auth:3" << QStringList{"", "", "abc", ""} << true << "can not less 10 "
         << 0;
 }
 

@@ -4,29 +4,13 @@
 
 #include "CliRun.h"
 #include "DeviceRig.h"
+#include "control_settings.h"
 
 #include <QDir>
 #include <QTest>
 
 namespace
 {
-
-// "Control=value" lines: edits take the text, lists the position, check
-// boxes and radio buttons "on" or "off".
-void setControls(WindowFixture& fixture, const QStringList& settings)
-{
-    for (const QString& setting : settings) {
-        const QString name = setting.section('=', 0, 0);
-        const QString value = setting.section('=', 1);
-        QWidget* control = fixture.control(name);
-        if (auto* edit = qobject_cast<QLineEdit*>(control))
-            edit->setText(value);
-        else if (auto* list = qobject_cast<QComboBox*>(control))
-            list->setCurrentIndex(value.toInt());
-        else if (auto* button = qobject_cast<QAbstractButton*>(control))
-            button->setChecked(value == QLatin1String("on"));
-    }
-}
 
 // No value with blanks at either end: the settings file does not keep them,
 // so the window itself would send them trimmed after its next start.

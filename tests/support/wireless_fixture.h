@@ -3,22 +3,13 @@
 // the (normally hidden) wireless tab brought up, IPconfig.ini in the test's
 // own directory, and the per-key records back at their start values.
 
-#include "WindowFixture.h"
+#include "key_records.h"
+#include "window_fixture.h"
 
 #include "dialogs/IpConfigFile.h"
 
 #include <QComboBox>
 #include <QTabWidget>
-
-inline void resetKeyRecords()
-{
-    for (QString* type : {&WepKeyType1, &WepKeyType2, &WepKeyType3, &WepKeyType4})
-        *type = QStringLiteral("0");
-    for (QString* text : {&WepKeyText1, &WepKeyText2, &WepKeyText3, &WepKeyText4})
-        text->clear();
-    for (int* mode : {&WepKeyMode1, &WepKeyMode2, &WepKeyMode3, &WepKeyMode4})
-        *mode = 4;
-}
 
 class WirelessFixture : public WindowFixture
 {
