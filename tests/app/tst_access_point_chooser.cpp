@@ -2,7 +2,7 @@
 // used, what a missing or damaged carrier list does to it, and what "Use" and
 // "My access point is not listed" leave on the page.
 
-#include "WindowFixture.h"
+#include "window_fixture.h"
 
 #include "app/AccessPointChooser.h"
 #include "dialogs/AccessPointFill.h"

@@ -44,12 +44,12 @@ QStringList keysOf(const QStringList& options)
 }
 
 // The journal of "&Set" on a device that held none of the values, from the
-// disable on: the window's own sequence.
+// disable on: the window's own sequence (secret values masked by the journal).
 QStringList setSteps(const QStringList& options)
 {
     QStringList steps = {"1003", "11 ~OS"};
     for (const QString& option : options)
-        steps << "11 " + option.section('=', 0, 0) << "12 " + option;
+        steps << "11 " + option.section('=', 0, 0) << "12 " + journalledOption(option);
     return steps << "1004" << "1002" << "1002" << "1014" << "2" << "disconnect";
 }
 
