@@ -96,7 +96,8 @@ ApplyPlan planApply(const ApplyRequest& request, const QString& keyFile, QIODevi
         const DeviceParse device = parseDevice(request.device);
         if (!device.address)
             return refused(QStringLiteral("--device: ") + device.error);
-        rows << Row{QString(), request.device, *device.address, request.deviceNumber, QString(), {}};
+        rows << Row{QString(), request.device, *device.address, request.deviceNumber, QString(),
+                    {}};
     } else {
         const InventoryLoad inventory =
             loadInventory(request.inventory, request.deviceNumber, keyFile);
@@ -105,8 +106,13 @@ ApplyPlan planApply(const ApplyRequest& request, const QString& keyFile, QIODevi
         if (inventory.rows->isEmpty())
             return refused(QStringLiteral("inventory %1: lists no device").arg(request.inventory));
         for (const InventoryRow& row : *inventory.rows)
-            rows << Row{QStringLiteral("inventory %1 line %2: ").arg(request.inventory).arg(row.line),
-                        row.device, row.address, row.deviceNumber, row.name, row.overrides};
+            rows << Row{
+                QStringLiteral("inventory %1 line %2: ").arg(request.inventory).arg(row.line),
+                row.device,
+                row.address,
+                row.deviceNumber,
+                row.name,
+                row.overrides};
     }
 
     QList<DeviceAddress> addresses;
@@ -114,7 +120,8 @@ ApplyPlan planApply(const ApplyRequest& request, const QString& keyFile, QIODevi
         addresses << row.address;
     const auto serialPaths = SerialPathMap::assign(addresses);
     if (!serialPaths)
-        return refused(QStringLiteral("too many serial devices: no COM number is left to map them to"));
+        return refused(
+            QStringLiteral("too many serial devices: no COM number is left to map them to"));
     serialPaths->exportToEnvironment();
 
     ApplyPlan plan;
@@ -172,7 +179,8 @@ int runApply(const ApplyRequest& request, const QString& keyFile, QIODevice& sta
     QList<WireJob> jobs;
     for (const DevicePlan& device : plan.devices)
         jobs << WireJob{device.target.address.wire(), [&sink, &device, &mode] {
-                            sink.record(interrupted() ? notStarted(device) : applyToDevice(device, mode));
+                            sink.record(interrupted() ? notStarted(device)
+                                                      : applyToDevice(device, mode));
                         }};
     const PoolRun run = runOnWorkers(jobs, files.jobs);
     if (run.workersStarted < run.workersWanted)

@@ -146,8 +146,8 @@ CommandLine parseCommandLine(const QStringList& arguments)
             const auto text = value();
             if (!text || text->isEmpty())
                 return error(QStringLiteral("%1 needs a value").arg(name));
-            QString& target = name == QLatin1String("--profile")  ? apply.profile
-                              : name == QLatin1String("--device") ? apply.device
+            QString& target = name == QLatin1String("--profile")     ? apply.profile
+                              : name == QLatin1String("--device")    ? apply.device
                               : name == QLatin1String("--inventory") ? apply.inventory
                                                                      : apply.report;
             if (!target.isEmpty())
@@ -177,7 +177,8 @@ CommandLine parseCommandLine(const QStringList& arguments)
             if (text) {
                 const auto seconds = positive(*text, 86400);
                 if (!seconds)
-                    return error(QStringLiteral("--verify takes a number of seconds from 1 to 86400"));
+                    return error(
+                        QStringLiteral("--verify takes a number of seconds from 1 to 86400"));
                 apply.verifySeconds = *seconds;
             }
         } else {
@@ -194,11 +195,13 @@ CommandLine parseCommandLine(const QStringList& arguments)
     if (!positionals.isEmpty())
         return error(QStringLiteral("unexpected argument '%1'").arg(positionals.first()));
     if (result.apply.profile.isEmpty())
-        return error(QStringLiteral("apply needs --profile FILE (or - for JSON on standard input)"));
+        return error(
+            QStringLiteral("apply needs --profile FILE (or - for JSON on standard input)"));
     if (result.apply.device.isEmpty() == result.apply.inventory.isEmpty())
         return error(QStringLiteral("apply needs either --device DEVICE or --inventory FILE"));
     if (result.apply.profile == QLatin1String("-") && result.apply.inventory == QLatin1String("-"))
-        return error(QStringLiteral("the profile and the inventory cannot both come from standard input"));
+        return error(
+            QStringLiteral("the profile and the inventory cannot both come from standard input"));
     return result;
 }
 

@@ -12,9 +12,9 @@ namespace
 {
 
 // The rates a serial line can be set to; the library refuses any other.
-constexpr std::array<std::int32_t, 14> StandardBaudRates = {
-    1200,   1800,   2400,   4800,   9600,   19200,  38400,
-    57600,  115200, 230400, 460800, 500000, 576000, 921600};
+constexpr std::array<std::int32_t, 14> StandardBaudRates = {1200,   1800,   2400,   4800,   9600,
+                                                            19200,  38400,  57600,  115200, 230400,
+                                                            460800, 500000, 576000, 921600};
 
 std::optional<std::int64_t> decimal(const QString& text)
 {

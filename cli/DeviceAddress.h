@@ -17,7 +17,7 @@ struct DeviceAddress {
     enum class Kind { Tcp, ComPort, DevicePath };
 
     Kind kind = Kind::Tcp;
-    QString host;      // Tcp: the address in plain dotted form
+    QString host; // Tcp: the address in plain dotted form
     std::uint16_t port = DefaultTcpPort;
     int comNumber = 0; // ComPort: 1..256
     QString path;      // DevicePath: as given

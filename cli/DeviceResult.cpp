@@ -26,7 +26,8 @@ QByteArray reportLine(const DeviceResult& result, bool withDiff)
 {
     QJsonObject line;
     line.insert(QStringLiteral("device"), result.device);
-    line.insert(QStringLiteral("name"), result.name.isEmpty() ? QJsonValue() : QJsonValue(result.name));
+    line.insert(QStringLiteral("name"),
+                result.name.isEmpty() ? QJsonValue() : QJsonValue(result.name));
     line.insert(QStringLiteral("status"), statusName(result.status));
     line.insert(QStringLiteral("changed_keys"), QJsonArray::fromStringList(result.changedKeys));
     line.insert(QStringLiteral("failed_keys"), QJsonArray::fromStringList(result.failedKeys));

@@ -47,7 +47,8 @@ Comparison compare(DeviceLink& link, const QStringList& options)
         if (reading.holds(entry.value))
             continue;
         result.differing << entry.key;
-        result.diff << KeyDiff{entry.key, shown(entry.key, reading.value), shown(entry.key, entry.value)};
+        result.diff << KeyDiff{entry.key, shown(entry.key, reading.value),
+                               shown(entry.key, entry.value)};
     }
     return result;
 }
@@ -151,8 +152,8 @@ void run(const DevicePlan& plan, const RunMode& mode, DeviceResult& result)
     result.failedKeys = missing.differing;
     result.errorMessage = QStringLiteral("Set fail!");
     if (!missing.differing.isEmpty())
-        result.errorMessage += QStringLiteral(" Not on the device: ") +
-                               missing.differing.join(QStringLiteral(", "));
+        result.errorMessage +=
+            QStringLiteral(" Not on the device: ") + missing.differing.join(QStringLiteral(", "));
 }
 
 } // namespace

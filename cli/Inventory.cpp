@@ -38,8 +38,8 @@ CsvParse splitCsv(const QString& text)
     CsvParse result;
     CsvRecord record;
     QString field;
-    bool quoted = false;     // inside a quoted field
-    bool wasQuoted = false;  // the current field was quoted and has closed
+    bool quoted = false;    // inside a quoted field
+    bool wasQuoted = false; // the current field was quoted and has closed
     bool recordHasText = false;
     int line = 1;
     record.line = 1;
@@ -79,7 +79,8 @@ CsvParse splitCsv(const QString& text)
             endField();
             recordHasText = true;
         } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            if (c == QLatin1Char('\r') && i + 1 < text.size() &&
+                text.at(i + 1) == QLatin1Char('\n'))
                 ++i;
             endRecord();
             ++line;
@@ -117,8 +118,9 @@ CsvParse splitCsv(const QString& text)
 
 InventoryLoad failure(const QString& source, int line, int column, const QString& message)
 {
-    const QString where = column > 0 ? QStringLiteral("%1 line %2 column %3: ").arg(source).arg(line).arg(column)
-                                     : QStringLiteral("%1 line %2: ").arg(source).arg(line);
+    const QString where =
+        column > 0 ? QStringLiteral("%1 line %2 column %3: ").arg(source).arg(line).arg(column)
+                   : QStringLiteral("%1 line %2: ").arg(source).arg(line);
     return InventoryLoad{std::nullopt, QStringLiteral("inventory ") + where + message};
 }
 
@@ -141,17 +143,18 @@ InventoryLoad parseInventory(const QByteArray& csv, const QString& source,
     if (!parsed.error.isEmpty())
         return failure(source, parsed.errorLine, parsed.errorColumn, parsed.error);
     if (parsed.records.isEmpty())
-        return failure(source, 1, 0, QStringLiteral("no header (the first line names the columns, "
-                                                     "one of them \"device\")"));
+        return failure(source, 1, 0,
+                       QStringLiteral("no header (the first line names the columns, "
+                                      "one of them \"device\")"));
 
     const CsvRecord& header = parsed.records.first();
     Columns columns;
     for (int i = 0; i < header.fields.size(); ++i) {
         const QString name = header.fields.at(i).trimmed();
-        int* fixed = name == DeviceColumn ? &columns.device
+        int* fixed = name == DeviceColumn   ? &columns.device
                      : name == NumberColumn ? &columns.number
-                     : name == NameColumn ? &columns.name
-                                          : nullptr;
+                     : name == NameColumn   ? &columns.name
+                                            : nullptr;
         const bool known = fixed || profileKeys().contains(name);
         if (!known)
             return failure(source, header.line, i + 1,
@@ -168,7 +171,8 @@ InventoryLoad parseInventory(const QByteArray& csv, const QString& source,
             columns.overrides << std::pair{i, name};
     }
     if (columns.device < 0)
-        return failure(source, header.line, 0, QStringLiteral("the header has no \"device\" column"));
+        return failure(source, header.line, 0,
+                       QStringLiteral("the header has no \"device\" column"));
 
     QList<InventoryRow> rows;
     QHash<QString, int> firstLineOf; // wire + device number -> line
@@ -217,9 +221,9 @@ InventoryLoad parseInventory(const QByteArray& csv, const QString& source,
 
         // On TCP/IP the device number is not on the wire: the endpoint alone
         // names the device. A serial line may carry several numbered devices.
-        const QString identity = row.address.wire() +
-                                 (row.address.serial() ? QStringLiteral(" #%1").arg(row.deviceNumber)
-                                                       : QString());
+        const QString identity =
+            row.address.wire() +
+            (row.address.serial() ? QStringLiteral(" #%1").arg(row.deviceNumber) : QString());
         if (const auto seen = firstLineOf.constFind(identity); seen != firstLineOf.cend())
             return failure(source, record.line, columns.device + 1,
                            QStringLiteral("device %1 is listed twice (first on line %2)")
@@ -236,7 +240,8 @@ InventoryLoad loadInventory(const QString& path, std::uint16_t defaultDeviceNumb
 {
     QFile file(path);
     if (QFileInfo(path).isDir())
-        return InventoryLoad{std::nullopt, QStringLiteral("inventory %1: is a directory").arg(path)};
+        return InventoryLoad{std::nullopt,
+                             QStringLiteral("inventory %1: is a directory").arg(path)};
     if (!file.open(QIODevice::ReadOnly))
         return InventoryLoad{std::nullopt,
                              QStringLiteral("inventory %1: %2").arg(path, file.errorString())};

@@ -16,12 +16,12 @@ namespace cli
 {
 
 struct InventoryRow {
-    int line = 0;        // in the file, from 1
-    QString device;      // as written
+    int line = 0;   // in the file, from 1
+    QString device; // as written
     DeviceAddress address;
     std::uint16_t deviceNumber = 1;
     QString name;
-    Profile overrides;   // clear values
+    Profile overrides; // clear values
 };
 
 struct InventoryLoad {

@@ -6,9 +6,9 @@ namespace cli
 {
 
 struct FilesForJobs {
-    int jobs = 0;          // what can run at once
-    long long limit = 0;   // the open-files limit now in force
-    bool reduced = false;  // jobs is below what was asked for
+    int jobs = 0;         // what can run at once
+    long long limit = 0;  // the open-files limit now in force
+    bool reduced = false; // jobs is below what was asked for
 };
 
 // Descriptors the program needs besides its links (standard streams, the

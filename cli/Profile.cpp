@@ -112,7 +112,8 @@ ProfileLoad loadIniProfile(const QString& path, const QString& keyFile)
             continue;
         const QString key = canonicalProfileKey(written);
         if (key.isEmpty())
-            return failure(QStringLiteral("profile %1: unknown key '%2' in [Config]").arg(path, written));
+            return failure(
+                QStringLiteral("profile %1: unknown key '%2' in [Config]").arg(path, written));
         if (profile.contains(key))
             continue; // the first of two equal keys wins, as in the window
         profile.insert(key, ini.readString(ConfigSection, key));
@@ -126,7 +127,8 @@ ProfileLoad loadIniProfile(const QString& path, const QString& keyFile)
     return ProfileLoad{profile, QString()};
 }
 
-ProfileLoad loadJsonProfile(const QByteArray& json, const QString& keyFile, const QString& sourceName)
+ProfileLoad loadJsonProfile(const QByteArray& json, const QString& keyFile,
+                            const QString& sourceName)
 {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
@@ -143,13 +145,15 @@ ProfileLoad loadJsonProfile(const QByteArray& json, const QString& keyFile, cons
         if (linkKeys().contains(it.key()))
             continue;
         if (!profileKeys().contains(it.key()))
-            return failure(QStringLiteral("profile %1: unknown key '%2'").arg(sourceName, it.key()));
+            return failure(
+                QStringLiteral("profile %1: unknown key '%2'").arg(sourceName, it.key()));
         const auto text = jsonText(it.value(), isNumericKey(it.key()));
         if (!text)
             return failure(QStringLiteral("profile %1: %2: must be %3")
                                .arg(sourceName, it.key(),
-                                    isNumericKey(it.key()) ? QStringLiteral("a text or a whole number")
-                                                           : QStringLiteral("a text")));
+                                    isNumericKey(it.key())
+                                        ? QStringLiteral("a text or a whole number")
+                                        : QStringLiteral("a text")));
         profile.insert(it.key(), *text);
     }
     if (profile.contains(PasswordKey)) {

@@ -49,7 +49,8 @@ ModemFields restore(const Profile& profile)
     fields.dialNumber = profile.value(QStringLiteral("ModemDialNumber"));
     fields.authServer = profile.value(QStringLiteral("~AuthServer")) == QLatin1String("1");
     // "IPType" is the designed choice; only "4" selects "DNSType".
-    fields.dnsType = profile.value(QStringLiteral("RadioButtonAuthServerIPType")) == QLatin1String("4");
+    fields.dnsType =
+        profile.value(QStringLiteral("RadioButtonAuthServerIPType")) == QLatin1String("4");
     fields.addressType = !fields.dnsType;
     if (!fields.authServer)
         return fields;
@@ -100,8 +101,9 @@ QString concernedKey(const ModemFields& fields, const ModemCheckFailure& failure
     // too far out) cannot be read.
     if (failure.message.text.startsWith(QLatin1String("DialNumber")))
         return QStringLiteral("ModemDialNumber");
-    for (const auto& [key, text] : {std::pair{QStringLiteral("RedialTimeInterval"), fields.redialInterval},
-                                    std::pair{QStringLiteral("RedialCount"), fields.redialCount}})
+    for (const auto& [key, text] :
+         {std::pair{QStringLiteral("RedialTimeInterval"), fields.redialInterval},
+          std::pair{QStringLiteral("RedialCount"), fields.redialCount}})
         if (text.isEmpty() || noNumber(text))
             return key;
     if (fields.autoUpLogTime.isEmpty() || noNumber(fields.autoUpLogTime))

@@ -40,8 +40,9 @@ void appendMissing(QStringList& keys, const QString& key)
 const QStringList& linkKeys()
 {
     static const QStringList keys = {
-        QStringLiteral("locatIP"), QStringLiteral("Port"),     QStringLiteral("DeviceID"),
-        QStringLiteral("COMPort"), QStringLiteral("Baudrate"), QStringLiteral("RadioButtonconnectconfig"),
+        QStringLiteral("locatIP"),  QStringLiteral("Port"),
+        QStringLiteral("DeviceID"), QStringLiteral("COMPort"),
+        QStringLiteral("Baudrate"), QStringLiteral("RadioButtonconnectconfig"),
     };
     return keys;
 }
@@ -95,11 +96,16 @@ bool isSecretKey(const QString& key)
 bool isNumericKey(const QString& key)
 {
     static const QStringList numeric = {
-        QStringLiteral("~MODEM"),        QStringLiteral("ConnectMODEM"),
-        QStringLiteral("RedialTimeInterval"), QStringLiteral("RedialCount"),
-        QStringLiteral("ModemKeepLive"), QStringLiteral("AutoUPLogTime"),
-        QStringLiteral("AuthServerCheckMode"), QStringLiteral("AuthServerREQ"),
-        QStringLiteral("ASTimeOut"),     QStringLiteral("~AuthServer"),
+        QStringLiteral("~MODEM"),
+        QStringLiteral("ConnectMODEM"),
+        QStringLiteral("RedialTimeInterval"),
+        QStringLiteral("RedialCount"),
+        QStringLiteral("ModemKeepLive"),
+        QStringLiteral("AutoUPLogTime"),
+        QStringLiteral("AuthServerCheckMode"),
+        QStringLiteral("AuthServerREQ"),
+        QStringLiteral("ASTimeOut"),
+        QStringLiteral("~AuthServer"),
         QStringLiteral("RadioButtonAuthServerIPType"),
     };
     return numeric.contains(key);

@@ -26,7 +26,8 @@ std::optional<SerialPathMap> SerialPathMap::assign(const QList<DeviceAddress>& a
     SerialPathMap map;
     int candidate = HighestComNumber;
     for (const DeviceAddress& address : addresses) {
-        if (address.kind != DeviceAddress::Kind::DevicePath || map.numberOfPath_.contains(address.path))
+        if (address.kind != DeviceAddress::Kind::DevicePath ||
+            map.numberOfPath_.contains(address.path))
             continue;
         while (candidate > 0 && (taken.contains(candidate) ||
                                  qEnvironmentVariableIsSet(variableName(candidate).constData())))

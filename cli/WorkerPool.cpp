@@ -70,8 +70,8 @@ PoolRun runOnWorkers(QList<WireJob> jobs, int workers, std::size_t stackBytes)
         queue.groups[*found].push_back(std::move(job.run));
     }
 
-    const int wanted = static_cast<int>(std::min<std::size_t>(
-        static_cast<std::size_t>(std::max(workers, 1)), queue.groups.size()));
+    const int wanted = static_cast<int>(
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(workers, 1)), queue.groups.size()));
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     pthread_attr_setstacksize(&attributes, std::max<std::size_t>(stackBytes, PTHREAD_STACK_MIN));

@@ -30,7 +30,6 @@ std::size_t workerStackBytes();
 // and never more than there are distinct wires. When the system refuses a
 // thread the jobs go to the workers it did start (at least the caller's own
 // thread runs them).
-PoolRun runOnWorkers(QList<WireJob> jobs, int workers,
-                     std::size_t stackBytes = workerStackBytes());
+PoolRun runOnWorkers(QList<WireJob> jobs, int workers, std::size_t stackBytes = workerStackBytes());
 
 } // namespace cli

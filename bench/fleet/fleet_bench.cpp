@@ -77,9 +77,8 @@ class Fleet
         if (fleetMode) {
             auto terminal = std::make_unique<quillon::testing::TerminalProcess>();
             std::string error;
-            if (!terminal->start({"--fleet", std::to_string(devices), "--listen",
-                                  address(0) + ":0"},
-                                 &error))
+            if (!terminal->start(
+                    {"--fleet", std::to_string(devices), "--listen", address(0) + ":0"}, &error))
                 fail(error);
             for (int i = 0; i < devices; ++i)
                 devices_ << QString::fromStdString(address(i) + ":" +
@@ -102,7 +101,8 @@ class Fleet
   private:
     [[noreturn]] static void fail(const std::string& error)
     {
-        std::fprintf(stderr, "fleet_bench: cannot start the simulated devices: %s\n", error.c_str());
+        std::fprintf(stderr, "fleet_bench: cannot start the simulated devices: %s\n",
+                     error.c_str());
         std::exit(1);
     }
 
@@ -221,7 +221,8 @@ int main(int argc, char** argv)
         const CliRun run = runCli({"apply", "--profile", dir.filePath("profile.ini").toStdString(),
                                    "--device", one.devices().first().toStdString()});
         if (run.exitCode != 0) {
-            std::fprintf(stderr, "fleet_bench: the single-device apply failed (%d)\n", run.exitCode);
+            std::fprintf(stderr, "fleet_bench: the single-device apply failed (%d)\n",
+                         run.exitCode);
             return 1;
         }
         singles.push_back(run.seconds);
@@ -244,7 +245,7 @@ int main(int argc, char** argv)
         return 0;
     bool sixteenComplete = false;
     const CliRun sixteen = applyToFleet(dir, devices, 16, fleetMode, sixteenComplete);
-    const double bound = 16.0 / single;              // devices per second the pacing allows
+    const double bound = 16.0 / single; // devices per second the pacing allows
     const double throughput = devices / sixteen.seconds;
     std::printf("%d devices, --jobs 16       %7.2f s  = %.2f devices/s, %.1f %% of the pacing "
                 "bound %.2f/s (goal >= 90 %%)  peak RSS %.1f MB  report %s\n",

@@ -27,9 +27,10 @@ struct CliRun {
     }
 };
 
-inline CliRun runCli(const QStringList& arguments, const QByteArray& input = QByteArray(),
-                     const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
-                     int limitMs = 120000)
+inline CliRun
+runCli(const QStringList& arguments, const QByteArray& input = QByteArray(),
+       const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+       int limitMs = 120000)
 {
     QProcess process;
     process.setProcessEnvironment(environment);

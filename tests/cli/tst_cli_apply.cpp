@@ -27,13 +27,22 @@ const QByteArray ProfileIni = "[Config]\n"
                               "RadioButtonAuthServerIPType=3\n";
 
 // What "&Set" sends for that page, in its order.
-const QStringList ProfileOptions = {
-    "~MODEM=2",          "ConnectMODEM=1",        "APN=cmnet",
-    "RedialTimeInterval=05", "RedialCount=3",     "ModemUserName=tech",
-    "ModemPassword=" + Password, "ModemDialNumber=*99#", "ModemKeepLive=0",
-    "AutoUPLogTime=30",  "AuthServerCheckMode=1", "AuthServerREQ=4",
-    "ASTimeOut=12",      "AuthServerIP=10.1.2.3", "Auth_URL=http://auth.example/check?id=7",
-    "~AuthServer=1"};
+const QStringList ProfileOptions = {"~MODEM=2",
+                                    "ConnectMODEM=1",
+                                    "APN=cmnet",
+                                    "RedialTimeInterval=05",
+                                    "RedialCount=3",
+                                    "ModemUserName=tech",
+                                    "ModemPassword=" + Password,
+                                    "ModemDialNumber=*99#",
+                                    "ModemKeepLive=0",
+                                    "AutoUPLogTime=30",
+                                    "AuthServerCheckMode=1",
+                                    "AuthServerREQ=4",
+                                    "ASTimeOut=12",
+                                    "AuthServerIP=10.1.2.3",
+                                    "Auth_URL=http://auth.example/check?id=7",
+                                    "~AuthServer=1"};
 
 QStringList keysOf(const QStringList& options)
 {
@@ -50,7 +59,12 @@ QStringList setSteps(const QStringList& options)
     QStringList steps = {"1003", "11 ~OS"};
     for (const QString& option : options)
         steps << "11 " + option.section('=', 0, 0) << "12 " + journalledOption(option);
-    return steps << "1004" << "1002" << "1002" << "1014" << "2" << "disconnect";
+    return steps << "1004"
+                 << "1002"
+                 << "1002"
+                 << "1014"
+                 << "2"
+                 << "disconnect";
 }
 
 QStringList stepsFrom(const QStringList& steps, const QString& first)
@@ -182,11 +196,13 @@ class CliApplyTest : public QObject
         QCOMPARE(report.value("status").toString(), QString("failed"));
         QCOMPARE(stringList(report.value("failed_keys")), QStringList{"APN"});
         QCOMPARE(report.value("error").toObject().value("status").toString(), QString("failed"));
-        QVERIFY(report.value("error").toObject().value("message").toString().startsWith("Set fail!"));
+        QVERIFY(
+            report.value("error").toObject().value("message").toString().startsWith("Set fail!"));
 
         const QStringList seen = steps(settledJournal(terminal));
         QVERIFY(!seen.contains("1004"));
-        QCOMPARE(seen.mid(seen.size() - 5), (QStringList{"1002", "1002", "1014", "2", "disconnect"}));
+        QCOMPARE(seen.mid(seen.size() - 5),
+                 (QStringList{"1002", "1002", "1014", "2", "disconnect"}));
         // The batch's one retry of the refused entry.
         QCOMPARE(seen.count("12 APN=cmnet"), 2);
     }
@@ -201,22 +217,24 @@ class CliApplyTest : public QObject
         QVERIFY2(good.startTcp(), qPrintable(good.error()));
         QVERIFY2(refusing.startTcp({"--fail-write", "RedialCount"}), qPrintable(refusing.error()));
         RefusingPort nobody;
-        const QString inventory = writeFile(
-            "fleet.csv", QStringLiteral("device,name,ModemUserName\n"
-                                        "%1,good,alice\n%2,refusing,\n%3,absent,\n")
-                             .arg(loopback(good.port()), loopback(refusing.port()),
-                                  loopback(nobody.port()))
-                             .toUtf8());
+        const QString inventory =
+            writeFile("fleet.csv", QStringLiteral("device,name,ModemUserName\n"
+                                                  "%1,good,alice\n%2,refusing,\n%3,absent,\n")
+                                       .arg(loopback(good.port()), loopback(refusing.port()),
+                                            loopback(nobody.port()))
+                                       .toUtf8());
         const QString report = dir_.filePath("report.jsonl");
 
-        const CliRun run = apply({"--profile", profile_, "--inventory", inventory, "--jobs", "3",
-                                  "--report", report});
+        const CliRun run = apply(
+            {"--profile", profile_, "--inventory", inventory, "--jobs", "3", "--report", report});
         QCOMPARE(run.exitCode, 6);
         const auto reports = run.reports();
         QCOMPARE(reports.size(), 3);
-        QCOMPARE(reports.value(loopback(good.port())).value("status").toString(), QString("changed"));
+        QCOMPARE(reports.value(loopback(good.port())).value("status").toString(),
+                 QString("changed"));
         QCOMPARE(reports.value(loopback(good.port())).value("name").toString(), QString("good"));
-        QCOMPARE(reports.value(loopback(refusing.port())).value("status").toString(), QString("failed"));
+        QCOMPARE(reports.value(loopback(refusing.port())).value("status").toString(),
+                 QString("failed"));
         const QJsonObject absent = reports.value(loopback(nobody.port()));
         QCOMPARE(absent.value("status").toString(), QString("unreachable"));
         QCOMPARE(absent.value("error").toObject().value("message").toString(),
@@ -253,9 +271,10 @@ class CliApplyTest : public QObject
         TerminalRig terminal;
         QVERIFY2(terminal.startTcp(), qPrintable(terminal.error()));
         const QString device = loopback(terminal.port());
-        const QByteArray json = R"({"~MODEM":2,"APN":"web","RedialTimeInterval":"5","RedialCount":2,)"
-                                R"("ModemDialNumber":"*99#","ModemPassword":")" +
-                                Password.toUtf8() + R"("})";
+        const QByteArray json =
+            R"({"~MODEM":2,"APN":"web","RedialTimeInterval":"5","RedialCount":2,)"
+            R"("ModemDialNumber":"*99#","ModemPassword":")" +
+            Password.toUtf8() + R"("})";
         const CliRun run = apply({"--profile", "-", "--device", device, "--diff"}, json);
         QCOMPARE(run.exitCode, 0);
         QVERIFY(!(run.out + run.err).contains(Password.toUtf8()));
@@ -272,7 +291,8 @@ class CliApplyTest : public QObject
         QVERIFY(hidden.out.contains("~MODEM=(hidden)\n"));
         QVERIFY(!hidden.out.contains(Password.toUtf8()));
 
-        const CliRun shown = runCli({"read", device, "--json", "--show-secrets"}, {}, environment());
+        const CliRun shown =
+            runCli({"read", device, "--json", "--show-secrets"}, {}, environment());
         QCOMPARE(shown.exitCode, 0);
         const QJsonObject values = QJsonDocument::fromJson(shown.out).object();
         QCOMPARE(values.value("ModemPassword").toString(), Password);
@@ -296,14 +316,15 @@ class CliApplyTest : public QObject
         TerminalRig second;
         QVERIFY2(first.startTcp(), qPrintable(first.error()));
         QVERIFY2(second.startTcp(), qPrintable(second.error()));
-        const QString inventory = writeFile(
-            "stop.csv", QStringLiteral("device\n%1\n%2\n")
-                            .arg(loopback(first.port()), loopback(second.port()))
-                            .toUtf8());
+        const QString inventory =
+            writeFile("stop.csv", QStringLiteral("device\n%1\n%2\n")
+                                      .arg(loopback(first.port()), loopback(second.port()))
+                                      .toUtf8());
         QProcess process;
         process.setProcessEnvironment(environment());
-        process.start(QStringLiteral(QUILLON_CLI_PATH),
-                      {"apply", "--json", "--jobs", "1", "--profile", profile_, "--inventory", inventory});
+        process.start(
+            QStringLiteral(QUILLON_CLI_PATH),
+            {"apply", "--json", "--jobs", "1", "--profile", profile_, "--inventory", inventory});
         QVERIFY(process.waitForStarted(10000));
         // Stop once the first device is being written to.
         QTRY_VERIFY_WITH_TIMEOUT(!requestsOf(first.journal(), 12).isEmpty(), 10000);
@@ -314,12 +335,18 @@ class CliApplyTest : public QObject
         CliRun run;
         run.out = process.readAllStandardOutput();
         const auto reports = run.reports();
-        QCOMPARE(reports.value(loopback(first.port())).value("status").toString(), QString("changed"));
-        QCOMPARE(reports.value(loopback(second.port())).value("error").toObject().value("message").toString(),
+        QCOMPARE(reports.value(loopback(first.port())).value("status").toString(),
+                 QString("changed"));
+        QCOMPARE(reports.value(loopback(second.port()))
+                     .value("error")
+                     .toObject()
+                     .value("message")
+                     .toString(),
                  QString("not contacted: the run was stopped"));
         QCOMPARE(countEvent(second.journal(), "connect"), 0);
         const QStringList seen = steps(settledJournal(first));
-        QCOMPARE(seen.mid(seen.size() - 5), (QStringList{"1002", "1002", "1014", "2", "disconnect"}));
+        QCOMPARE(seen.mid(seen.size() - 5),
+                 (QStringList{"1002", "1002", "1014", "2", "disconnect"}));
     }
 
     // Nothing that is wrong with the input may reach a device: exit 1 and a
@@ -337,33 +364,38 @@ class CliApplyTest : public QObject
         QTest::newRow("check 1: dial number blank")
             << QByteArray("[Config]\nModemDialNumber=  \nRedialTimeInterval=5\nRedialCount=3\n")
             << QByteArray() << QStringList{}
-            << QStringList{"ModemDialNumber", "DialNumber can not be null,you must input it,please!"};
+            << QStringList{"ModemDialNumber",
+                           "DialNumber can not be null,you must input it,please!"};
         QTest::newRow("check 4: redial interval 61")
-            << serverOff + "RedialTimeInterval=61\n" << QByteArray() << QStringList{}
-            << QStringList{"RedialTimeInterval", "RedialTimeInterval is between 1 minute and 60 minute"};
+            << serverOff + "RedialTimeInterval=61\n"
+            << QByteArray() << QStringList{}
+            << QStringList{"RedialTimeInterval",
+                           "RedialTimeInterval is between 1 minute and 60 minute"};
         QTest::newRow("check 8: server address missing")
-            << serverOff + interval + "~AuthServer=1\nAutoUPLogTime=60\n" << QByteArray() << QStringList{}
-            << QStringList{"AuthServerIP", "not Set IPaddress!"};
+            << serverOff + interval + "~AuthServer=1\nAutoUPLogTime=60\n"
+            << QByteArray() << QStringList{} << QStringList{"AuthServerIP", "not Set IPaddress!"};
         QTest::newRow("check 12: url missing")
-            << serverOff + interval + "~AuthServer=1\nAutoUPLogTime=60\nRadioButtonAuthServerIPType=4\n"
-                           "Auth_DNS=1.1.1.1\n"
+            << serverOff + interval +
+                   "~AuthServer=1\nAutoUPLogTime=60\nRadioButtonAuthServerIPType=4\n"
+                   "Auth_DNS=1.1.1.1\n"
             << QByteArray() << QStringList{} << QStringList{"Auth_URL", "URL  not null"};
         QTest::newRow("a row's override fails check 5")
             << QByteArray() << QByteArray(",RedialCount\n%1,3\n127.0.1.250,11\n") << QStringList{}
             << QStringList{"line 3", "RedialCount", "RedialCount is between 10 and  1 "};
         QTest::newRow("list position no number")
-            << serverOff + interval + "ConnectMODEM=yes\n" << QByteArray() << QStringList{}
+            << serverOff + interval + "ConnectMODEM=yes\n"
+            << QByteArray() << QStringList{}
             << QStringList{"ConnectMODEM", "'yes' is not a valid integer value"};
         QTest::newRow("unknown profile key")
-            << serverOff + interval + "Colour=red\n" << QByteArray() << QStringList{}
-            << QStringList{"unknown key 'Colour'"};
+            << serverOff + interval + "Colour=red\n"
+            << QByteArray() << QStringList{} << QStringList{"unknown key 'Colour'"};
         QTest::newRow("unknown inventory column")
             << QByteArray() << QByteArray(",colour\n%1,red\n") << QStringList{}
             << QStringList{"line 1 column 2", "unknown column 'colour'"};
         QTest::newRow("jobs 0") << QByteArray() << QByteArray() << QStringList{"--jobs", "0"}
                                 << QStringList{"--jobs"};
-        QTest::newRow("missing profile") << QByteArray("-") << QByteArray() << QStringList{}
-                                         << QStringList{"profile"};
+        QTest::newRow("missing profile")
+            << QByteArray("-") << QByteArray() << QStringList{} << QStringList{"profile"};
     }
 
     void badInputContactsNoDevice()
@@ -384,7 +416,9 @@ class CliApplyTest : public QObject
             arguments << "--device" << device;
         else
             arguments << "--inventory"
-                      << writeFile("bad.csv", "device" + QString::fromUtf8(inventoryTail).arg(device).toUtf8());
+                      << writeFile("bad.csv",
+                                   "device" +
+                                       QString::fromUtf8(inventoryTail).arg(device).toUtf8());
 
         const CliRun run = apply(arguments + extra);
         QCOMPARE(run.exitCode, 1);

@@ -60,31 +60,48 @@ class CliInputTest : public QObject
         QTest::addColumn<int>("baud");
         QTest::addColumn<QString>("error");
 
-        QTest::newRow("address") << "127.0.1.5" << "tcp 127.0.1.5:4370" << 57600 << "";
-        QTest::newRow("address and port") << "127.0.1.5:5000" << "tcp 127.0.1.5:5000" << 57600 << "";
-        QTest::newRow("leading zeros are decimal")
-            << "010.001.002.003:80" << "tcp 10.1.2.3:80" << 57600 << "";
-        QTest::newRow("com port") << "com3" << "serial /dev/ttyS2" << 57600 << "";
-        QTest::newRow("COM port with baud") << "COM3:115200" << "serial /dev/ttyS2" << 115200 << "";
-        QTest::newRow("device path with baud")
-            << "/dev/quillon-none:9600" << "serial /dev/quillon-none" << 9600 << "";
+        QTest::newRow("address") << "127.0.1.5"
+                                 << "tcp 127.0.1.5:4370" << 57600 << "";
+        QTest::newRow("address and port") << "127.0.1.5:5000"
+                                          << "tcp 127.0.1.5:5000" << 57600 << "";
+        QTest::newRow("leading zeros are decimal") << "010.001.002.003:80"
+                                                   << "tcp 10.1.2.3:80" << 57600 << "";
+        QTest::newRow("com port") << "com3"
+                                  << "serial /dev/ttyS2" << 57600 << "";
+        QTest::newRow("COM port with baud") << "COM3:115200"
+                                            << "serial /dev/ttyS2" << 115200 << "";
+        QTest::newRow("device path with baud") << "/dev/quillon-none:9600"
+                                               << "serial /dev/quillon-none" << 9600 << "";
         QTest::newRow("by-path name holds colons")
             << "/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0"
             << "serial /dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0" << 57600 << "";
 
-        QTest::newRow("empty") << "" << "" << 0 << "empty";
-        QTest::newRow("host name") << "device.example" << "" << 0 << "dotted IPv4";
-        QTest::newRow("three groups") << "1.2.3" << "" << 0 << "dotted IPv4";
-        QTest::newRow("group over 255") << "1.2.3.256" << "" << 0 << "dotted IPv4";
-        QTest::newRow("port 0") << "1.2.3.4:0" << "" << 0 << "not a TCP port";
-        QTest::newRow("port too large") << "1.2.3.4:65536" << "" << 0 << "not a TCP port";
-        QTest::newRow("empty port") << "1.2.3.4:" << "" << 0 << "not a TCP port";
-        QTest::newRow("com0") << "com0" << "" << 0 << "not a serial port";
-        QTest::newRow("com257") << "com257" << "" << 0 << "not a serial port";
-        QTest::newRow("com without number") << "com" << "" << 0 << "not a serial port";
-        QTest::newRow("odd baud") << "com3:12345" << "" << 0 << "not a baud rate";
-        QTest::newRow("empty baud") << "com3:" << "" << 0 << "not a baud rate";
-        QTest::newRow("a directory's name") << "/dev/" << "" << 0 << "names no serial device";
+        QTest::newRow("empty") << ""
+                               << "" << 0 << "empty";
+        QTest::newRow("host name") << "device.example"
+                                   << "" << 0 << "dotted IPv4";
+        QTest::newRow("three groups") << "1.2.3"
+                                      << "" << 0 << "dotted IPv4";
+        QTest::newRow("group over 255") << "1.2.3.256"
+                                        << "" << 0 << "dotted IPv4";
+        QTest::newRow("port 0") << "1.2.3.4:0"
+                                << "" << 0 << "not a TCP port";
+        QTest::newRow("port too large") << "1.2.3.4:65536"
+                                        << "" << 0 << "not a TCP port";
+        QTest::newRow("empty port") << "1.2.3.4:"
+                                    << "" << 0 << "not a TCP port";
+        QTest::newRow("com0") << "com0"
+                              << "" << 0 << "not a serial port";
+        QTest::newRow("com257") << "com257"
+                                << "" << 0 << "not a serial port";
+        QTest::newRow("com without number") << "com"
+                                            << "" << 0 << "not a serial port";
+        QTest::newRow("odd baud") << "com3:12345"
+                                  << "" << 0 << "not a baud rate";
+        QTest::newRow("empty baud") << "com3:"
+                                    << "" << 0 << "not a baud rate";
+        QTest::newRow("a directory's name") << "/dev/"
+                                            << "" << 0 << "names no serial device";
     }
 
     void parsesDevices()
@@ -133,17 +150,21 @@ class CliInputTest : public QObject
             << QStringList{"read", "com1", "--json", "--show-secrets", "--device-number", "3"}
             << int(A::Read) << "";
         QTest::newRow("apply device")
-            << QStringList{"apply", "--profile", "p.ini", "--device", "127.0.0.1"} << int(A::Apply) << "";
+            << QStringList{"apply", "--profile", "p.ini", "--device", "127.0.0.1"} << int(A::Apply)
+            << "";
         QTest::newRow("apply inventory, all flags")
-            << QStringList{"apply", "--profile=-", "--inventory", "i.csv", "--check", "--diff",
-                           "--jobs", "1000", "--report", "r.json", "--verify", "30", "--json"}
+            << QStringList{"apply",    "--profile=-", "--inventory", "i.csv",    "--check",
+                           "--diff",   "--jobs",      "1000",        "--report", "r.json",
+                           "--verify", "30",          "--json"}
             << int(A::Apply) << "";
         QTest::newRow("help") << QStringList{"--help"} << int(A::Help) << "";
         QTest::newRow("version") << QStringList{"--version"} << int(A::Version) << "";
 
         QTest::newRow("nothing") << QStringList{} << int(A::Error) << "no command";
-        QTest::newRow("unknown command") << QStringList{"write"} << int(A::Error) << "unknown command";
-        QTest::newRow("read without device") << QStringList{"read"} << int(A::Error) << "exactly one DEVICE";
+        QTest::newRow("unknown command")
+            << QStringList{"write"} << int(A::Error) << "unknown command";
+        QTest::newRow("read without device")
+            << QStringList{"read"} << int(A::Error) << "exactly one DEVICE";
         QTest::newRow("read two devices")
             << QStringList{"read", "a", "b"} << int(A::Error) << "exactly one DEVICE";
         QTest::newRow("apply without profile")
@@ -153,18 +174,18 @@ class CliInputTest : public QObject
             << int(A::Error) << "either --device";
         QTest::newRow("apply with neither")
             << QStringList{"apply", "--profile", "p"} << int(A::Error) << "either --device";
-        QTest::newRow("jobs 0")
-            << QStringList{"apply", "--profile", "p", "--device", "d", "--jobs", "0"}
-            << int(A::Error) << "--jobs";
+        QTest::newRow("jobs 0") << QStringList{"apply", "--profile", "p", "--device",
+                                               "d",     "--jobs",    "0"}
+                                << int(A::Error) << "--jobs";
         QTest::newRow("jobs text")
             << QStringList{"apply", "--profile", "p", "--device", "d", "--jobs", "many"}
             << int(A::Error) << "--jobs";
-        QTest::newRow("verify 0")
-            << QStringList{"apply", "--profile", "p", "--device", "d", "--verify=0"}
-            << int(A::Error) << "--verify";
+        QTest::newRow("verify 0") << QStringList{"apply",    "--profile", "p",
+                                                 "--device", "d",         "--verify=0"}
+                                  << int(A::Error) << "--verify";
         QTest::newRow("unknown option")
-            << QStringList{"apply", "--profile", "p", "--device", "d", "--force"}
-            << int(A::Error) << "unknown option";
+            << QStringList{"apply", "--profile", "p", "--device", "d", "--force"} << int(A::Error)
+            << "unknown option";
         QTest::newRow("read takes no --check")
             << QStringList{"read", "d", "--check"} << int(A::Error) << "unknown option";
         QTest::newRow("device number out of range")
@@ -235,7 +256,8 @@ class CliInputTest : public QObject
         QTest::addColumn<bool>("foreignKey");
         QTest::addColumn<QString>("error");
         QTest::newRow("missing file") << QByteArray() << false << "No such file";
-        QTest::newRow("unknown key") << QByteArray("[Config]\nAPNN=x\n") << false << "unknown key 'APNN'";
+        QTest::newRow("unknown key")
+            << QByteArray("[Config]\nAPNN=x\n") << false << "unknown key 'APNN'";
         QTest::newRow("password of another user")
             << QByteArray("[Config]\nModemPassword=") << true << "ModemPassword";
     }
@@ -264,15 +286,25 @@ class CliInputTest : public QObject
         QTest::addColumn<QString>("error"); // empty: accepted
         QTest::addColumn<QString>("apn");
         QTest::newRow("texts and numbers")
-            << QByteArray(R"({"APN":"cmnet","RedialCount":3,"~MODEM":2,"Port":"1"})") << "" << "cmnet";
-        QTest::newRow("unknown key") << QByteArray(R"({"APN":"x","Apn2":"y"})") << "unknown key 'Apn2'" << "";
-        QTest::newRow("keys are exact") << QByteArray(R"({"apn":"x"})") << "unknown key 'apn'" << "";
-        QTest::newRow("number for a text") << QByteArray(R"({"APN":5})") << "APN: must be a text" << "";
-        QTest::newRow("fraction") << QByteArray(R"({"RedialCount":2.5})") << "RedialCount: must be" << "";
-        QTest::newRow("boolean") << QByteArray(R"({"~AuthServer":true})") << "~AuthServer: must be" << "";
-        QTest::newRow("null") << QByteArray(R"({"APN":null})") << "APN: must be" << "";
-        QTest::newRow("array") << QByteArray(R"([{"APN":"x"}])") << "one object" << "";
-        QTest::newRow("not JSON") << QByteArray("APN=x") << "not JSON" << "";
+            << QByteArray(R"({"APN":"cmnet","RedialCount":3,"~MODEM":2,"Port":"1"})") << ""
+            << "cmnet";
+        QTest::newRow("unknown key")
+            << QByteArray(R"({"APN":"x","Apn2":"y"})") << "unknown key 'Apn2'"
+            << "";
+        QTest::newRow("keys are exact") << QByteArray(R"({"apn":"x"})") << "unknown key 'apn'"
+                                        << "";
+        QTest::newRow("number for a text") << QByteArray(R"({"APN":5})") << "APN: must be a text"
+                                           << "";
+        QTest::newRow("fraction") << QByteArray(R"({"RedialCount":2.5})") << "RedialCount: must be"
+                                  << "";
+        QTest::newRow("boolean") << QByteArray(R"({"~AuthServer":true})") << "~AuthServer: must be"
+                                 << "";
+        QTest::newRow("null") << QByteArray(R"({"APN":null})") << "APN: must be"
+                              << "";
+        QTest::newRow("array") << QByteArray(R"([{"APN":"x"}])") << "one object"
+                               << "";
+        QTest::newRow("not JSON") << QByteArray("APN=x") << "not JSON"
+                                  << "";
     }
 
     void readsJsonProfiles()
@@ -307,31 +339,34 @@ class CliInputTest : public QObject
                           "com2,7,,,\r\n"
                           "com2,8,,,\r\n")
             << "" << 3;
-        QTest::newRow("device column alone") << QByteArray("device\n127.0.1.1\n127.0.1.2:4371\n") << "" << 2;
+        QTest::newRow("device column alone")
+            << QByteArray("device\n127.0.1.1\n127.0.1.2:4371\n") << "" << 2;
         QTest::newRow("no header") << QByteArray("") << "line 1: no header" << 0;
         QTest::newRow("no device column")
             << QByteArray("name\nx\n") << "line 1: the header has no \"device\" column" << 0;
-        QTest::newRow("unknown column")
-            << QByteArray("device,name,colour\n1.2.3.4,a,red\n") << "line 1 column 3: unknown column 'colour'" << 0;
+        QTest::newRow("unknown column") << QByteArray("device,name,colour\n1.2.3.4,a,red\n")
+                                        << "line 1 column 3: unknown column 'colour'" << 0;
         QTest::newRow("column twice")
             << QByteArray("device,APN,APN\n") << "line 1 column 3: column 'APN' appears twice" << 0;
-        QTest::newRow("bad device")
-            << QByteArray("name,device\nok,1.2.3.4\nbad,1.2.3\n") << "line 3 column 2: '1.2.3'" << 0;
-        QTest::newRow("bad device number")
-            << QByteArray("device,device_number\n1.2.3.4,70000\n") << "line 2 column 2: '70000'" << 0;
-        QTest::newRow("short row")
-            << QByteArray("device,name\n1.2.3.4\n") << "line 2: 1 fields where the header has 2" << 0;
+        QTest::newRow("bad device") << QByteArray("name,device\nok,1.2.3.4\nbad,1.2.3\n")
+                                    << "line 3 column 2: '1.2.3'" << 0;
+        QTest::newRow("bad device number") << QByteArray("device,device_number\n1.2.3.4,70000\n")
+                                           << "line 2 column 2: '70000'" << 0;
+        QTest::newRow("short row") << QByteArray("device,name\n1.2.3.4\n")
+                                   << "line 2: 1 fields where the header has 2" << 0;
         QTest::newRow("stray quote")
             << QByteArray("device,name\n1.2.3.4,a\"b\n") << "line 2 column 2: a double quote" << 0;
-        QTest::newRow("open quote")
-            << QByteArray("device,name\n1.2.3.4,\"ab\n") << "line 2 column 2: a quoted field is not closed" << 0;
+        QTest::newRow("open quote") << QByteArray("device,name\n1.2.3.4,\"ab\n")
+                                    << "line 2 column 2: a quoted field is not closed" << 0;
         QTest::newRow("listed twice")
             << QByteArray("device\n127.0.1.1\n127.0.1.2\n127.000.001.001:4370\n")
-            << "line 4 column 1: device 127.000.001.001:4370 is listed twice (first on line 2)" << 0;
+            << "line 4 column 1: device 127.000.001.001:4370 is listed twice (first on line 2)"
+            << 0;
         QTest::newRow("same serial device twice")
             << QByteArray("device,device_number\ncom2,3\nCOM2:9600,3\n") << "line 3 column 1" << 0;
         QTest::newRow("quoted line break keeps the line count")
-            << QByteArray("device,name\n1.2.3.4,\"two\nlines\"\n1.2.3,x\n") << "line 4 column 1" << 0;
+            << QByteArray("device,name\n1.2.3.4,\"two\nlines\"\n1.2.3,x\n") << "line 4 column 1"
+            << 0;
     }
 
     void readsInventories()
@@ -344,7 +379,8 @@ class CliInputTest : public QObject
         const InventoryLoad loaded = parseInventory(csv, "fleet.csv", 1, dir.filePath("key"));
         if (!error.isEmpty()) {
             QVERIFY(!loaded.rows);
-            QVERIFY2(loaded.error.contains("inventory fleet.csv " + error), qPrintable(loaded.error));
+            QVERIFY2(loaded.error.contains("inventory fleet.csv " + error),
+                     qPrintable(loaded.error));
             return;
         }
         QVERIFY2(loaded.rows, qPrintable(loaded.error));
@@ -393,34 +429,42 @@ class CliInputTest : public QObject
         QTest::newRow("1 dial number blank")
             << without("ModemDialNumber") + QStringList{"ModemDialNumber= "}
             << "ModemDialNumber: DialNumber can not be null,you must input it,please!";
-        QTest::newRow("2 redial interval missing") << without("RedialTimeInterval")
+        QTest::newRow("2 redial interval missing")
+            << without("RedialTimeInterval")
             << "RedialTimeInterval: RedialTimeInterval not be null,you must input it,please!";
-        QTest::newRow("3 redial count missing") << without("RedialCount")
+        QTest::newRow("3 redial count missing")
+            << without("RedialCount")
             << "RedialCount: RedialCount can not be null,you must input it,please!";
-        QTest::newRow("4 redial interval 0") << without("RedialTimeInterval") + QStringList{"RedialTimeInterval=0"}
+        QTest::newRow("4 redial interval 0")
+            << without("RedialTimeInterval") + QStringList{"RedialTimeInterval=0"}
             << "RedialTimeInterval: RedialTimeInterval is between 1 minute and 60 minute";
         QTest::newRow("4 redial interval no number")
             << without("RedialTimeInterval") + QStringList{"RedialTimeInterval=5m"}
             << "RedialTimeInterval: '5m' is not a valid integer value";
         QTest::newRow("5 redial count 11") << without("RedialCount") + QStringList{"RedialCount=11"}
-            << "RedialCount: RedialCount is between 10 and  1 ";
-        QTest::newRow("6 upload period missing") << base + QStringList{"~AuthServer=1"}
+                                           << "RedialCount: RedialCount is between 10 and  1 ";
+        QTest::newRow("6 upload period missing")
+            << base + QStringList{"~AuthServer=1"}
             << "AutoUPLogTime: AutoUPLogTime can not be null,you must input it,please!";
         QTest::newRow("7 upload period 0") << base + QStringList{"~AuthServer=1", "AutoUPLogTime=0"}
-            << "AutoUPLogTime: AutoUPLogTime must bigger than 0";
-        QTest::newRow("7 upload period no number") << base + QStringList{"~AuthServer=1", "AutoUPLogTime=x"}
+                                           << "AutoUPLogTime: AutoUPLogTime must bigger than 0";
+        QTest::newRow("7 upload period no number")
+            << base + QStringList{"~AuthServer=1", "AutoUPLogTime=x"}
             << "AutoUPLogTime: 'x' is not a valid integer value";
         QTest::newRow("8 server address missing") << server << "AuthServerIP: not Set IPaddress!";
-        QTest::newRow("9 server address field above 255") << server + QStringList{"AuthServerIP=1.2.3.300"}
+        QTest::newRow("9 server address field above 255")
+            << server + QStringList{"AuthServerIP=1.2.3.300"}
             << "AuthServerIP: Ip is error ,please reimport!";
-        QTest::newRow("9 server address with a field empty") << server + QStringList{"AuthServerIP=1..3.4"}
+        QTest::newRow("9 server address with a field empty")
+            << server + QStringList{"AuthServerIP=1..3.4"}
             << "AuthServerIP: Ip is vice,please reimport!";
         QTest::newRow("10 dns address missing") << byName << "Auth_DNS: DNSIP not null";
         QTest::newRow("11 dns address no number") << byName + QStringList{"Auth_DNS=a.b.c.d"}
-            << "Auth_DNS: Ip is error ,please reimport!";
-        QTest::newRow("12 url missing") << byName + QStringList{"Auth_DNS=8.8.4.4"}
-            << "Auth_URL: URL  not null";
-        QTest::newRow("list position no number") << base + QStringList{"ConnectMODEM=Y"}
+                                                  << "Auth_DNS: Ip is error ,please reimport!";
+        QTest::newRow("12 url missing")
+            << byName + QStringList{"Auth_DNS=8.8.4.4"} << "Auth_URL: URL  not null";
+        QTest::newRow("list position no number")
+            << base + QStringList{"ConnectMODEM=Y"}
             << "ConnectMODEM: 'Y' is not a valid integer value";
         QTest::newRow("server off: its fields are not read")
             << base + QStringList{"~AuthServer=0", "AutoUPLogTime=x", "AuthServerIP=bad"} << "";
@@ -447,19 +491,26 @@ class CliInputTest : public QObject
     {
         QTest::addColumn<QString>("typeKey");
         QTest::addColumn<QString>("normalised");
-        QTest::newRow("by address") << "3" << "10.1.2.3";
-        QTest::newRow("by dns") << "4" << "8.8.4.4";
+        QTest::newRow("by address") << "3"
+                                    << "10.1.2.3";
+        QTest::newRow("by dns") << "4"
+                                << "8.8.4.4";
     }
 
     void normalisesTheServerAddress()
     {
         QFETCH(QString, typeKey);
         QFETCH(QString, normalised);
-        Profile profile{{"~MODEM", "2"},           {"RedialTimeInterval", "5"},
-                        {"RedialCount", "3"},      {"ModemDialNumber", "*99#"},
-                        {"~AuthServer", "1"},      {"AutoUPLogTime", "60"},
-                        {"AuthServerIP", "010. 01.002.003"}, {"Auth_DNS", "008.008.004.004"},
-                        {"Auth_URL", "u"},         {"RadioButtonAuthServerIPType", typeKey}};
+        Profile profile{{"~MODEM", "2"},
+                        {"RedialTimeInterval", "5"},
+                        {"RedialCount", "3"},
+                        {"ModemDialNumber", "*99#"},
+                        {"~AuthServer", "1"},
+                        {"AutoUPLogTime", "60"},
+                        {"AuthServerIP", "010. 01.002.003"},
+                        {"Auth_DNS", "008.008.004.004"},
+                        {"Auth_URL", "u"},
+                        {"RadioButtonAuthServerIPType", typeKey}};
         const FieldsLoad checked = checkedFields(profile);
         QVERIFY2(checked.fields, qPrintable(checked.error));
         QCOMPARE(checked.fields->normalisedServerAddress, normalised);
@@ -507,7 +558,8 @@ class CliInputTest : public QObject
                                 }
                                 const int now = ++running;
                                 int seen = mostRunning.load();
-                                while (now > seen && !mostRunning.compare_exchange_weak(seen, now)) {
+                                while (now > seen &&
+                                       !mostRunning.compare_exchange_weak(seen, now)) {
                                 }
                                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
                                 --running;
@@ -549,7 +601,8 @@ class CliInputTest : public QObject
         QCOMPARE(object.value("diff").toObject().value("APN").toObject().value("after").toString(),
                  QString("new"));
         QVERIFY(object.value("verified").isNull());
-        QCOMPARE(object.value("error").toObject().value("message").toString(), QString("Set fail!"));
+        QCOMPARE(object.value("error").toObject().value("message").toString(),
+                 QString("Set fail!"));
         QCOMPARE(object.value("duration_ms").toInt(), 1234);
         QVERIFY(!QJsonDocument::fromJson(reportLine(result, false)).object().contains("diff"));
     }

@@ -14,9 +14,9 @@ namespace
 
 // No value with blanks at either end: the settings file does not keep them,
 // so the window itself would send them trimmed after its next start.
-const QStringList ModemPage = {"CMBModem=0",      "CMBConnect=0",           "APNEdit=internet",
-                               "EDTUserName=tech", "EDTpsw=pa=ss word",     "EDTNum=*99***1#",
-                               "EdtRedialTimeInterval=05", "EdtRedialCount=3"};
+const QStringList ModemPage = {
+    "CMBModem=0",        "CMBConnect=0",    "APNEdit=internet",         "EDTUserName=tech",
+    "EDTpsw=pa=ss word", "EDTNum=*99***1#", "EdtRedialTimeInterval=05", "EdtRedialCount=3"};
 
 QStringList fromDisable(const QStringList& all)
 {
@@ -38,15 +38,20 @@ class CliParityTest : public QObject
         QTest::newRow("server off, scrambled hidden values")
             << ModemPage + QStringList{"CBAuthServer=off"} << QStringList{};
         QTest::newRow("server by address, plain hidden values")
-            << ModemPage + QStringList{"CBAuthServer=on", "CMBKeep=0", "EDTAutoUPT=30",
-                                       "CMDChcekM=1", "Edit2=", "Edit3=12",
-                                       "AuthServerIPEdt=010. 01.002.003", "RadioButton3=on",
+            << ModemPage + QStringList{"CBAuthServer=on",
+                                       "CMBKeep=0",
+                                       "EDTAutoUPT=30",
+                                       "CMDChcekM=1",
+                                       "Edit2=",
+                                       "Edit3=12",
+                                       "AuthServerIPEdt=010. 01.002.003",
+                                       "RadioButton3=on",
                                        "URLEdit=http://auth.example/?a=b"}
             << QStringList{"--os", "LINUX"};
         QTest::newRow("server by dns and url, nothing selected in the check mode")
-            << ModemPage + QStringList{"CBAuthServer=on", "EDTAutoUPT=1", "CMDChcekM=-1",
-                                       "DNSIPEdit=8.8.4.4", "RadioButton4=on",
-                                       "URLEdit=auth.example"}
+            << ModemPage + QStringList{"CBAuthServer=on", "EDTAutoUPT=1",
+                                       "CMDChcekM=-1",    "DNSIPEdit=8.8.4.4",
+                                       "RadioButton4=on", "URLEdit=auth.example"}
             << QStringList{};
     }
 
@@ -66,7 +71,8 @@ class CliParityTest : public QObject
         pointAtLoopback(fixture, byWindow.port());
         setControls(fixture, page);
         fixture.control<QAbstractButton>("BitBtn1")->click();
-        QCOMPARE(fixture.messageTexts(), QStringList{"Set successfully!\r\rDevice will Restart..."});
+        QCOMPARE(fixture.messageTexts(),
+                 QStringList{"Set successfully!\r\rDevice will Restart..."});
 
         // The CLI opens the saved password with the same user's key.
         QTemporaryDir home;
