@@ -33,11 +33,11 @@ set(app_id io.github.quillon.Quillon)
 list(FIND CMAKE_C_IMPLICIT_LINK_DIRECTORIES "${CMAKE_INSTALL_FULL_LIBDIR}" libdir_is_system)
 if(libdir_is_system EQUAL -1)
   file(RELATIVE_PATH bin_to_lib "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_LIBDIR}")
-  set_target_properties(quillon quillon-terminal PROPERTIES INSTALL_RPATH "$ORIGIN/${bin_to_lib}")
+  set_target_properties(quillon quillon-terminal quillon-cli PROPERTIES INSTALL_RPATH "$ORIGIN/${bin_to_lib}")
 endif()
 
 # --- programs and library ---------------------------------------------------
-install(TARGETS quillon quillon-terminal
+install(TARGETS quillon quillon-terminal quillon-cli
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${QUILLON_RUNTIME_COMPONENT})
 install(TARGETS commpro
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${QUILLON_RUNTIME_COMPONENT}
@@ -62,6 +62,19 @@ endforeach()
 install(FILES ${packaging_dir}/quillon-terminal.service
   DESTINATION ${CMAKE_INSTALL_PREFIX}/lib/systemd/user COMPONENT ${QUILLON_RUNTIME_COMPONENT})
 
+# --- the Ansible collection ---------------------------------------------------
+# Where Ansible looks for system-wide collections (its default collections
+# path ends in /usr/share/ansible/collections), so `quillon.fleet.modem_config`
+# works once the package is installed.
+set(ansible_collection_dir
+  ${CMAKE_INSTALL_DATADIR}/ansible/collections/ansible_collections/quillon/fleet)
+install(FILES ${PROJECT_SOURCE_DIR}/ansible/galaxy.yml ${PROJECT_SOURCE_DIR}/ansible/README.md
+  DESTINATION ${ansible_collection_dir} COMPONENT ${QUILLON_RUNTIME_COMPONENT})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/ansible/meta ${PROJECT_SOURCE_DIR}/ansible/plugins
+  DESTINATION ${ansible_collection_dir} COMPONENT ${QUILLON_RUNTIME_COMPONENT}
+  FILES_MATCHING PATTERN "*.py" PATTERN "*.yml"
+  PATTERN "__pycache__" EXCLUDE)
+
 # --- compressed documentation -----------------------------------------------
 # Debian wants manual pages and changelogs compressed, and reproducibly (-n:
 # no name or time stamp in the archive).
@@ -76,13 +89,14 @@ function(quillon_gzip_doc source output)
   set(packaged_docs ${packaged_docs} ${output} PARENT_SCOPE)
 endfunction()
 file(MAKE_DIRECTORY ${packaged_docs_dir})
-foreach(page quillon.1 quillon-terminal.1)
+foreach(page quillon.1 quillon-terminal.1 quillon-cli.1)
   quillon_gzip_doc(${packaging_dir}/${page} ${packaged_docs_dir}/${page}.gz)
 endforeach()
 quillon_gzip_doc(${packaging_dir}/changelog ${packaged_docs_dir}/changelog.gz)
 add_custom_target(quillon_package_files ALL DEPENDS ${packaged_docs})
 
 install(FILES ${packaged_docs_dir}/quillon.1.gz ${packaged_docs_dir}/quillon-terminal.1.gz
+              ${packaged_docs_dir}/quillon-cli.1.gz
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${QUILLON_RUNTIME_COMPONENT})
 foreach(pair "${QUILLON_RUNTIME_COMPONENT}:quillon" "${QUILLON_DEV_COMPONENT}:quillon-dev")
   string(REPLACE ":" ";" pair "${pair}")
@@ -133,9 +147,13 @@ Quillon sets the communication options of one networked terminal device at a
 time: its GPRS modem, the authentication server it checks in with, and its
 wireless LAN, over TCP/IP or a serial line.
 .
-The package also holds quillon-terminal, a simulated device for rehearsing a
-configuration without hardware, and libcommpro, the library that speaks to
-the device.")
+The package also holds quillon-cli, which applies the same modem settings
+to one device or a whole fleet from a script, with the Ansible collection
+quillon.fleet on top of it; quillon-terminal, a simulated device for
+rehearsing a configuration without hardware; and libcommpro, the library
+that speaks to the device.")
+# The collection is only of use with Ansible, which the program does not need.
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SUGGESTS "ansible-core")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME quillon-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)

@@ -36,14 +36,7 @@ bool alreadyOnDevice(std::int32_t handle, const QByteArray& option)
         return false;
     std::uint16_t word = 0;
     const auto current = ReadOptionBytes(handle, option.left(equalsAt), word);
-    const QByteArray wanted = option.mid(equalsAt + 1);
-    // "No such option" is a definite answer: the device holds no value, which
-    // is what an empty value asks for, so a device that refuses unknown keys
-    // is never sent one. Any other failed read proves nothing: an unreadable
-    // device must not make an empty value look written.
-    if (!current)
-        return word == COMMPRO_STATUS_NO_SUCH_OPTION && wanted.isEmpty();
-    return *current == wanted;
+    return DeviceHolds(current, word, option.mid(equalsAt + 1));
 }
 
 bool sendOption(std::int32_t handle, const QByteArray& text)
@@ -74,11 +67,11 @@ QString keyOf(const QString& option)
 // did not answer the probe twice: a guess would store the scrambled text
 // itself as the value on a device that takes plain values (or the reverse),
 // and the batch would still count it as written.
-std::optional<bool> probeScrambling(std::int32_t handle)
+std::optional<bool> probeScrambling(std::int32_t handle, std::uint16_t& word)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const QString os = readOption(handle, QStringLiteral("~OS"), CommandWord);
-        if (CommandWord == COMMPRO_STATUS_OK || CommandWord == COMMPRO_STATUS_NO_SUCH_OPTION)
+        const QString os = readOption(handle, QStringLiteral("~OS"), word);
+        if (word == COMMPRO_STATUS_OK || word == COMMPRO_STATUS_NO_SUCH_OPTION)
             return os.isEmpty() || os == QLatin1String("NONE");
     }
     return std::nullopt;
@@ -112,6 +105,23 @@ std::optional<QByteArray> ReadOptionBytes(std::int32_t handle, const QByteArray&
     return QByteArray(valueStart, terminator - valueStart);
 }
 
+bool DeviceHolds(const std::optional<QByteArray>& current, std::uint16_t status,
+                 const QByteArray& wanted)
+{
+    // "No such option" is a definite answer: the device holds no value, which
+    // is what an empty value asks for, so a device that refuses unknown keys
+    // is never sent one. Any other failed read proves nothing: an unreadable
+    // device must not make an empty value look written.
+    if (!current)
+        return status == COMMPRO_STATUS_NO_SUCH_OPTION && wanted.isEmpty();
+    return *current == wanted;
+}
+
+std::optional<QByteArray> ReadOptionValue(std::int32_t handle, const QString& key,
+                                          std::uint16_t& word)
+{
+    return ReadOptionBytes(handle, key.toUtf8(), word);
+}
 
 QString ReadOption(std::int32_t handle, const QString& key)
 {
@@ -161,15 +171,22 @@ void BatchPacing::defaultPause(int milliseconds)
 
 int writeOptionBatch(std::int32_t handle, const QStringList& list, const BatchPacing& pacing)
 {
-    const std::optional<bool> scramble = probeScrambling(handle);
+    return writeOptionBatch(handle, list, pacing, LinkWords{CommandWord, ScrambleHiddenKeys});
+}
+
+int writeOptionBatch(std::int32_t handle, const QStringList& list, const BatchPacing& pacing,
+                     const LinkWords& words)
+{
+    const std::optional<bool> scramble = probeScrambling(handle, words.command);
     // Without the device's answer a hidden option is sent in no form, so
     // nothing goes out scrambled; it counts as written only when the device
     // already holds its value.
-    ScrambleHiddenKeys = scramble.value_or(false);
+    words.scrambleHiddenKeys = scramble.value_or(false);
+    const bool scrambleHidden = words.scrambleHiddenKeys;
     const auto put = [&](const QString& entry) {
         if (!scramble && entry.startsWith(QLatin1Char('~')))
             return alreadyOnDevice(handle, entry.toUtf8());
-        return WriteOption(handle, entry, ScrambleHiddenKeys);
+        return WriteOption(handle, entry, scrambleHidden);
     };
 
     const auto stopped = [&] { return pacing.stopRequested && pacing.stopRequested(); };

@@ -5,6 +5,9 @@
 // and values the tool writes this is the same as any single-byte code page.
 // Values are compared byte for byte, letter case significant.
 
+#include "link/PunParam.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -29,6 +32,18 @@ std::optional<QByteArray> ReadOptionBytes(std::int32_t handle, const QByteArray&
 
 // The same read on the current link: DeviceHandle, status left in CommandWord.
 QString ReadOption(const QString& key);
+
+// The read for callers that must tell an option the device lacks from one it
+// did not answer for: the value's bytes when the status is 2000, else nothing;
+// the status is left in `word` (2001: the device has no such option).
+std::optional<QByteArray> ReadOptionValue(std::int32_t handle, const QString& key,
+                                          std::uint16_t& word);
+
+// The compare-first rule of WriteOption and the batch: whether a read that
+// gave `current` with `status` shows the device holding `wanted`. A caller
+// that compares before a batch uses it to agree with the batch.
+bool DeviceHolds(const std::optional<QByteArray>& current, std::uint16_t status,
+                 const QByteArray& wanted);
 
 // Puts one option string "Key=Value" on the device. The device's value is read
 // first; when that read succeeds and the value is already equal, nothing is
@@ -72,3 +87,9 @@ inline constexpr int BatchPauseMs = 100;
 // Throws OptionTooLongError, ending the batch, for an over-long hidden option.
 int writeOptionBatch(std::int32_t handle, const QStringList& list,
                      const BatchPacing& pacing = BatchPacing{});
+
+// The same batch with the probe's status and the scrambling choice left in
+// `words` instead of CommandWord and ScrambleHiddenKeys: for a program that
+// works many links at once, one set of words per worker.
+int writeOptionBatch(std::int32_t handle, const QStringList& list, const BatchPacing& pacing,
+                     const LinkWords& words);

@@ -1,5 +1,7 @@
 #include "link/OptionScrambler.h"
 
+#include <mutex>
+
 namespace
 {
 
@@ -45,6 +47,20 @@ KeyByteGenerator& programKeyBytes()
     static KeyByteGenerator generator;
     return generator;
 }
+
+namespace
+{
+
+// Workers of the fleet tool scramble at the same time; each draw takes the
+// next byte of the one sequence, never the same byte twice.
+std::uint8_t nextProgramKeyByte()
+{
+    static std::mutex drawing;
+    const std::lock_guard lock(drawing);
+    return programKeyBytes().next();
+}
+
+} // namespace
 
 namespace
 {
@@ -95,5 +111,5 @@ QByteArray ScrambleOption(const QByteArray& option)
         return option;
     // Drawn only once the option is known to be sendable, so a refused option
     // leaves the sequence where it was.
-    return scrambleChecked(option, equalsAt, programKeyBytes().next());
+    return scrambleChecked(option, equalsAt, nextProgramKeyByte());
 }

@@ -43,7 +43,7 @@ expect_files() { # deb, then the paths it must hold
 }
 multiarch='[a-z0-9_]+-linux-gnu[a-z0-9_]*'
 expect_files "$main_deb" \
-  /usr/bin/quillon /usr/bin/quillon-terminal \
+  /usr/bin/quillon /usr/bin/quillon-terminal /usr/bin/quillon-cli \
   "/usr/lib/$multiarch/libcommpro\.so\.[0-9]+(\.[0-9]+)*" \
   /usr/share/applications/io.github.quillon.Quillon.desktop \
   /usr/share/metainfo/io.github.quillon.Quillon.metainfo.xml \
@@ -51,6 +51,11 @@ expect_files "$main_deb" \
   /usr/share/icons/hicolor/16x16/apps/quillon.png \
   /usr/share/icons/hicolor/256x256/apps/quillon.png \
   /usr/share/man/man1/quillon.1.gz /usr/share/man/man1/quillon-terminal.1.gz \
+  /usr/share/man/man1/quillon-cli.1.gz \
+  /usr/share/ansible/collections/ansible_collections/quillon/fleet/galaxy.yml \
+  /usr/share/ansible/collections/ansible_collections/quillon/fleet/plugins/modules/modem_config.py \
+  /usr/share/ansible/collections/ansible_collections/quillon/fleet/plugins/modules/modem_info.py \
+  /usr/share/ansible/collections/ansible_collections/quillon/fleet/plugins/module_utils/quillon_cli.py \
   /usr/lib/systemd/user/quillon-terminal.service \
   /usr/share/doc/quillon/copyright /usr/share/doc/quillon/changelog.gz
 expect_files "$dev_deb" /usr/include/libcommpro/commpro.h "/usr/lib/$multiarch/libcommpro\.so" \
@@ -81,7 +86,7 @@ appstreamcli validate --no-net "$root"/usr/share/metainfo/io.github.quillon.Quil
 
 # An installed program finds libcommpro in the system library directory, so
 # it must not carry a run path of its own (Debian forbids it).
-for program in quillon quillon-terminal; do
+for program in quillon quillon-terminal quillon-cli; do
   if readelf -d "$root/usr/bin/$program" | grep -qE 'RPATH|RUNPATH'; then
     echo "FAIL: $program carries a run path"
     status=1
@@ -94,6 +99,21 @@ version_out=$(LD_LIBRARY_PATH=$libdir timeout 10 "$root/usr/bin/quillon-terminal
 echo "quillon-terminal --version: $version_out"
 grep -qF "$version" <<<"$version_out" ||
   { echo "FAIL: the terminal does not report the package version $version"; status=1; }
+
+# The command-line tool runs where no display exists: no Qt widgets or GUI.
+if readelf -d "$root/usr/bin/quillon-cli" | grep -qE 'NEEDED.*libQt6(Widgets|Gui)'; then
+  echo "FAIL: quillon-cli links Qt Widgets or Gui"
+  status=1
+fi
+
+# Ansible finds the installed collection and renders its modules.
+if command -v ansible-doc >/dev/null; then
+  for module in modem_config modem_info; do
+    ANSIBLE_COLLECTIONS_PATHS="$root/usr/share/ansible/collections" HOME="$root" \
+      timeout 60 ansible-doc "quillon.fleet.$module" >/dev/null ||
+      { echo "FAIL: ansible-doc does not render the installed quillon.fleet.$module"; status=1; }
+  done
+fi
 
 [ $status -eq 0 ] && echo "PASS: packages $(basename "$main_deb") $(basename "$dev_deb")"
 exit $status

@@ -1,0 +1,78 @@
+# -*- coding: utf-8 -*-
+# Shared by the quillon.fleet modules: the profile keys that the module
+# parameters stand for, and the call of quillon-cli.
+from __future__ import absolute_import, division, print_function
+
+__metaclass__ = type
+
+import json
+
+# Module parameter -> [Config] key of the profile, in the window's order.
+PROFILE_PARAMETERS = [
+    ("modem_type", "~MODEM"),
+    ("connect_modem", "ConnectMODEM"),
+    ("apn", "APN"),
+    ("redial_time_interval", "RedialTimeInterval"),
+    ("redial_count", "RedialCount"),
+    ("modem_user_name", "ModemUserName"),
+    ("modem_password", "ModemPassword"),
+    ("modem_dial_number", "ModemDialNumber"),
+    ("auth_server", "~AuthServer"),
+    ("modem_keep_live", "ModemKeepLive"),
+    ("auto_up_log_time", "AutoUPLogTime"),
+    ("auth_server_check_mode", "AuthServerCheckMode"),
+    ("auth_server_req", "AuthServerREQ"),
+    ("as_timeout", "ASTimeOut"),
+    ("auth_server_ip_type", "RadioButtonAuthServerIPType"),
+    ("auth_server_ip", "AuthServerIP"),
+    ("auth_dns", "Auth_DNS"),
+    ("auth_url", "Auth_URL"),
+]
+
+# Parameters whose Ansible value is turned into the profile's own spelling.
+CHOICE_VALUES = {
+    "connect_modem": {True: "1", False: "0"},
+    "auth_server": {True: "1", False: "0"},
+    "modem_keep_live": {True: "1", False: "0"},
+    "auth_server_check_mode": {"lan": "0", "gprs": "1"},
+    "auth_server_ip_type": {"ip": "3", "dns": "4"},
+}
+
+DEVICE_PARAMETERS = dict(
+    device=dict(type="str", required=True),
+    device_number=dict(type="int", default=1),
+    cli=dict(type="path", default=None),
+)
+
+
+def profile_from_params(params):
+    """The JSON profile for quillon-cli: only the keys the task gives."""
+    profile = {}
+    for parameter, key in PROFILE_PARAMETERS:
+        value = params.get(parameter)
+        if value is None:
+            continue
+        if parameter in CHOICE_VALUES:
+            value = CHOICE_VALUES[parameter][value]
+        profile[key] = str(value)
+    return profile
+
+
+def cli_path(module):
+    if module.params.get("cli"):
+        return module.params["cli"]
+    return module.get_bin_path("quillon-cli", required=True)
+
+
+def run_cli(module, arguments, data=None):
+    """Runs quillon-cli without a shell; data goes to its standard input."""
+    command = [cli_path(module)] + arguments
+    return module.run_command(command, data=data, binary_data=False, use_unsafe_shell=False)
+
+
+def last_json_line(text):
+    for line in reversed(text.splitlines()):
+        line = line.strip()
+        if line.startswith("{"):
+            return json.loads(line)
+    return None

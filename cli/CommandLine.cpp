@@ -1,0 +1,208 @@
+#include "cli/CommandLine.h"
+
+#include "cli/DeviceAddress.h"
+
+namespace cli
+{
+
+const char* const Usage =
+    "Usage:\n"
+    "  quillon-cli read DEVICE [--device-number N] [--json] [--show-secrets]\n"
+    "  quillon-cli apply --profile FILE|- (--device DEVICE | --inventory FILE)\n"
+    "                    [--device-number N] [--check] [--diff] [--jobs N]\n"
+    "                    [--report FILE] [--json] [--verify [SECONDS]]\n"
+    "  quillon-cli --help | --version\n"
+    "DEVICE is HOST[:PORT] (port 4370 by default), comN[:BAUD] or /dev/PATH[:BAUD]\n"
+    "(baud 57600 by default). See quillon-cli(1).\n";
+
+namespace
+{
+
+// One option of the form --name VALUE or --name=VALUE.
+class Arguments
+{
+  public:
+    explicit Arguments(QStringList arguments) : arguments_(std::move(arguments)) {}
+
+    bool atEnd() const { return index_ >= arguments_.size(); }
+    QString next() { return arguments_.at(index_++); }
+    // The next argument, when it exists and does not look like an option.
+    std::optional<QString> peekValue() const
+    {
+        if (atEnd() || arguments_.at(index_).startsWith(QLatin1String("--")))
+            return std::nullopt;
+        return arguments_.at(index_);
+    }
+
+  private:
+    QStringList arguments_;
+    qsizetype index_ = 0;
+};
+
+CommandLine error(const QString& message)
+{
+    CommandLine result;
+    result.action = CommandLine::Action::Error;
+    result.error = message;
+    return result;
+}
+
+struct Option {
+    QString name;
+    std::optional<QString> inlineValue; // after "="
+};
+
+Option splitOption(const QString& argument)
+{
+    const qsizetype equals = argument.indexOf(QLatin1Char('='));
+    if (equals < 0)
+        return {argument, std::nullopt};
+    return {argument.left(equals), argument.mid(equals + 1)};
+}
+
+std::optional<int> positive(const QString& text, int limit)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < 1 || value > limit || text.startsWith(QLatin1Char('+')))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const QStringList& arguments)
+{
+    if (arguments.isEmpty())
+        return error(QStringLiteral("no command given"));
+    CommandLine result;
+    const QString command = arguments.first();
+    if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
+        result.action = CommandLine::Action::Help;
+        return result;
+    }
+    if (command == QLatin1String("--version")) {
+        result.action = CommandLine::Action::Version;
+        return result;
+    }
+    if (command != QLatin1String("read") && command != QLatin1String("apply"))
+        return error(QStringLiteral("unknown command '%1'").arg(command));
+    const bool reading = command == QLatin1String("read");
+    result.action = reading ? CommandLine::Action::Read : CommandLine::Action::Apply;
+
+    Arguments rest(arguments.mid(1));
+    QStringList positionals;
+    while (!rest.atEnd()) {
+        const QString argument = rest.next();
+        if (!argument.startsWith(QLatin1String("--")) || argument == QLatin1String("--")) {
+            positionals << argument;
+            continue;
+        }
+        const Option option = splitOption(argument);
+        const auto value = [&]() -> std::optional<QString> {
+            if (option.inlineValue)
+                return option.inlineValue;
+            if (rest.atEnd())
+                return std::nullopt;
+            return rest.next();
+        };
+        const auto flag = [&](bool& target) {
+            if (option.inlineValue)
+                return false;
+            target = true;
+            return true;
+        };
+        const QString& name = option.name;
+
+        if (name == QLatin1String("--help")) {
+            result.action = CommandLine::Action::Help;
+            return result;
+        }
+        if (name == QLatin1String("--device-number")) {
+            const auto text = value();
+            const auto number = text ? parseDeviceNumber(*text) : std::nullopt;
+            if (!number)
+                return error(QStringLiteral("--device-number needs a number from 0 to 65535"));
+            result.read.deviceNumber = result.apply.deviceNumber = *number;
+            continue;
+        }
+        if (name == QLatin1String("--json")) {
+            if (!flag(reading ? result.read.json : result.apply.json))
+                return error(QStringLiteral("--json takes no value"));
+            continue;
+        }
+        if (reading) {
+            if (name == QLatin1String("--show-secrets")) {
+                if (!flag(result.read.showSecrets))
+                    return error(QStringLiteral("--show-secrets takes no value"));
+                continue;
+            }
+            return error(QStringLiteral("unknown option '%1' for read").arg(name));
+        }
+
+        ApplyRequest& apply = result.apply;
+        if (name == QLatin1String("--profile") || name == QLatin1String("--device") ||
+            name == QLatin1String("--inventory") || name == QLatin1String("--report")) {
+            const auto text = value();
+            if (!text || text->isEmpty())
+                return error(QStringLiteral("%1 needs a value").arg(name));
+            QString& target = name == QLatin1String("--profile")     ? apply.profile
+                              : name == QLatin1String("--device")    ? apply.device
+                              : name == QLatin1String("--inventory") ? apply.inventory
+                                                                     : apply.report;
+            if (!target.isEmpty())
+                return error(QStringLiteral("%1 given twice").arg(name));
+            target = *text;
+        } else if (name == QLatin1String("--check")) {
+            if (!flag(apply.check))
+                return error(QStringLiteral("--check takes no value"));
+        } else if (name == QLatin1String("--diff")) {
+            if (!flag(apply.diff))
+                return error(QStringLiteral("--diff takes no value"));
+        } else if (name == QLatin1String("--jobs")) {
+            const auto text = value();
+            const auto jobs = text ? positive(*text, 100000) : std::nullopt;
+            if (!jobs)
+                return error(QStringLiteral("--jobs needs a whole number of at least 1"));
+            apply.jobs = *jobs;
+        } else if (name == QLatin1String("--verify")) {
+            std::optional<QString> text = option.inlineValue;
+            if (!text && rest.peekValue()) {
+                // Only a number is the optional SECONDS; anything else is a
+                // positional argument and reported as such below.
+                if (positive(*rest.peekValue(), 86400))
+                    text = rest.next();
+            }
+            apply.verifySeconds = DefaultVerifySeconds;
+            if (text) {
+                const auto seconds = positive(*text, 86400);
+                if (!seconds)
+                    return error(
+                        QStringLiteral("--verify takes a number of seconds from 1 to 86400"));
+                apply.verifySeconds = *seconds;
+            }
+        } else {
+            return error(QStringLiteral("unknown option '%1' for apply").arg(name));
+        }
+    }
+
+    if (reading) {
+        if (positionals.size() != 1)
+            return error(QStringLiteral("read needs exactly one DEVICE"));
+        result.read.device = positionals.first();
+        return result;
+    }
+    if (!positionals.isEmpty())
+        return error(QStringLiteral("unexpected argument '%1'").arg(positionals.first()));
+    if (result.apply.profile.isEmpty())
+        return error(
+            QStringLiteral("apply needs --profile FILE (or - for JSON on standard input)"));
+    if (result.apply.device.isEmpty() == result.apply.inventory.isEmpty())
+        return error(QStringLiteral("apply needs either --device DEVICE or --inventory FILE"));
+    if (result.apply.profile == QLatin1String("-") && result.apply.inventory == QLatin1String("-"))
+        return error(
+            QStringLiteral("the profile and the inventory cannot both come from standard input"));
+    return result;
+}
+
+} // namespace cli

@@ -1,0 +1,53 @@
+#include "cli/DeviceResult.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace cli
+{
+
+QString statusName(DeviceStatus status)
+{
+    switch (status) {
+    case DeviceStatus::Ok:
+        return QStringLiteral("ok");
+    case DeviceStatus::Changed:
+        return QStringLiteral("changed");
+    case DeviceStatus::Failed:
+        return QStringLiteral("failed");
+    case DeviceStatus::Unreachable:
+        return QStringLiteral("unreachable");
+    }
+    return QString();
+}
+
+QByteArray reportLine(const DeviceResult& result, bool withDiff)
+{
+    QJsonObject line;
+    line.insert(QStringLiteral("device"), result.device);
+    line.insert(QStringLiteral("name"),
+                result.name.isEmpty() ? QJsonValue() : QJsonValue(result.name));
+    line.insert(QStringLiteral("status"), statusName(result.status));
+    line.insert(QStringLiteral("changed_keys"), QJsonArray::fromStringList(result.changedKeys));
+    line.insert(QStringLiteral("failed_keys"), QJsonArray::fromStringList(result.failedKeys));
+    if (withDiff) {
+        QJsonObject diff;
+        for (const KeyDiff& entry : result.diff)
+            diff.insert(entry.key, QJsonObject{{QStringLiteral("before"), entry.before},
+                                               {QStringLiteral("after"), entry.after}});
+        line.insert(QStringLiteral("diff"), diff);
+    }
+    line.insert(QStringLiteral("verified"),
+                result.verified ? QJsonValue(*result.verified) : QJsonValue());
+    if (result.errorMessage.isEmpty())
+        line.insert(QStringLiteral("error"), QJsonValue());
+    else
+        line.insert(QStringLiteral("error"),
+                    QJsonObject{{QStringLiteral("status"), statusName(result.status)},
+                                {QStringLiteral("message"), result.errorMessage}});
+    line.insert(QStringLiteral("duration_ms"), result.durationMs);
+    return QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
+}
+
+} // namespace cli

@@ -1,0 +1,43 @@
+#pragma once
+// What happened to one device in an apply run, and its line in the report.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace cli
+{
+
+enum class DeviceStatus {
+    Ok,          // every value was already on the device; nothing was sent
+    Changed,     // written and restarted (or, with --check, would be)
+    Failed,      // some value did not reach the device, or did not survive the restart
+    Unreachable, // no link, or a link on which the device did not answer
+};
+
+QString statusName(DeviceStatus status);
+
+struct KeyDiff {
+    QString key;
+    QString before; // "(hidden)" for secrets
+    QString after;
+};
+
+struct DeviceResult {
+    QString device; // as the user wrote it
+    QString name;
+    DeviceStatus status = DeviceStatus::Unreachable;
+    QStringList changedKeys;
+    QStringList failedKeys;
+    QList<KeyDiff> diff;
+    std::optional<bool> verified; // only when --verify asked for it and the device restarted
+    QString errorMessage;         // empty for ok and changed
+    qint64 durationMs = 0;
+};
+
+// One JSON object on one line. "diff" is present only when withDiff is set.
+QByteArray reportLine(const DeviceResult& result, bool withDiff);
+
+} // namespace cli

@@ -1,0 +1,31 @@
+#pragma once
+// One device of an apply run, from opening its link to closing it: compare,
+// then (unless the device already holds every value, or this is a check) the
+// same sequence as "&Set": disable, the paced compare-first batch, restart on
+// complete success, enable, close.
+
+#include "cli/DeviceLink.h"
+#include "cli/DeviceResult.h"
+
+#include <QStringList>
+#include <optional>
+
+namespace cli
+{
+
+struct DevicePlan {
+    QString device; // as written, for the report
+    QString name;
+    LinkTarget target;
+    QStringList options; // the option list "&Set" sends for this device's profile
+};
+
+struct RunMode {
+    bool check = false;
+    bool diff = false;
+    std::optional<int> verifySeconds;
+};
+
+DeviceResult applyToDevice(const DevicePlan& plan, const RunMode& mode);
+
+} // namespace cli

@@ -1,0 +1,42 @@
+#pragma once
+// The inventory: a CSV file with a header naming its columns. "device" is
+// required; "device_number" and "name" are optional, and a column named after
+// a profile key overrides the profile for its row (a per-SIM user name or
+// password). An empty cell keeps the profile's value.
+
+#include "cli/DeviceAddress.h"
+#include "cli/Profile.h"
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace cli
+{
+
+struct InventoryRow {
+    int line = 0;   // in the file, from 1
+    QString device; // as written
+    DeviceAddress address;
+    std::uint16_t deviceNumber = 1;
+    QString name;
+    Profile overrides; // clear values
+};
+
+struct InventoryLoad {
+    std::optional<QList<InventoryRow>> rows;
+    QString error; // names the file, the line and, where one is at fault, the column
+};
+
+// Parses CSV text (RFC 4180: "," between fields, fields in double quotes may
+// hold commas, quotes written twice and line breaks). defaultDeviceNumber is
+// used where the row gives none. A device listed twice (same wire, same device
+// number) is an error.
+InventoryLoad parseInventory(const QByteArray& csv, const QString& sourceName,
+                             std::uint16_t defaultDeviceNumber, const QString& keyFile);
+
+InventoryLoad loadInventory(const QString& path, std::uint16_t defaultDeviceNumber,
+                            const QString& keyFile);
+
+} // namespace cli

@@ -1,0 +1,27 @@
+#pragma once
+// A profile as the modem page would show it after the window restored it from
+// the same options.ini, checked by the page's own checks: so a profile that
+// "&Set" would refuse is refused here with the same words.
+
+#include "cli/Profile.h"
+
+#include "profile/ModemFields.h"
+
+#include <QString>
+#include <optional>
+
+namespace cli
+{
+
+struct FieldsLoad {
+    std::optional<ModemFields> fields;
+    QString error; // the check's own message, and the profile key it concerns
+};
+
+// The page's fields from a profile, the way the window's restore fills them
+// (controls keep their designed choice where the profile has no key), then
+// the twelve checks of "&Set". Only when they pass is the server address
+// normalised, as "&Set" does.
+FieldsLoad checkedFields(const Profile& profile);
+
+} // namespace cli

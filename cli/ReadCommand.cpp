@@ -1,0 +1,73 @@
+#include "cli/ReadCommand.h"
+
+#include "cli/DeviceLink.h"
+#include "cli/ProfileKeys.h"
+#include "cli/SerialPathMap.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
+
+namespace cli
+{
+
+int runRead(const ReadRequest& request)
+{
+    const DeviceParse device = parseDevice(request.device);
+    if (!device.address) {
+        std::fprintf(stderr, "quillon-cli: %s\n", device.error.toUtf8().constData());
+        return 1;
+    }
+    const auto serialPaths = SerialPathMap::assign({*device.address});
+    if (!serialPaths) {
+        std::fprintf(stderr, "quillon-cli: no COM number is left to map %s to\n",
+                     request.device.toUtf8().constData());
+        return 1;
+    }
+    serialPaths->exportToEnvironment();
+    LinkTarget target{*device.address, request.deviceNumber, QString()};
+    if (device.address->serial())
+        target.serialPortName = serialPaths->portName(*device.address);
+
+    auto link = DeviceLink::open(target);
+    if (!link) {
+        std::fprintf(stderr, "quillon-cli: %s: can not connect with device\n",
+                     request.device.toUtf8().constData());
+        return 4;
+    }
+
+    QJsonObject values;
+    QByteArray lines;
+    QStringList unanswered;
+    for (const QString& key : deviceKeys()) {
+        const OptionReading reading = link->read(key);
+        if (reading.outcome == OptionReading::Outcome::NoAnswer) {
+            unanswered << key;
+            continue;
+        }
+        if (reading.outcome == OptionReading::Outcome::Missing) {
+            values.insert(key, QJsonValue());
+            continue;
+        }
+        const QString value = isSecretKey(key) && !request.showSecrets
+                                  ? HiddenValue
+                                  : QString::fromUtf8(reading.value);
+        values.insert(key, value);
+        lines += (key + QLatin1Char('=') + value).toUtf8() + '\n';
+    }
+    link->close();
+
+    const QByteArray out =
+        request.json ? QJsonDocument(values).toJson(QJsonDocument::Compact) + '\n' : lines;
+    std::fwrite(out.constData(), 1, static_cast<size_t>(out.size()), stdout);
+    std::fflush(stdout);
+    if (!unanswered.isEmpty()) {
+        std::fprintf(stderr, "quillon-cli: %s: no answer when reading %s\n",
+                     request.device.toUtf8().constData(),
+                     unanswered.join(QStringLiteral(", ")).toUtf8().constData());
+        return 2;
+    }
+    return 0;
+}
+
+} // namespace cli

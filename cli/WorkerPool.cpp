@@ -1,0 +1,99 @@
+#include "cli/WorkerPool.h"
+
+#include <QHash>
+#include <algorithm>
+#include <mutex>
+#include <pthread.h>
+#include <vector>
+
+namespace cli
+{
+
+namespace
+{
+
+struct SharedQueue {
+    std::vector<std::vector<std::function<void()>>> groups;
+    std::mutex mutex;
+    std::size_t next = 0;
+
+    // Hands out a whole wire's jobs, so no other worker can open a link on it.
+    const std::vector<std::function<void()>>* take()
+    {
+        const std::lock_guard lock(mutex);
+        if (next >= groups.size())
+            return nullptr;
+        return &groups[next++];
+    }
+};
+
+void drain(SharedQueue& queue)
+{
+    while (const auto* group = queue.take())
+        for (const auto& job : *group)
+            job();
+}
+
+void* workerMain(void* argument)
+{
+    drain(*static_cast<SharedQueue*>(argument));
+    return nullptr;
+}
+
+} // namespace
+
+std::size_t workerStackBytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return 4u << 20;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return 4u << 20;
+#else
+    return 256u << 10;
+#endif
+#else
+    return 256u << 10;
+#endif
+}
+
+PoolRun runOnWorkers(QList<WireJob> jobs, int workers, std::size_t stackBytes)
+{
+    SharedQueue queue;
+    QHash<QString, std::size_t> groupOf;
+    for (WireJob& job : jobs) {
+        auto found = groupOf.constFind(job.wire);
+        if (found == groupOf.cend()) {
+            found = groupOf.insert(job.wire, queue.groups.size());
+            queue.groups.emplace_back();
+        }
+        queue.groups[*found].push_back(std::move(job.run));
+    }
+
+    const int wanted = static_cast<int>(
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(workers, 1)), queue.groups.size()));
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, std::max<std::size_t>(stackBytes, PTHREAD_STACK_MIN));
+
+    std::vector<pthread_t> threads;
+    threads.reserve(static_cast<std::size_t>(wanted));
+    for (int i = 0; i < wanted; ++i) {
+        pthread_t thread;
+        if (pthread_create(&thread, &attributes, workerMain, &queue) != 0)
+            break;
+        threads.push_back(thread);
+    }
+    pthread_attr_destroy(&attributes);
+
+    PoolRun run;
+    run.workersWanted = wanted;
+    run.workersStarted = static_cast<int>(threads.size());
+    if (threads.empty())
+        drain(queue); // the system gave no thread: the caller's own runs them all
+    for (const pthread_t thread : threads)
+        pthread_join(thread, nullptr);
+    return run;
+}
+
+} // namespace cli

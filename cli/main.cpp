@@ -1,0 +1,43 @@
+// quillon-cli: the modem apply of the window without a window, for one device
+// or a fleet, and the read of what a device holds.
+
+#include "cli/ApplyCommand.h"
+#include "cli/CommandLine.h"
+#include "cli/ReadCommand.h"
+
+#include "platform/Secrets.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <csignal>
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quillon-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUILLON_VERSION));
+    // A device that drops its link mid-write must not end the whole run.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    const cli::CommandLine command = cli::parseCommandLine(QCoreApplication::arguments().mid(1));
+    switch (command.action) {
+    case cli::CommandLine::Action::Help:
+        std::fputs(cli::Usage, stdout);
+        return 0;
+    case cli::CommandLine::Action::Version:
+        std::printf("quillon-cli %s\n", QUILLON_VERSION);
+        return 0;
+    case cli::CommandLine::Action::Error:
+        std::fprintf(stderr, "quillon-cli: %s\n%s", command.error.toUtf8().constData(), cli::Usage);
+        return 1;
+    case cli::CommandLine::Action::Read:
+        return cli::runRead(command.read);
+    case cli::CommandLine::Action::Apply: {
+        QFile standardInput;
+        standardInput.open(stdin, QIODevice::ReadOnly);
+        return cli::runApply(command.apply, platform::SecretStore::defaultKeyFile(), standardInput);
+    }
+    }
+    return 1;
+}

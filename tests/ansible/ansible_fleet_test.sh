@@ -1,0 +1,245 @@
+#!/usr/bin/env bash
+# The Ansible collection against 20 simulated devices on 127.0.1.1 ... 127.0.1.20:
+# a first play changes all of them, a second none; check mode with diff on a
+# new APN reports 20 changes and no device sees a write; a device that refuses
+# a write fails while the other 19 succeed; the info module returns facts;
+# ansible-doc renders both modules. Loopback only; every wait is bounded.
+#   ansible_fleet_test.sh QUILLON_TERMINAL QUILLON_CLI COLLECTION_DIR
+set -euo pipefail
+
+terminal=$1
+cli=$2
+collection=$3
+devices=20
+secret='Sim-Pass-7781'
+
+if ! command -v ansible-playbook >/dev/null || ! /usr/bin/python3 -c 'import ansible' 2>/dev/null; then
+  echo "ansible-core is not installed (.ci/ensure-packages installs it)" >&2
+  exit 1
+fi
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The devices: one quillon-terminal in fleet mode when it has that mode (its
+# journal names the device on every line and masks secrets), else one
+# terminal per device. Either way device N listens on 127.0.1.N; a restart
+# keeps the options (--store), and a device comes back 300 ms after one.
+fleet_mode=0
+if "$terminal" --help 2>/dev/null | grep -q -- '--fleet'; then fleet_mode=1; fi
+
+declare -a ports terminal_pids
+# Starts the terminal that serves device N (all of them in fleet mode) on
+# PORT (0 = any free port), with extra options; records pid and port.
+start_terminal() {
+  local n=$1 port=$2; shift 2
+  local out="$work/ready.$n"
+  if [ $fleet_mode -eq 1 ]; then
+    "$terminal" --fleet $devices --listen "127.0.1.1:$port" --restart-ms 300 \
+      --journal "$work/journal.fleet" --store "$work/store" "$@" >"$out" &
+  else
+    "$terminal" --listen "127.0.1.$n:$port" --journal "$work/journal.$n" \
+      --store "$work/store.$n" "$@" >"$out" &
+  fi
+  terminal_pids[$n]=$!
+  pids+=("$!")
+  for _ in $(seq 100); do
+    if grep -q '^listening ' "$out" 2>/dev/null; then
+      port=$(sed -n 's/^listening [^:]*:\([0-9]*\).*$/\1/p' "$out")
+      if [ $fleet_mode -eq 1 ]; then
+        for d in $(seq $devices); do ports[$d]=$port; done
+      else
+        ports[$n]=$port
+      fi
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "terminal $n did not start"
+}
+stop_terminal() {
+  local n=$1
+  kill "${terminal_pids[$n]}"
+  wait "${terminal_pids[$n]}" 2>/dev/null || true
+}
+# The terminal that serves device N.
+terminal_of() { if [ $fleet_mode -eq 1 ]; then echo 1; else echo "$1"; fi; }
+
+if [ $fleet_mode -eq 1 ]; then
+  start_terminal 1 0
+else
+  for n in $(seq $devices); do start_terminal "$n" 0; done
+fi
+echo "devices: $devices on 127.0.1.1 ... 127.0.1.$devices ($([ $fleet_mode -eq 1 ] && echo "one terminal in fleet mode" || echo "one terminal each"))"
+
+mkdir -p "$work/collections/ansible_collections/quillon" "$work/tmp" "$work/home"
+ln -s "$collection" "$work/collections/ansible_collections/quillon/fleet"
+export ANSIBLE_COLLECTIONS_PATHS="$work/collections" ANSIBLE_COLLECTIONS_PATH="$work/collections"
+export ANSIBLE_LOCAL_TEMP="$work/tmp" ANSIBLE_REMOTE_TEMP="$work/tmp" HOME="$work/home"
+export ANSIBLE_HOST_KEY_CHECKING=False ANSIBLE_RETRY_FILES_ENABLED=False ANSIBLE_NOCOLOR=1
+export ANSIBLE_FORKS=$devices ANSIBLE_CALLBACK_PLUGINS="$(dirname "$0")/callback_plugins"
+export ANSIBLE_CALLBACKS_ENABLED=task_results QUILLON_TASK_RESULTS="$work/results.json"
+export PATH="$(dirname "$cli"):$PATH"
+
+write_inventory() {
+  {
+    echo "[devices]"
+    for n in $(seq $devices); do
+      printf 'dev%02d device=127.0.1.%d:%d\n' "$n" "$n" "${ports[$n]}"
+    done
+    echo "[devices:vars]"
+    echo "ansible_connection=local"
+    echo "ansible_python_interpreter=/usr/bin/python3"
+  } >"$work/inventory"
+}
+write_inventory
+
+cat >"$work/apply.yml" <<PLAY
+- hosts: devices
+  gather_facts: false
+  tasks:
+    - name: Modem profile
+      quillon.fleet.modem_config:
+        device: "{{ device }}"
+        modem_type: 2
+        connect_modem: true
+        apn: "{{ apn }}"
+        redial_time_interval: "5"
+        redial_count: "3"
+        modem_user_name: "site-{{ inventory_hostname }}"
+        modem_password: "$secret"
+        modem_dial_number: "*99#"
+        auth_server: false
+PLAY
+
+# Runs a play; leaves its output in $work/out.txt, the hosts' results in
+# $work/results.json and the exit status in $play_status.
+play() {
+  play_status=0
+  rm -f "$work/results.json"
+  timeout 300 ansible-playbook -i "$work/inventory" "$@" >"$work/out.txt" 2>&1 || play_status=$?
+  [ -f "$work/results.json" ] || { cat "$work/out.txt" >&2; fail "the play left no results"; }
+  if grep -q -- "$secret" "$work/out.txt" "$work/results.json"; then
+    fail "the password appears in Ansible's output"
+  fi
+}
+
+# "changed failed" over the hosts of the last play: hosts that succeeded with
+# a change, and hosts that failed.
+tally() {
+  /usr/bin/python3 - "$work/results.json" <<'PY'
+import json, sys
+results = json.load(open(sys.argv[1]))
+changed = sum(1 for r in results if r["outcome"] == "ok" and r["result"].get("changed"))
+failed = sum(1 for r in results if r["outcome"] != "ok")
+print(changed, failed)
+PY
+}
+
+# Journal lines that write an option (12) or disable a device (1003), after
+# the marks taken by journal_marks.
+writes_since() {
+  local total=0 file skip count
+  while read -r file skip; do
+    count=$(tail -n +"$((skip + 1))" "$file" | grep -cE ' request .*cmd=(12|1003)( |$)' || true)
+    total=$((total + count))
+  done <"$1"
+  echo "$total"
+}
+journal_marks() {
+  for file in "$work"/journal.*; do echo "$file $(wc -l <"$file")"; done >"$1"
+}
+
+echo "play 1: every device changes"
+play "$work/apply.yml" -e apn=cmnet
+[ "$play_status" -eq 0 ] || { cat "$work/out.txt" >&2; fail "play 1 ended with $play_status"; }
+read -r changed failed < <(tally)
+[ "$changed" -eq $devices ] && [ "$failed" -eq 0 ] || fail "play 1: $changed changed, $failed failed"
+
+echo "play 2: the same profile changes nothing"
+journal_marks "$work/marks"
+play "$work/apply.yml" -e apn=cmnet
+[ "$play_status" -eq 0 ] || fail "play 2 ended with $play_status"
+read -r changed failed < <(tally)
+[ "$changed" -eq 0 ] && [ "$failed" -eq 0 ] || fail "play 2: $changed changed, $failed failed"
+[ "$(writes_since "$work/marks")" -eq 0 ] || fail "play 2 wrote to or disabled a device"
+
+echo "check mode with diff: 20 would change, nothing is written"
+journal_marks "$work/marks"
+play "$work/apply.yml" -e apn=internet.example --check --diff
+[ "$play_status" -eq 0 ] || fail "check play ended with $play_status"
+read -r changed failed < <(tally)
+[ "$changed" -eq $devices ] && [ "$failed" -eq 0 ] || fail "check play: $changed changed, $failed failed"
+[ "$(writes_since "$work/marks")" -eq 0 ] || fail "check mode wrote to or disabled a device"
+/usr/bin/python3 - "$work/results.json" <<'PY' || fail "check play: wrong diff"
+import json, sys
+results = dict((r["host"], r["result"]) for r in json.load(open(sys.argv[1])))
+assert len(results) == 20, sorted(results)
+for host, result in results.items():
+    assert result["changed_keys"] == ["APN"], (host, result["changed_keys"])
+    assert result["before"] == {"APN": "cmnet"}, (host, result["before"])
+    assert result["after"] == {"APN": "internet.example"}, (host, result["after"])
+    assert result["diff"]["after"] == {"APN": "internet.example"}, (host, result["diff"])
+PY
+
+echo "a device that refuses a write fails, the other 19 succeed"
+if [ $fleet_mode -eq 1 ]; then
+  stop_terminal 1
+  start_terminal 1 "${ports[1]}" --fail-write-on 127.0.1.7:APN
+else
+  stop_terminal 7
+  start_terminal 7 "${ports[7]}" --fail-write APN
+fi
+play "$work/apply.yml" -e apn=internet.example
+[ "$play_status" -eq 2 ] || fail "refused-write play ended with $play_status, not 2"
+read -r changed failed < <(tally)
+[ "$failed" -eq 1 ] && [ "$changed" -eq $((devices - 1)) ] || fail "refused-write play: $changed changed, $failed failed"
+/usr/bin/python3 - "$work/results.json" <<'PY' || fail "refused-write play: wrong failure"
+import json, sys
+entries = json.load(open(sys.argv[1]))
+outcomes = dict((r["host"], r["outcome"]) for r in entries)
+results = dict((r["host"], r["result"]) for r in entries)
+bad = results["dev07"]
+assert outcomes["dev07"] == "failed" and bad["status"] == "failed", bad
+assert bad["failed_keys"] == ["APN"], bad["failed_keys"]
+assert "Set fail!" in bad["msg"], bad["msg"]
+for host, result in results.items():
+    if host != "dev07":
+        assert result["status"] == "changed", (host, result)
+PY
+
+echo "the info module returns the device's values as facts, secrets hidden"
+cat >"$work/info.yml" <<'PLAY'
+- hosts: devices
+  gather_facts: false
+  tasks:
+    - quillon.fleet.modem_info:
+        device: "{{ device }}"
+    - ansible.builtin.assert:
+        that:
+          - ansible_facts.quillon_modem.APN == "internet.example"
+          - ansible_facts.quillon_modem.ModemPassword == "(hidden)"
+          - ansible_facts.quillon_modem.ModemUserName == "site-" + inventory_hostname
+PLAY
+play "$work/info.yml" --limit 'dev01:dev02:dev20'
+[ "$play_status" -eq 0 ] || { cat "$work/out.txt" >&2; fail "info play ended with $play_status"; }
+
+echo "ansible-doc renders both modules"
+for module in modem_config modem_info; do
+  doc=$(ansible-doc "quillon.fleet.$module" 2>&1) || fail "ansible-doc $module: $doc"
+  grep -q "EXAMPLES" <<<"$doc" && grep -q "RETURN VALUES" <<<"$doc" || fail "ansible-doc $module lacks sections"
+done
+
+if [ $fleet_mode -eq 1 ] && grep -q -- "$secret" "$work"/journal.*; then
+  fail "the password appears in the terminal's journal"
+fi
+
+echo "1 passed, 0 failed"

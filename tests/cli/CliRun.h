@@ -1,0 +1,60 @@
+#pragma once
+// Runs the real quillon-cli for a test, bounded, and reads its report.
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+struct CliRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+
+    // The report lines on standard output, by device.
+    QHash<QString, QJsonObject> reports() const
+    {
+        QHash<QString, QJsonObject> byDevice;
+        for (const QByteArray& line : out.split('\n'))
+            if (line.startsWith('{')) {
+                const QJsonObject object = QJsonDocument::fromJson(line).object();
+                byDevice.insert(object.value(QStringLiteral("device")).toString(), object);
+            }
+        return byDevice;
+    }
+};
+
+inline CliRun
+runCli(const QStringList& arguments, const QByteArray& input = QByteArray(),
+       const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+       int limitMs = 120000)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(QUILLON_CLI_PATH), arguments);
+    CliRun run;
+    if (!process.waitForStarted(10000))
+        return run;
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(limitMs)) {
+        process.kill();
+        process.waitForFinished(5000);
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+inline QStringList stringList(const QJsonValue& value)
+{
+    QStringList list;
+    for (const QJsonValue& item : value.toArray())
+        list << item.toString();
+    return list;
+}

@@ -1,0 +1,433 @@
+// Whole runs of quillon-cli against simulated terminals on loopback: the
+// sequence each device sees, what is left alone, check mode, faults,
+// unreachable devices, verification, bad input, and where secrets must not go.
+
+#include "CliRun.h"
+#include "DeviceRig.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace
+{
+
+const QString Password = QStringLiteral("Sim-Secret-42");
+
+const QByteArray ProfileIni = "[Config]\n"
+                              "locatIP=192.168.1.201\nPort=4370\n"
+                              "~MODEM=2\nConnectMODEM=1\nAPN=cmnet\nRedialTimeInterval=05\n"
+                              "RedialCount=3\nModemUserName=tech\nModemPassword=" +
+                              Password.toUtf8() +
+                              "\nModemDialNumber=*99#\n~AuthServer=1\nModemKeepLive=0\n"
+                              "AutoUPLogTime=30\nAuthServerCheckMode=1\nAuthServerREQ=4\n"
+                              "ASTimeOut=12\nAuthServerIP=010. 01.002.003\n"
+                              "Auth_URL=http://auth.example/check?id=7\n"
+                              "RadioButtonAuthServerIPType=3\n";
+
+// What "&Set" sends for that page, in its order.
+const QStringList ProfileOptions = {"~MODEM=2",
+                                    "ConnectMODEM=1",
+                                    "APN=cmnet",
+                                    "RedialTimeInterval=05",
+                                    "RedialCount=3",
+                                    "ModemUserName=tech",
+                                    "ModemPassword=" + Password,
+                                    "ModemDialNumber=*99#",
+                                    "ModemKeepLive=0",
+                                    "AutoUPLogTime=30",
+                                    "AuthServerCheckMode=1",
+                                    "AuthServerREQ=4",
+                                    "ASTimeOut=12",
+                                    "AuthServerIP=10.1.2.3",
+                                    "Auth_URL=http://auth.example/check?id=7",
+                                    "~AuthServer=1"};
+
+QStringList keysOf(const QStringList& options)
+{
+    QStringList keys;
+    for (const QString& option : options)
+        keys << option.section('=', 0, 0);
+    return keys;
+}
+
+// The journal of "&Set" on a device that held none of the values, from the
+// disable on: the window's own sequence (secret values masked by the journal).
+QStringList setSteps(const QStringList& options)
+{
+    QStringList steps = {"1003", "11 ~OS"};
+    for (const QString& option : options)
+        steps << "11 " + option.section('=', 0, 0) << "12 " + journalledOption(option);
+    return steps << "1004"
+                 << "1002"
+                 << "1002"
+                 << "1014"
+                 << "2"
+                 << "disconnect";
+}
+
+QStringList stepsFrom(const QStringList& steps, const QString& first)
+{
+    const qsizetype at = steps.indexOf(first);
+    return at < 0 ? QStringList() : steps.mid(at);
+}
+
+bool changesNothing(const QList<JournalLine>& journal)
+{
+    return requestsOf(journal, 12).isEmpty() && requestsOf(journal, 1003).isEmpty() &&
+           requestsOf(journal, 1004).isEmpty();
+}
+
+// The terminal journals a link's end a moment after the tool has closed it:
+// the journal once every link that was opened has ended (bounded wait).
+QList<JournalLine> settledJournal(const TerminalRig& terminal)
+{
+    QList<JournalLine> journal;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        journal = terminal.journal();
+        if (countEvent(journal, "connect") == countEvent(journal, "disconnect"))
+            break;
+        QTest::qWait(50);
+    }
+    return journal;
+}
+
+QString loopback(std::uint16_t port)
+{
+    return QStringLiteral("127.0.0.1:%1").arg(port);
+}
+
+} // namespace
+
+class CliApplyTest : public QObject
+{
+    Q_OBJECT
+
+  private:
+    QTemporaryDir dir_;
+    QString profile_;
+
+    QString writeFile(const QString& name, const QByteArray& content)
+    {
+        QFile file(dir_.filePath(name));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            qFatal("cannot write %s", qPrintable(file.fileName()));
+        file.write(content);
+        return file.fileName();
+    }
+
+    // Passwords are opened with a key under this test's own configuration.
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_CONFIG_HOME", dir_.filePath("config"));
+        return environment;
+    }
+
+    CliRun apply(const QStringList& arguments, const QByteArray& input = QByteArray())
+    {
+        return runCli(QStringList{"apply", "--json"} + arguments, input, environment());
+    }
+
+  private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        profile_ = writeFile("profile.ini", ProfileIni);
+    }
+
+    // The first run is "&Set" on the wire; the second finds every value in
+    // place and leaves the device alone.
+    void appliesAsSetDoesThenLeavesTheDeviceAlone()
+    {
+        TerminalRig terminal;
+        QVERIFY2(terminal.startTcp(), qPrintable(terminal.error()));
+        const QString device = loopback(terminal.port());
+
+        const CliRun first = apply({"--profile", profile_, "--device", device});
+        QCOMPARE(first.exitCode, 0);
+        const QJsonObject report = first.reports().value(device);
+        QCOMPARE(report.value("status").toString(), QString("changed"));
+        QCOMPARE(stringList(report.value("changed_keys")), keysOf(ProfileOptions));
+        QVERIFY(stringList(report.value("failed_keys")).isEmpty());
+        QVERIFY(report.value("error").isNull());
+        QCOMPARE(stepsFrom(steps(settledJournal(terminal)), "1003"), setSteps(ProfileOptions));
+
+        const qsizetype before = terminal.journal().size();
+        const CliRun second = apply({"--profile", profile_, "--device", device});
+        QCOMPARE(second.exitCode, 0);
+        QCOMPARE(second.reports().value(device).value("status").toString(), QString("ok"));
+        QVERIFY(changesNothing(terminal.journal().mid(before)));
+        QVERIFY(!(first.out + first.err + second.out + second.err).contains(Password.toUtf8()));
+    }
+
+    void checkWithDiffWritesNothing()
+    {
+        TerminalRig terminal;
+        QVERIFY2(terminal.startTcp({"--set", "APN=old"}), qPrintable(terminal.error()));
+        const QString device = loopback(terminal.port());
+
+        const CliRun run = apply({"--profile", profile_, "--device", device, "--check", "--diff"});
+        QCOMPARE(run.exitCode, 0);
+        const QJsonObject report = run.reports().value(device);
+        QCOMPARE(report.value("status").toString(), QString("changed"));
+        const QJsonObject diff = report.value("diff").toObject();
+        QCOMPARE(diff.value("APN").toObject().value("before").toString(), QString("old"));
+        QCOMPARE(diff.value("APN").toObject().value("after").toString(), QString("cmnet"));
+        for (const QString secret : {"ModemPassword", "~MODEM", "~AuthServer"}) {
+            QCOMPARE(diff.value(secret).toObject().value("before").toString(), QString("(hidden)"));
+            QCOMPARE(diff.value(secret).toObject().value("after").toString(), QString("(hidden)"));
+        }
+        QVERIFY(changesNothing(terminal.journal()));
+        QVERIFY(!(run.out + run.err).contains(Password.toUtf8()));
+    }
+
+    // A refused write: no restart, the device enabled again, the key named.
+    void refusedWriteFailsWithoutRestart()
+    {
+        TerminalRig terminal;
+        QVERIFY2(terminal.startTcp({"--fail-write", "APN"}), qPrintable(terminal.error()));
+        const QString device = loopback(terminal.port());
+
+        const CliRun run = apply({"--profile", profile_, "--device", device});
+        QCOMPARE(run.exitCode, 2);
+        const QJsonObject report = run.reports().value(device);
+        QCOMPARE(report.value("status").toString(), QString("failed"));
+        QCOMPARE(stringList(report.value("failed_keys")), QStringList{"APN"});
+        QCOMPARE(report.value("error").toObject().value("status").toString(), QString("failed"));
+        QVERIFY(
+            report.value("error").toObject().value("message").toString().startsWith("Set fail!"));
+
+        const QStringList seen = steps(settledJournal(terminal));
+        QVERIFY(!seen.contains("1004"));
+        QCOMPARE(seen.mid(seen.size() - 5),
+                 (QStringList{"1002", "1002", "1014", "2", "disconnect"}));
+        // The batch's one retry of the refused entry.
+        QCOMPARE(seen.count("12 APN=cmnet"), 2);
+    }
+
+    // Every outcome in one inventory, each with its own status, and the exit
+    // status that sums them; an unreachable device costs no more than the
+    // connect bound.
+    void inventoryReportsEveryDevice()
+    {
+        TerminalRig good;
+        TerminalRig refusing;
+        QVERIFY2(good.startTcp(), qPrintable(good.error()));
+        QVERIFY2(refusing.startTcp({"--fail-write", "RedialCount"}), qPrintable(refusing.error()));
+        RefusingPort nobody;
+        const QString inventory =
+            writeFile("fleet.csv", QStringLiteral("device,name,ModemUserName\n"
+                                                  "%1,good,alice\n%2,refusing,\n%3,absent,\n")
+                                       .arg(loopback(good.port()), loopback(refusing.port()),
+                                            loopback(nobody.port()))
+                                       .toUtf8());
+        const QString report = dir_.filePath("report.jsonl");
+
+        const CliRun run = apply(
+            {"--profile", profile_, "--inventory", inventory, "--jobs", "3", "--report", report});
+        QCOMPARE(run.exitCode, 6);
+        const auto reports = run.reports();
+        QCOMPARE(reports.size(), 3);
+        QCOMPARE(reports.value(loopback(good.port())).value("status").toString(),
+                 QString("changed"));
+        QCOMPARE(reports.value(loopback(good.port())).value("name").toString(), QString("good"));
+        QCOMPARE(reports.value(loopback(refusing.port())).value("status").toString(),
+                 QString("failed"));
+        const QJsonObject absent = reports.value(loopback(nobody.port()));
+        QCOMPARE(absent.value("status").toString(), QString("unreachable"));
+        QCOMPARE(absent.value("error").toObject().value("message").toString(),
+                 QString("can not connect with device"));
+        QVERIFY(absent.value("duration_ms").toInt() < 5000);
+
+        // The row's override reached its device; the others got the profile's.
+        QVERIFY(steps(good.journal()).contains("12 ModemUserName=alice"));
+        QVERIFY(steps(refusing.journal()).contains("12 ModemUserName=tech"));
+
+        QFile file(report);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().count('\n'), 3);
+        QVERIFY(run.err.contains("3 devices: 0 ok, 1 changed, 1 failed, 1 unreachable"));
+    }
+
+    void verifyReadsTheValuesBackAfterTheRestart()
+    {
+        TerminalRig terminal;
+        QVERIFY2(terminal.startTcp(), qPrintable(terminal.error()));
+        const QString device = loopback(terminal.port());
+        const CliRun run = apply({"--profile", profile_, "--device", device, "--verify", "20"});
+        QCOMPARE(run.exitCode, 0);
+        const QJsonObject report = run.reports().value(device);
+        QCOMPARE(report.value("status").toString(), QString("changed"));
+        QCOMPARE(report.value("verified").toBool(), true);
+        QCOMPARE(countEvent(settledJournal(terminal), "connect"), 2);
+    }
+
+    // The password reaches the device from standard input; it appears in no
+    // output, and read shows it only when asked.
+    void jsonProfileOnStandardInput()
+    {
+        TerminalRig terminal;
+        QVERIFY2(terminal.startTcp(), qPrintable(terminal.error()));
+        const QString device = loopback(terminal.port());
+        const QByteArray json =
+            R"({"~MODEM":2,"APN":"web","RedialTimeInterval":"5","RedialCount":2,)"
+            R"("ModemDialNumber":"*99#","ModemPassword":")" +
+            Password.toUtf8() + R"("})";
+        const CliRun run = apply({"--profile", "-", "--device", device, "--diff"}, json);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(!(run.out + run.err).contains(Password.toUtf8()));
+        // Empty values (no user name, "Auth_URL=" with the server off) are on
+        // a device that has no such option, as the batch judges them: the
+        // second run leaves the device alone.
+        const CliRun again = apply({"--profile", "-", "--device", device}, json);
+        QCOMPARE(again.reports().value(device).value("status").toString(), QString("ok"));
+
+        const CliRun hidden = runCli({"read", device}, {}, environment());
+        QCOMPARE(hidden.exitCode, 0);
+        QVERIFY(hidden.out.contains("APN=web\n"));
+        QVERIFY(hidden.out.contains("ModemPassword=(hidden)\n"));
+        QVERIFY(hidden.out.contains("~MODEM=(hidden)\n"));
+        QVERIFY(!hidden.out.contains(Password.toUtf8()));
+
+        const CliRun shown =
+            runCli({"read", device, "--json", "--show-secrets"}, {}, environment());
+        QCOMPARE(shown.exitCode, 0);
+        const QJsonObject values = QJsonDocument::fromJson(shown.out).object();
+        QCOMPARE(values.value("ModemPassword").toString(), Password);
+        QCOMPARE(values.value("~MODEM").toString(), QString("2"));
+        QCOMPARE(values.size(), 17);
+    }
+
+    void readOfAnAbsentDeviceEndsWithFour()
+    {
+        RefusingPort nobody;
+        const CliRun run = runCli({"read", loopback(nobody.port())}, {}, environment());
+        QCOMPARE(run.exitCode, 4);
+        QVERIFY(run.err.contains("can not connect with device"));
+    }
+
+    // Ctrl-C: the device in hand is finished and enabled again, the rest are
+    // left alone and reported.
+    void interruptionFinishesTheDeviceInHand()
+    {
+        TerminalRig first;
+        TerminalRig second;
+        QVERIFY2(first.startTcp(), qPrintable(first.error()));
+        QVERIFY2(second.startTcp(), qPrintable(second.error()));
+        const QString inventory =
+            writeFile("stop.csv", QStringLiteral("device\n%1\n%2\n")
+                                      .arg(loopback(first.port()), loopback(second.port()))
+                                      .toUtf8());
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.start(
+            QStringLiteral(QUILLON_CLI_PATH),
+            {"apply", "--json", "--jobs", "1", "--profile", profile_, "--inventory", inventory});
+        QVERIFY(process.waitForStarted(10000));
+        // Stop once the first device is being written to.
+        QTRY_VERIFY_WITH_TIMEOUT(!requestsOf(first.journal(), 12).isEmpty(), 10000);
+        process.terminate();
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitCode(), 2);
+
+        CliRun run;
+        run.out = process.readAllStandardOutput();
+        const auto reports = run.reports();
+        QCOMPARE(reports.value(loopback(first.port())).value("status").toString(),
+                 QString("changed"));
+        QCOMPARE(reports.value(loopback(second.port()))
+                     .value("error")
+                     .toObject()
+                     .value("message")
+                     .toString(),
+                 QString("not contacted: the run was stopped"));
+        QCOMPARE(countEvent(second.journal(), "connect"), 0);
+        const QStringList seen = steps(settledJournal(first));
+        QCOMPARE(seen.mid(seen.size() - 5),
+                 (QStringList{"1002", "1002", "1014", "2", "disconnect"}));
+    }
+
+    // Nothing that is wrong with the input may reach a device: exit 1 and a
+    // message that names the problem.
+    void badInputContactsNoDevice_data()
+    {
+        QTest::addColumn<QByteArray>("profile"); // empty: the good one
+        QTest::addColumn<QByteArray>("inventoryTail");
+        QTest::addColumn<QStringList>("extra");
+        QTest::addColumn<QStringList>("expected");
+
+        // Every key once: the first of two equal keys would win.
+        const QByteArray serverOff = "[Config]\n~MODEM=2\nRedialCount=3\nModemDialNumber=*99#\n";
+        const QByteArray interval = "RedialTimeInterval=5\n";
+        QTest::newRow("check 1: dial number blank")
+            << QByteArray("[Config]\nModemDialNumber=  \nRedialTimeInterval=5\nRedialCount=3\n")
+            << QByteArray() << QStringList{}
+            << QStringList{"ModemDialNumber",
+                           "DialNumber can not be null,you must input it,please!"};
+        QTest::newRow("check 4: redial interval 61")
+            << serverOff + "RedialTimeInterval=61\n"
+            << QByteArray() << QStringList{}
+            << QStringList{"RedialTimeInterval",
+                           "RedialTimeInterval is between 1 minute and 60 minute"};
+        QTest::newRow("check 8: server address missing")
+            << serverOff + interval + "~AuthServer=1\nAutoUPLogTime=60\n"
+            << QByteArray() << QStringList{} << QStringList{"AuthServerIP", "not Set IPaddress!"};
+        QTest::newRow("check 12: url missing")
+            << serverOff + interval +
+                   "~AuthServer=1\nAutoUPLogTime=60\nRadioButtonAuthServerIPType=4\n"
+                   "Auth_DNS=1.1.1.1\n"
+            << QByteArray() << QStringList{} << QStringList{"Auth_URL", "URL  not null"};
+        QTest::newRow("a row's override fails check 5")
+            << QByteArray() << QByteArray(",RedialCount\n%1,3\n127.0.1.250,11\n") << QStringList{}
+            << QStringList{"line 3", "RedialCount", "RedialCount is between 10 and  1 "};
+        QTest::newRow("list position no number")
+            << serverOff + interval + "ConnectMODEM=yes\n"
+            << QByteArray() << QStringList{}
+            << QStringList{"ConnectMODEM", "'yes' is not a valid integer value"};
+        QTest::newRow("unknown profile key")
+            << serverOff + interval + "Colour=red\n"
+            << QByteArray() << QStringList{} << QStringList{"unknown key 'Colour'"};
+        QTest::newRow("unknown inventory column")
+            << QByteArray() << QByteArray(",colour\n%1,red\n") << QStringList{}
+            << QStringList{"line 1 column 2", "unknown column 'colour'"};
+        QTest::newRow("jobs 0") << QByteArray() << QByteArray() << QStringList{"--jobs", "0"}
+                                << QStringList{"--jobs"};
+        QTest::newRow("missing profile")
+            << QByteArray("-") << QByteArray() << QStringList{} << QStringList{"profile"};
+    }
+
+    void badInputContactsNoDevice()
+    {
+        QFETCH(QByteArray, profile);
+        QFETCH(QByteArray, inventoryTail);
+        QFETCH(QStringList, extra);
+        QFETCH(QStringList, expected);
+
+        TerminalRig terminal;
+        QVERIFY2(terminal.startTcp(), qPrintable(terminal.error()));
+        const QString device = loopback(terminal.port());
+        const QString profileFile = profile.isEmpty() ? profile_
+                                    : profile == "-"  ? dir_.filePath("no such profile.ini")
+                                                      : writeFile("bad.ini", profile);
+        QStringList arguments = {"--profile", profileFile};
+        if (inventoryTail.isEmpty())
+            arguments << "--device" << device;
+        else
+            arguments << "--inventory"
+                      << writeFile("bad.csv",
+                                   "device" +
+                                       QString::fromUtf8(inventoryTail).arg(device).toUtf8());
+
+        const CliRun run = apply(arguments + extra);
+        QCOMPARE(run.exitCode, 1);
+        for (const QString& text : expected)
+            QVERIFY2(run.err.contains(text.toUtf8()), run.err.constData());
+        QVERIFY(run.out.isEmpty());
+        QCOMPARE(countEvent(terminal.journal(), "connect"), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(CliApplyTest)
+#include "tst_cli_apply.moc"
