@@ -117,7 +117,7 @@ void SerialPortsTest::listFollowsTheSystemWhileVisible()
     WindowFixture fixture;
     QTemporaryDir dir;
     FakeSystem system{{}, dir.filePath("by-id")};
-    TLinkset& window = openSerialPage(fixture, system, QStringLiteral("2"));
+    openSerialPage(fixture, system, QStringLiteral("2"));
     QComboBox* list = fixture.control<QComboBox>("SerialPortCombo");
     QVERIFY(list->isEnabled());
     QCOMPARE(list->accessibleName(), QStringLiteral("Port:"));
