@@ -177,6 +177,8 @@ void SerialPortsTest::pickedPortConnectsAndIsRestored()
         fixture.window.reset();
         TLinkset& again = fixture.open();
         again.serialPortPicker().setSources(system.sources());
+        showPage(fixture, "TabSheet3");
+        again.show();
         QComboBox* restored = fixture.control<QComboBox>("SerialPortCombo");
         QCOMPARE(restored->currentData().toString(), link);
         QCOMPARE(again.serialPortPicker().choice(), link);
