@@ -18,7 +18,7 @@ SerialPortSources systemSerialPortSources()
 
 SerialPortPicker::SerialPortPicker(QComboBox* list, QLabel* status, QLineEdit* comNumber,
                                    QWidget* page)
-    : QObject(page), list_(list), status_(status), comNumber_(comNumber),
+    : QObject(page), page_(page), list_(list), status_(status), comNumber_(comNumber),
       sources_(systemSerialPortSources())
 {
     timer_.setInterval(RefreshIntervalMs);
@@ -82,6 +82,10 @@ void SerialPortPicker::pick(int index)
 
 void SerialPortPicker::refresh()
 {
+    // Out of sight nothing is looked up (the start-up restore sets several
+    // fields); showing the page catches up.
+    if (!page_->isVisible())
+        return;
     const QMap<int, QString> variables = sources_.startUpVariables();
     const QList<platform::StableDeviceName> names = sources_.stableNames();
     const SerialPortListing listing =

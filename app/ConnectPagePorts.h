@@ -57,6 +57,7 @@ class SerialPortPicker : public QObject
     void pick(int index);
     int comNumber() const;
 
+    QWidget* page_;
     QComboBox* list_;
     QLabel* status_;
     QLineEdit* comNumber_;

@@ -117,7 +117,7 @@ void SerialPortsTest::listFollowsTheSystemWhileVisible()
     WindowFixture fixture;
     QTemporaryDir dir;
     FakeSystem system{{}, dir.filePath("by-id")};
-    TLinkset& window = openSerialPage(fixture, system, QStringLiteral("2"));
+    openSerialPage(fixture, system, QStringLiteral("2"));
     QComboBox* list = fixture.control<QComboBox>("SerialPortCombo");
     QVERIFY(list->isEnabled());
     QCOMPARE(list->accessibleName(), QStringLiteral("Port:"));
@@ -177,6 +177,8 @@ void SerialPortsTest::pickedPortConnectsAndIsRestored()
         fixture.window.reset();
         TLinkset& again = fixture.open();
         again.serialPortPicker().setSources(system.sources());
+        showPage(fixture, "TabSheet3");
+        again.show();
         QComboBox* restored = fixture.control<QComboBox>("SerialPortCombo");
         QCOMPARE(restored->currentData().toString(), link);
         QCOMPARE(again.serialPortPicker().choice(), link);
