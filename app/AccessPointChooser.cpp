@@ -21,7 +21,8 @@
 #include <QtDebug>
 #include <memory>
 
-namespace {
+namespace
+{
 
 const QString ChooseTip = QStringLiteral("Choose the carrier's access point");
 

@@ -5,7 +5,8 @@
 
 class TLinkset;
 
-namespace profile {
+namespace profile
+{
 class AccessPointCatalog;
 }
 

@@ -13,8 +13,8 @@ void TLinkset::wireConnectPage()
     connectHandler(ui->RadioButton2, &QRadioButton::toggled, &TLinkset::RadioButton2Click);
     for (QWidget* field : {ui->EDTPort, ui->EDTDeviceID, ui->EDTCOMNum, ui->EDTBaudRate})
         installKeyFilter(field, &TLinkset::EDTPortKeyPress);
-    serialPorts_ =
-        new SerialPortPicker(ui->SerialPortCombo, ui->SerialPortStatus, ui->EDTCOMNum, ui->TabSheet3);
+    serialPorts_ = new SerialPortPicker(ui->SerialPortCombo, ui->SerialPortStatus, ui->EDTCOMNum,
+                                        ui->TabSheet3);
 }
 
 void TLinkset::prepareConnectPage()

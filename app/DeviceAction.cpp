@@ -1,6 +1,5 @@
 #include "app/DeviceAction.h"
 
-
 DeviceActionGate::Ticket::~Ticket()
 {
     if (gate_)

@@ -8,10 +8,10 @@
 #include "app/BatchProgress.h"
 #include "app/ConnectPagePorts.h"
 
+#include "link/LinkAddress.h"
 #include "link/LinkCallRunner.h"
 #include "link/OptionExchange.h"
 #include "link/PunParam.h"
-#include "link/LinkAddress.h"
 #include "link/SerialPortMapping.h"
 #include "platform/IntConversion.h"
 #include "platform/Messages.h"
@@ -40,7 +40,8 @@ void TLinkset::OpenDeviceLink(LinkKind kind)
 SettingValues TLinkset::ConnectPageLinkSettings() const
 {
     return NetLinkSettings(ui->EDTIP->text(), ui->EDTPort->text()) +
-           ComLinkSettings(ui->EDTDeviceID->text(), ui->EDTCOMNum->text(), ui->EDTBaudRate->text()) +
+           ComLinkSettings(ui->EDTDeviceID->text(), ui->EDTCOMNum->text(),
+                           ui->EDTBaudRate->text()) +
            SerialPortChoiceSetting();
 }
 

@@ -4,9 +4,9 @@
 // event; each page's handlers live in a .cpp of their own.
 
 #include "app/DeviceAction.h"
+#include "app/Settings.h"
 #include "link/LinkSession.h"
 #include "link/WorkerLinkCallRunner.h"
-#include "app/Settings.h"
 #include "profile/DeviceValue.h"
 
 #include <QHash>

@@ -103,8 +103,9 @@ void TLinkset::prepareModemPage()
     if (!ui->RadioButton3->isChecked())
         return;
     ui->AuthServerIPEdt->setEnabled(true);
-    for (QWidget* hidden : {static_cast<QWidget*>(ui->DNSIPEdit), static_cast<QWidget*>(ui->Label23),
-                            static_cast<QWidget*>(ui->URLEdit), static_cast<QWidget*>(ui->Label22)})
+    for (QWidget* hidden :
+         {static_cast<QWidget*>(ui->DNSIPEdit), static_cast<QWidget*>(ui->Label23),
+          static_cast<QWidget*>(ui->URLEdit), static_cast<QWidget*>(ui->Label22)})
         hidden->hide();
 }
 
@@ -178,8 +179,7 @@ void TLinkset::RadioButton4Click()
 void TLinkset::showServerFields(bool byAddress)
 {
     const std::initializer_list<QWidget*> address{ui->Label19, ui->AuthServerIPEdt};
-    const std::initializer_list<QWidget*> dns{ui->Label23, ui->Label22, ui->DNSIPEdit,
-                                              ui->URLEdit};
+    const std::initializer_list<QWidget*> dns{ui->Label23, ui->Label22, ui->DNSIPEdit, ui->URLEdit};
     for (QWidget* field : byAddress ? address : dns)
         field->show();
     for (QWidget* field : byAddress ? dns : address)

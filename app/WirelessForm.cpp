@@ -25,8 +25,7 @@ std::array<QLineEdit*, 4> wepKeyEdits(const Ui::LinksetMain& ui)
 
 std::array<QAbstractButton*, 4> wepKeyRadios(const Ui::LinksetMain& ui)
 {
-    return {ui.WepPasswordRadio1, ui.WepPasswordRadio2, ui.WepPasswordRadio3,
-            ui.WepPasswordRadio4};
+    return {ui.WepPasswordRadio1, ui.WepPasswordRadio2, ui.WepPasswordRadio3, ui.WepPasswordRadio4};
 }
 
 QWidget* wirelessFieldWidget(const Ui::LinksetMain& ui, WirelessField field)

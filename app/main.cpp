@@ -2,8 +2,8 @@
 
 #include "app/LinksetMain.h"
 
-#include "platform/SettingsLocation.h"
 #include "platform/Secrets.h"
+#include "platform/SettingsLocation.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <optional>
 
-namespace {
+namespace
+{
 
 // The field's end is kept as a byte-sized position, and the last field reads
 // up to that largest position whatever the text holds.
@@ -24,7 +25,8 @@ std::optional<QString> takeField(QString& remaining, int field)
             return std::nullopt;
     }
     const QString value =
-        dot > 1 ? platform::trimBlanks(remaining.first(std::min(dot - 1, remaining.size()))) : QString();
+        dot > 1 ? platform::trimBlanks(remaining.first(std::min(dot - 1, remaining.size())))
+                : QString();
     remaining = remaining.sliced(std::min(dot, remaining.size()));
     return value;
 }

@@ -4,7 +4,8 @@
 #include <QPalette>
 #include <QVariant>
 
-namespace {
+namespace
+{
 
 const char* const FilledProperty = "filledFromCarrierList";
 const char* const OwnPaletteProperty = "paletteBeforeCarrierList";

@@ -1,6 +1,7 @@
 #include "dialogs/AccessPointHitsModel.h"
 
-namespace {
+namespace
+{
 
 QString loginText(const profile::AccessPoint& entry)
 {
@@ -36,16 +37,25 @@ void AccessPointHitsModel::setHits(QList<profile::CountryHits> hits)
     nodes_.clear();
     countries_.clear();
     for (const profile::CountryHits& country : hits_) {
-        const int countryId = addNode({-1, int(countries_.size()), country.country, nullptr, nullptr, {}, {}});
+        const int countryId =
+            addNode({-1, int(countries_.size()), country.country, nullptr, nullptr, {}, {}});
         countries_.append(countryId);
         for (const profile::ProviderHits& provider : country.providers) {
-            const int providerId =
-                addNode({countryId, int(nodes_[countryId].children.size()), country.country,
-                         provider.provider, nullptr, {}, {}});
+            const int providerId = addNode({countryId,
+                                            int(nodes_[countryId].children.size()),
+                                            country.country,
+                                            provider.provider,
+                                            nullptr,
+                                            {},
+                                            {}});
             nodes_[countryId].children.append(providerId);
             for (const profile::AccessPoint* entry : provider.accessPoints) {
-                const int entryId = addNode({providerId, int(nodes_[providerId].children.size()),
-                                             country.country, provider.provider, entry, {},
+                const int entryId = addNode({providerId,
+                                             int(nodes_[providerId].children.size()),
+                                             country.country,
+                                             provider.provider,
+                                             entry,
+                                             {},
                                              profile::accessPointFitProblems(*entry, limits_)});
                 nodes_[providerId].children.append(entryId);
             }

@@ -18,7 +18,8 @@ class AccessPointHitsModel : public QAbstractItemModel
     enum Column { ApnColumn, PlanColumn, TypeColumn, UsageColumn, LoginColumn, ColumnCount };
 
     // Access point rows whose values do not fit get warningIcon and the reasons as tooltip.
-    AccessPointHitsModel(profile::ModemFieldLimits limits, QIcon warningIcon, QObject* parent = nullptr);
+    AccessPointHitsModel(profile::ModemFieldLimits limits, QIcon warningIcon,
+                         QObject* parent = nullptr);
 
     void setHits(QList<profile::CountryHits> hits);
 
@@ -35,7 +36,8 @@ class AccessPointHitsModel : public QAbstractItemModel
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   private:

@@ -15,7 +15,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 QString networkCodes(const profile::Provider& provider)
 {
@@ -41,8 +42,9 @@ QLabel* detailLabel(const char* name)
 
 } // namespace
 
-ChooseAccessPoint::ChooseAccessPoint(const profile::AccessPointSearch& search, const QString& summary,
-                                     ChooseAccessPointOptions options, QWidget* parent)
+ChooseAccessPoint::ChooseAccessPoint(const profile::AccessPointSearch& search,
+                                     const QString& summary, ChooseAccessPointOptions options,
+                                     QWidget* parent)
     : QDialog(parent), search_(search), options_(std::move(options))
 {
     setObjectName(QStringLiteral("ChooseAccessPoint"));
@@ -61,8 +63,8 @@ void ChooseAccessPoint::buildWidgets(const QString& summary)
     showOther_ = new QCheckBox(QStringLiteral("Show MMS and other access points"));
     showOther_->setObjectName(QStringLiteral("ShowOtherCheck"));
 
-    hits_ = new AccessPointHitsModel(options_.limits, style()->standardIcon(QStyle::SP_MessageBoxWarning),
-                                     this);
+    hits_ = new AccessPointHitsModel(options_.limits,
+                                     style()->standardIcon(QStyle::SP_MessageBoxWarning), this);
     tree_ = new QTreeView;
     tree_->setObjectName(QStringLiteral("AccessPointTree"));
     tree_->setModel(hits_);
@@ -106,8 +108,8 @@ void ChooseAccessPoint::buildWidgets(const QString& summary)
     useButton_ = buttons->addButton(QStringLiteral("Use"), QDialogButtonBox::AcceptRole);
     useButton_->setObjectName(QStringLiteral("UseButton"));
     useButton_->setDefault(true);
-    QPushButton* notListedButton =
-        buttons->addButton(QStringLiteral("My access point is not listed"), QDialogButtonBox::ResetRole);
+    QPushButton* notListedButton = buttons->addButton(
+        QStringLiteral("My access point is not listed"), QDialogButtonBox::ResetRole);
     notListedButton->setObjectName(QStringLiteral("NotListedButton"));
     notListedButton->setAutoDefault(false);
     QPushButton* cancelButton = buttons->addButton(QDialogButtonBox::Cancel);
@@ -204,10 +206,11 @@ void ChooseAccessPoint::showDetails()
     detailDns_->setText(entry.dnsServers.isEmpty() ? QStringLiteral("(from the network)")
                                                    : entry.dnsServers.join(QStringLiteral(", ")));
     detailNetworks_->setText(orNone(networkCodes(*hits_->provider(row))));
-    fitProblems_->setText(problems.isEmpty()
-                              ? QString()
-                              : problems.join(QLatin1Char('\n')) +
-                                    QStringLiteral("\nNothing is filled in: a cut value would not connect."));
+    fitProblems_->setText(
+        problems.isEmpty()
+            ? QString()
+            : problems.join(QLatin1Char('\n')) +
+                  QStringLiteral("\nNothing is filled in: a cut value would not connect."));
     useButton_->setEnabled(problems.isEmpty());
 }
 

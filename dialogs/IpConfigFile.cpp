@@ -1,7 +1,7 @@
 #include "dialogs/IpConfigFile.h"
 
-#include "platform/SettingsLocation.h"
 #include "platform/IniFile.h"
+#include "platform/SettingsLocation.h"
 
 #include <QDir>
 #include <QFileInfo>

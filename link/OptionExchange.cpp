@@ -89,8 +89,9 @@ std::optional<QByteArray> ReadOptionBytes(std::int32_t handle, const QByteArray&
     std::memcpy(buffer.data(), key.constData(), static_cast<size_t>(key.size()));
     const auto length = static_cast<std::int32_t>(key.size() + 1);
     word = COMMPRO_CMD_READ_OPTION;
-    runLinkCall(
-        [&] { KAVEL_SENDCMD(handle, &word, buffer.data(), ReadBufferSize, length, ReadTimeoutMs); });
+    runLinkCall([&] {
+        KAVEL_SENDCMD(handle, &word, buffer.data(), ReadBufferSize, length, ReadTimeoutMs);
+    });
     if (word != COMMPRO_STATUS_OK)
         return std::nullopt;
 
@@ -159,8 +160,8 @@ void BatchPacing::defaultPause(int milliseconds)
     // is left a little early and the rest slept out to the deadline, which
     // keeps the window from handling events for at most that little.
     constexpr auto SleptOut = std::chrono::milliseconds(2);
-    const auto inLoop = duration_cast<std::chrono::milliseconds>(deadline - steady_clock::now() -
-                                                                 SleptOut);
+    const auto inLoop =
+        duration_cast<std::chrono::milliseconds>(deadline - steady_clock::now() - SleptOut);
     if (QCoreApplication::instance() && inLoop.count() > 0) {
         QEventLoop loop;
         QTimer::singleShot(int(inLoop.count()), Qt::PreciseTimer, &loop, &QEventLoop::quit);

@@ -2,7 +2,8 @@
 
 #include <QCoreApplication>
 
-namespace platform {
+namespace platform
+{
 
 QString executableDirectory()
 {

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace platform {
+namespace platform
+{
 
 // The directory of the running executable (not the working directory).
 QString executableDirectory();

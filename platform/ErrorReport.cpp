@@ -1,6 +1,7 @@
 #include "platform/ErrorReport.h"
 
-namespace platform {
+namespace platform
+{
 
 void reportError(const std::exception& error)
 {

@@ -8,15 +8,15 @@
 #include <exception>
 #include <utility>
 
-namespace platform {
+namespace platform
+{
 
 // Shows the text of an escaped error with the error icon; unknown exceptions
 // get a generic text so that nothing is lost silently.
 void reportError(const std::exception& error);
 void reportUnknownError();
 
-template <typename Handler>
-void reportErrors(Handler&& handler) noexcept
+template <typename Handler> void reportErrors(Handler&& handler) noexcept
 {
     try {
         std::forward<Handler>(handler)();

@@ -1,6 +1,7 @@
 #include "platform/Errors.h"
 
-namespace platform {
+namespace platform
+{
 
 AppError::AppError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
 

@@ -5,43 +5,44 @@
 #include <QString>
 #include <stdexcept>
 
-namespace platform {
+namespace platform
+{
 
 class AppError : public std::runtime_error
 {
-public:
+  public:
     explicit AppError(const QString& text);
     QString text() const { return text_; }
 
-private:
+  private:
     QString text_;
 };
 
 // "'%s' is not a valid integer value"
 class ConversionError : public AppError
 {
-public:
+  public:
     explicit ConversionError(const QString& offendingText);
 };
 
 // "Range check error"
 class RangeError : public AppError
 {
-public:
+  public:
     RangeError();
 };
 
 // "Ip is error ,please reimport!"
 class IpError : public AppError
 {
-public:
+  public:
     IpError();
 };
 
 // "Unable to write to %s" with the file's full path
 class WriteError : public AppError
 {
-public:
+  public:
     explicit WriteError(const QString& fullPath);
 };
 

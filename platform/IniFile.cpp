@@ -17,9 +17,11 @@
 // write does not touch (comments, blank lines, odd lines, other sections, the
 // file's own line ends) is carried over byte for byte.
 
-namespace platform {
+namespace platform
+{
 
-namespace {
+namespace
+{
 
 bool isBlank(char c)
 {
@@ -44,7 +46,7 @@ bool sameName(QByteArrayView a, QByteArrayView b)
 // line ends the way it did before.
 class IniText
 {
-public:
+  public:
     explicit IniText(const QByteArray& data)
     {
         qsizetype start = 0;
@@ -96,7 +98,7 @@ public:
         lines_.append(entry + lineEnd_);
     }
 
-private:
+  private:
     QByteArrayView content(qsizetype line) const
     {
         QByteArrayView text = lines_.at(line);

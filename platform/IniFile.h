@@ -10,11 +10,12 @@
 #include <QList>
 #include <QString>
 
-namespace platform {
+namespace platform
+{
 
 class IniFile
 {
-public:
+  public:
     explicit IniFile(QString path);
 
     QString path() const { return path_; }
@@ -43,7 +44,7 @@ public:
 
     static constexpr int MaxValueLength = 2047;
 
-private:
+  private:
     QString path_;
 };
 

@@ -4,7 +4,8 @@
 
 #include <limits>
 
-namespace platform {
+namespace platform
+{
 
 int32_t toInt(const QString& text)
 {

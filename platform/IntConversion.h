@@ -4,7 +4,8 @@
 #include <QString>
 #include <cstdint>
 
-namespace platform {
+namespace platform
+{
 
 // Optional sign, then decimal digits only; no blanks; must fit 32 bits.
 // Anything else throws ConversionError carrying the text.

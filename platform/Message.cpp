@@ -1,6 +1,7 @@
 #include "platform/Message.h"
 
-namespace platform {
+namespace platform
+{
 
 QString applicationTitle()
 {

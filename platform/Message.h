@@ -6,7 +6,8 @@
 
 #include <QString>
 
-namespace platform {
+namespace platform
+{
 
 enum class MessageKind {
     Information, // information icon, caption "Information"

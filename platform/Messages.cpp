@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QMessageBox>
 
-namespace platform {
+namespace platform
+{
 
-namespace {
+namespace
+{
 
 QMessageBox::Icon iconOf(MessageKind kind)
 {
@@ -34,7 +36,7 @@ QString displayText(const QString& text)
 
 class MessageBoxPresenter : public MessagePresenter
 {
-public:
+  public:
     void present(const Message& message) override
     {
         makeMessageBox(message, QApplication::activeWindow())->exec();

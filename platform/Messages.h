@@ -12,11 +12,12 @@
 class QMessageBox;
 class QWidget;
 
-namespace platform {
+namespace platform
+{
 
 class MessagePresenter
 {
-public:
+  public:
     virtual ~MessagePresenter() = default;
     // Shows one modal box with a single OK button and returns once it is closed.
     virtual void present(const Message& message) = 0;
@@ -25,7 +26,7 @@ public:
 // Answers every box at once and keeps what it was shown, in order.
 class RecordingPresenter : public MessagePresenter
 {
-public:
+  public:
     void present(const Message& message) override;
 
     QList<Message> messages;

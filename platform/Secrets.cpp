@@ -18,9 +18,11 @@
 #include <unistd.h>
 #include <utility>
 
-namespace platform {
+namespace platform
+{
 
-namespace {
+namespace
+{
 
 constexpr qsizetype NonceSize = crypto_secretbox_NONCEBYTES;
 constexpr qsizetype TagSize = crypto_secretbox_MACBYTES;
@@ -59,8 +61,8 @@ bool trustworthyKeyFile(int fd)
 // Read with plain POSIX calls so no buffered copy of the key is left behind.
 KeyState loadKey(const QString& path, SecretKey& key)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return errno == ENOENT ? KeyState::Missing : KeyState::Unusable;
     if (!trustworthyKeyFile(fd)) {

@@ -12,11 +12,12 @@
 
 #include <optional>
 
-namespace platform {
+namespace platform
+{
 
 class SecretStore
 {
-public:
+  public:
     // keyFile: where the per-user key lives; created on first protect().
     explicit SecretStore(QString keyFile);
 
@@ -42,7 +43,7 @@ public:
     // Where protect() puts a key file it cannot use.
     static QString setAsideFile(const QString& keyFile);
 
-private:
+  private:
     QString keyFile_;
 };
 

@@ -6,9 +6,11 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-namespace platform {
+namespace platform
+{
 
-namespace {
+namespace
+{
 
 void createPrivateDirectory(const QString& path)
 {

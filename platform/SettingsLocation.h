@@ -7,7 +7,8 @@
 
 #include <QString>
 
-namespace platform {
+namespace platform
+{
 
 // The rule itself, free of the environment so both cases can be checked in
 // one build. configHome is the user's configuration directory

@@ -115,8 +115,8 @@ void flushArpCache()
     const QString ip = ipProgram();
     if (ip.isEmpty())
         return;
-    QProcess::startDetached(ip, {QStringLiteral("neigh"), QStringLiteral("flush"),
-                                 QStringLiteral("all")});
+    QProcess::startDetached(
+        ip, {QStringLiteral("neigh"), QStringLiteral("flush"), QStringLiteral("all")});
 }
 
 SystemActions& systemActions()

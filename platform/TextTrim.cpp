@@ -1,6 +1,7 @@
 #include "platform/TextTrim.h"
 
-namespace platform {
+namespace platform
+{
 
 QString trimBlanks(const QString& text)
 {

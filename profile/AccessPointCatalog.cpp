@@ -14,7 +14,8 @@
 #define QUILLON_APN_VERSION ""
 #endif
 
-namespace profile {
+namespace profile
+{
 
 AccessPointCatalog::AccessPointCatalog(QString databasePath, QString versionFile,
                                        QString fallbackVersion)
@@ -88,9 +89,9 @@ QString AccessPointCatalog::summary()
 {
     const AccessPointDatabase& database = load().database;
     const QString version = this->version();
-    const QString source = version.isEmpty()
-                               ? QLatin1String(AccessPointPackage)
-                               : QStringLiteral("%1 %2").arg(QLatin1String(AccessPointPackage), version);
+    const QString source =
+        version.isEmpty() ? QLatin1String(AccessPointPackage)
+                          : QStringLiteral("%1 %2").arg(QLatin1String(AccessPointPackage), version);
     return QStringLiteral("%1: %2 countries, %3 providers")
         .arg(source)
         .arg(database.countries.size())

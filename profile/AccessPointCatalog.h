@@ -9,7 +9,8 @@
 #include <memory>
 #include <optional>
 
-namespace profile {
+namespace profile
+{
 
 // The Debian package that ships the list; named in every message that asks
 // the user to install or repair it.

@@ -3,9 +3,11 @@
 #include <QFile>
 #include <QXmlStreamReader>
 
-namespace profile {
+namespace profile
+{
 
-namespace {
+namespace
+{
 
 // One pass over the stream with a function per element kind; every element
 // that is not asked for is skipped whole, so additions to the format and the
@@ -22,7 +24,8 @@ class ServiceProviderReader
         readDocument(result.database);
         if (xml_.hasError()) {
             result.errorLine = xml_.lineNumber();
-            result.error = QStringLiteral("line %1: %2").arg(result.errorLine).arg(xml_.errorString());
+            result.error =
+                QStringLiteral("line %1: %2").arg(result.errorLine).arg(xml_.errorString());
             result.database = {};
             return result;
         }
@@ -55,8 +58,8 @@ class ServiceProviderReader
         }
         const QString format = attribute("format");
         if (format != QLatin1String("2") && !format.startsWith(QLatin1String("2."))) {
-            xml_.raiseError(QStringLiteral("format \"%1\" is not one this program reads (2.x)")
-                                .arg(format));
+            xml_.raiseError(
+                QStringLiteral("format \"%1\" is not one this program reads (2.x)").arg(format));
             return;
         }
         while (xml_.readNextStartElement()) {

@@ -10,13 +10,14 @@
 #include <QString>
 #include <QStringList>
 
-namespace profile {
+namespace profile
+{
 
 struct AccessPoint {
-    QString apn;            // the "value" of the entry, never empty
-    QString name;           // the plan's name, may be empty
-    QString usage;          // "internet" when the entry names none
-    QStringList plans;      // "prepaid", "postpaid" or none
+    QString apn;       // the "value" of the entry, never empty
+    QString name;      // the plan's name, may be empty
+    QString usage;     // "internet" when the entry names none
+    QStringList plans; // "prepaid", "postpaid" or none
     QString userName;
     QString password;
     QString authentication; // "chap", "pap" or empty

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-namespace profile {
+namespace profile
+{
 
-namespace {
+namespace
+{
 
 // The device stores option texts as single-byte characters, and each option
 // travels as "Key=Value" plus a zero byte in one message of at most 1024 bytes.
@@ -29,7 +31,8 @@ void checkValue(QStringList& problems, const QString& label, const QString& opti
 {
     const QString untaken = untakenCharacters(value);
     if (!untaken.isEmpty()) {
-        problems << QStringLiteral("%1 holds characters the device cannot take: %2").arg(label, untaken);
+        problems
+            << QStringLiteral("%1 holds characters the device cannot take: %2").arg(label, untaken);
         return;
     }
     const int fieldLimit = MaxOptionMessage - int(optionKey.size()) - 2; // "=" and the zero byte

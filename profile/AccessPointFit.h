@@ -7,7 +7,8 @@
 
 #include <QStringList>
 
-namespace profile {
+namespace profile
+{
 
 // Typing limits of the modem page's fields; 0 means the field sets none.
 struct ModemFieldLimits {

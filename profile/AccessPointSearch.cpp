@@ -4,7 +4,8 @@
 #include <QHash>
 #include <algorithm>
 
-namespace profile {
+namespace profile
+{
 
 QString foldForSearch(const QString& text)
 {
@@ -17,7 +18,8 @@ QString foldForSearch(const QString& text)
     return kept.toCaseFolded();
 }
 
-namespace {
+namespace
+{
 
 // Fields are joined with a character no query word can hold, so a word never
 // matches across two of them.
@@ -51,7 +53,8 @@ AccessPointSearch::AccessPointSearch(const AccessPointDatabase& database)
     for (const Country* country : sortedByName(database.countries, order))
         for (const Provider* provider : sortedByName(country->providers, order))
             for (const AccessPoint& entry : provider->accessPoints)
-                entries_.append({country, provider, &entry, foldedFields(*country, *provider, entry)});
+                entries_.append(
+                    {country, provider, &entry, foldedFields(*country, *provider, entry)});
 }
 
 QList<CountryHits> AccessPointSearch::find(const AccessPointQuery& query) const
@@ -64,9 +67,9 @@ QList<CountryHits> AccessPointSearch::find(const AccessPointQuery& query) const
     for (const Entry& entry : entries_) {
         if (!query.includeOtherUsages && !entry.accessPoint->isInternet())
             continue;
-        const bool matches = std::all_of(words.cbegin(), words.cend(), [&entry](const QString& word) {
-            return entry.folded.contains(word);
-        });
+        const bool matches =
+            std::all_of(words.cbegin(), words.cend(),
+                        [&entry](const QString& word) { return entry.folded.contains(word); });
         if (!matches)
             continue;
         auto row = countryRow.constFind(entry.country);
@@ -88,8 +91,9 @@ QList<CountryHits> AccessPointSearch::find(const AccessPointQuery& query) const
                 return i;
         return query.preferredCountries.size();
     };
-    std::stable_sort(hits.begin(), hits.end(),
-                     [&rank](const CountryHits& a, const CountryHits& b) { return rank(a) < rank(b); });
+    std::stable_sort(hits.begin(), hits.end(), [&rank](const CountryHits& a, const CountryHits& b) {
+        return rank(a) < rank(b);
+    });
     return hits;
 }
 

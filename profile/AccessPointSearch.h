@@ -11,7 +11,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace profile {
+namespace profile
+{
 
 // Text folded for matching: accents dropped, case folded ("Österreich" and
 // "osterreich" fold alike).

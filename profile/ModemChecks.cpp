@@ -45,9 +45,9 @@ Outcome checkAddress(const QString& text, ModemField field)
 Outcome checkServerAddress(const ModemFields& fields)
 {
     if (fields.serverAddressTyped.isEmpty())
-        return failure(
-            platform::warningMessage(QStringLiteral("Notice"), QStringLiteral("not Set IPaddress!")),
-            ModemField::ServerAddress);
+        return failure(platform::warningMessage(QStringLiteral("Notice"),
+                                                QStringLiteral("not Set IPaddress!")),
+                       ModemField::ServerAddress);
     return checkAddress(fields.serverAddressTyped, ModemField::ServerAddress);
 }
 

@@ -21,8 +21,8 @@ struct ModemFields {
     int keepPosition = -1;
     QString autoUpLogTime;
     int checkModePosition = -1;
-    QString requestInterval; // Edit2
-    QString timeOut;         // Edit3
+    QString requestInterval;  // Edit2
+    QString timeOut;          // Edit3
     bool addressType = false; // "IPType": server given by its address
     bool dnsType = false;     // "DNSType": server given by DNS and URL instead
     // The address of whichever kind is selected, already in plain form; the

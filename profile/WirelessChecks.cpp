@@ -18,10 +18,9 @@ Outcome warning(const QString& text, WirelessField field, const QString& caption
 Outcome checkNetworkLink(const WirelessFields& fields)
 {
     if (platform::isBlank(fields.networkName))
-        return WirelessCheckFailure{
-            platform::informationMessage(
-                QStringLiteral("ID(SSID) can not be null,you must input it,please!")),
-            WirelessField::NetworkName, std::nullopt};
+        return WirelessCheckFailure{platform::informationMessage(QStringLiteral(
+                                        "ID(SSID) can not be null,you must input it,please!")),
+                                    WirelessField::NetworkName, std::nullopt};
     // Only this exact text is refused; the mask's blank text passes.
     if (fields.linkAddress == QLatin1String("0.0.0.0"))
         return warning(QStringLiteral("AddressIP can not be null,you must input it ,pls!"),

@@ -46,10 +46,9 @@ std::vector<Outgoing> DeviceSession::consume(std::span<const std::uint8_t> bytes
     while (auto request = decoder_.next()) {
         if (request->device != 0 && request->device != config_.deviceNumber) {
             // Another device's request on a shared line: not ours to answer.
-            note("ignored",
-                           "cmd=" + std::to_string(request->code) +
-                               " seq=" + std::to_string(request->sequence) +
-                               " device=" + std::to_string(request->device));
+            note("ignored", "cmd=" + std::to_string(request->code) +
+                                " seq=" + std::to_string(request->sequence) +
+                                " device=" + std::to_string(request->device));
             continue;
         }
         out.push_back(handle(*request));
@@ -65,10 +64,10 @@ std::vector<Outgoing> DeviceSession::consume(std::span<const std::uint8_t> bytes
 Outgoing DeviceSession::handle(const commpro::Frame& request)
 {
     ++requests_;
-    std::string fields = "cmd=" + std::to_string(request.code) +
-                         " seq=" + std::to_string(request.sequence) +
-                         " device=" + std::to_string(request.device) +
-                         " payload=" + quoteJournalText(maskSecretOption(payloadText(request.payload)));
+    std::string fields =
+        "cmd=" + std::to_string(request.code) + " seq=" + std::to_string(request.sequence) +
+        " device=" + std::to_string(request.device) +
+        " payload=" + quoteJournalText(maskSecretOption(payloadText(request.payload)));
     const bool silent = config_.faults.noReplyCommands.count(request.code) != 0;
     Answer reply = answer(request, fields);
     note("request", fields);

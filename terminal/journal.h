@@ -73,7 +73,7 @@ class Journal
     bool ownsOut_ = false;
     std::string path_;
     std::uint64_t maxBytes_ = 0; // 0: no cap
-    std::uint64_t size_ = 0; // bytes in the file, pending ones included
+    std::uint64_t size_ = 0;     // bytes in the file, pending ones included
     bool buffered_ = false;
     std::string pending_;
 };

@@ -94,10 +94,9 @@ bool OptionStore::withinLimitsLocked(const std::string& key, const std::string& 
 {
     const auto existing = options_.find(key);
     const std::size_t count = options_.size() + (existing == options_.end() ? 1 : 0);
-    const std::size_t bytes = bytes_ + key.size() + value.size() -
-                              (existing == options_.end()
-                                   ? 0
-                                   : existing->first.size() + existing->second.size());
+    const std::size_t bytes =
+        bytes_ + key.size() + value.size() -
+        (existing == options_.end() ? 0 : existing->first.size() + existing->second.size());
     // A store already beyond a cap (presets) still takes writes that do not
     // make it larger.
     const bool countOk = count <= limits_.maxOptions || count <= options_.size();

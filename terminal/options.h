@@ -32,7 +32,7 @@ struct TerminalOptions {
     bool serial = false;
     std::string linkPath; // symlink to the pseudo-terminal
     std::optional<std::string> os;
-    std::string storePath; // empty: options live in memory only
+    std::string storePath;                // empty: options live in memory only
     std::vector<std::string> presetFiles; // applied before `presets`
     std::vector<std::pair<std::string, std::string>> presets;
     std::string journalPath; // "-" = standard output, empty = none

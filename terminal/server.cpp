@@ -86,9 +86,9 @@ int idleWaitMs(int idleTimeoutMs, Clock::time_point lastRequest)
 {
     if (idleTimeoutMs <= 0)
         return -1;
-    const auto left = std::chrono::milliseconds(idleTimeoutMs) -
-                      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() -
-                                                                            lastRequest);
+    const auto left =
+        std::chrono::milliseconds(idleTimeoutMs) -
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastRequest);
     return left.count() > 0 ? int(left.count()) : 0;
 }
 

@@ -19,7 +19,7 @@ struct ServerContext {
     OptionStore& store;
     Journal& journal;
     int stopFd;
-    std::FILE* readyOut; // receives the one ready line
+    std::FILE* readyOut;   // receives the one ready line
     int idleTimeoutMs = 0; // TCP: close a connection idle this long; 0 = never
 };
 

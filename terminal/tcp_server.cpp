@@ -1,8 +1,8 @@
 #include "terminal/tcp_server.h"
 
 #include <algorithm>
-#include <array>
 #include <arpa/inet.h>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -270,8 +270,8 @@ class TcpLoop
         while (connections_.size() < maxConnections_) {
             sockaddr_in peer{};
             socklen_t length = sizeof peer;
-            const int fd = ::accept4(device.listener, reinterpret_cast<sockaddr*>(&peer),
-                                     &length, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            const int fd = ::accept4(device.listener, reinterpret_cast<sockaddr*>(&peer), &length,
+                                     SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (fd < 0)
                 return;
             if (device.connections >= kMaxConnectionsPerDevice) {
@@ -289,8 +289,8 @@ class TcpLoop
             SimulatedDevice& simulated = *device.simulated;
             journal_.write(simulated.config.journalName, connection.id, "connect",
                            "peer=" + quoteJournalText(peerText(peer)));
-            connection.session = std::make_unique<DeviceSession>(
-                simulated.config, simulated.store, journal_, connection.id);
+            connection.session = std::make_unique<DeviceSession>(simulated.config, simulated.store,
+                                                                 journal_, connection.id);
         }
     }
 
@@ -342,9 +342,9 @@ class TcpLoop
     void sendOutput(Connection& connection)
     {
         while (connection.hasOutput()) {
-            const ssize_t n = ::send(connection.fd, connection.output.data() + connection.outputSent,
-                                     connection.output.size() - connection.outputSent,
-                                     MSG_NOSIGNAL | MSG_DONTWAIT);
+            const ssize_t n = ::send(
+                connection.fd, connection.output.data() + connection.outputSent,
+                connection.output.size() - connection.outputSent, MSG_NOSIGNAL | MSG_DONTWAIT);
             if (n > 0) {
                 connection.outputSent += std::size_t(n);
                 connection.stalledSince = Clock::now();

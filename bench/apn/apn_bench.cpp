@@ -27,12 +27,13 @@
 #include <QToolButton>
 #include <QXmlStreamReader>
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
-namespace {
+namespace
+{
 
 double cpuMs()
 {
@@ -116,7 +117,8 @@ int main(int argc, char** argv)
 
     // ---- 2. first paint, first so that the first press really reads the list ----
     QTemporaryDir dir;
-    TLinkset window({dir.filePath(QStringLiteral("options.ini")), dir.filePath(QStringLiteral("secret.key"))});
+    TLinkset window(
+        {dir.filePath(QStringLiteral("options.ini")), dir.filePath(QStringLiteral("secret.key"))});
     window.show();
     QApplication::processEvents();
     auto* choose = window.findChild<QToolButton*>(QStringLiteral("APNChooseBtn"));
@@ -173,7 +175,9 @@ int main(int argc, char** argv)
     const profile::AccessPointReadResult result = profile::readAccessPointDatabaseFile(path);
     const auto index = timeRuns(runs, [&] { profile::AccessPointSearch search(result.database); });
     const profile::AccessPointSearch search(result.database);
-    const auto keystroke = timeRuns(runs, [&] { search.find({QStringLiteral("voda"), false, {"de"}}); });
+    const auto keystroke = timeRuns(runs, [&] {
+        search.find({QStringLiteral("voda"), false, {"de"}});
+    });
     const auto build = timeRuns(runs, [&] {
         ChooseAccessPoint dialog(search, QString(), {{QStringLiteral("de")}, {}});
     });
@@ -194,10 +198,12 @@ int main(int argc, char** argv)
                 median(parse), median(parse) / median(bytes), median(parse) / median(tokenise));
     std::printf("search index (once)     %8.3f ms\n", median(index));
     std::printf("one search (keystroke)  %8.3f ms\n", median(keystroke));
-    std::printf("two keystrokes, dialog  %8.3f ms (\"a\", then \"vo\")\n", median(keystrokeInDialog));
+    std::printf("two keystrokes, dialog  %8.3f ms (\"a\", then \"vo\")\n",
+                median(keystrokeInDialog));
     std::printf("dialog built, no paint  %8.3f ms (every country listed)\n", median(build));
-    std::printf("press to first paint    first %7.1f ms (list read %.1f + dialog %.1f), later %7.1f ms\n",
-                firstPress, firstLoad, firstDialog, median(laterPresses));
+    std::printf(
+        "press to first paint    first %7.1f ms (list read %.1f + dialog %.1f), later %7.1f ms\n",
+        firstPress, firstLoad, firstDialog, median(laterPresses));
     std::printf("first press, CPU time   %8.1f ms (list read %.1f + dialog %.1f)\n", firstPressCpu,
                 cpuAfterLoad - cpuAtStart, cpuAfterDialog - cpuAfterLoad);
     std::printf("empty dialog (baseline) %8.1f ms  ratio first %.1f, later %.1f  goal 100 ms: %s\n",

@@ -32,7 +32,8 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 
     QTemporaryDir dir;
-    TLinkset window({dir.filePath(QStringLiteral("options.ini")), dir.filePath(QStringLiteral("secret.key"))});
+    TLinkset window(
+        {dir.filePath(QStringLiteral("options.ini")), dir.filePath(QStringLiteral("secret.key"))});
     window.show();
     auto* choose = window.findChild<QToolButton*>(QStringLiteral("APNChooseBtn"));
     if (!choose || !choose->isEnabled()) {
@@ -42,13 +43,14 @@ int main(int argc, char** argv)
     }
     choose->click();
     auto* dialog = window.findChild<ChooseAccessPoint*>();
-    QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("SearchEdit")), QStringLiteral("vodafone"));
+    QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("SearchEdit")),
+                     QStringLiteral("vodafone"));
     // An entry with a login, so the detail pane has something to show.
     auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("AccessPointTree"));
     const QAbstractItemModel* hits = tree->model();
-    for (const QModelIndex& row : hits->match(hits->index(0, 0), Qt::DisplayRole,
-                                              QStringLiteral("event.vodafone.de"), -1,
-                                              Qt::MatchExactly | Qt::MatchRecursive)) {
+    for (const QModelIndex& row :
+         hits->match(hits->index(0, 0), Qt::DisplayRole, QStringLiteral("event.vodafone.de"), -1,
+                     Qt::MatchExactly | Qt::MatchRecursive)) {
         if (row.parent().data().toString() == QLatin1String("Vodafone")) {
             tree->setCurrentIndex(row);
             break;
@@ -60,7 +62,8 @@ int main(int argc, char** argv)
         return 1;
     }
     if (argc == 3) {
-        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("UseButton")), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("UseButton")),
+                          Qt::LeftButton);
         QTest::qWait(200);
         if (!window.grab().save(QString::fromLocal8Bit(argv[2]))) {
             std::fprintf(stderr, "cannot write %s\n", argv[2]);

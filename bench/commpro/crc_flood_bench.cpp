@@ -54,8 +54,16 @@ std::uint16_t bitwiseCrc(std::span<const std::uint8_t> bytes)
 
 Bytes falseHeaders(std::size_t size)
 {
-    const Bytes header{commpro::kMagic0, commpro::kMagic1, commpro::kFrameVersion,
-                       std::uint8_t(commpro::FrameKind::Request), 0, 0, 0, 0, 11, 0,
+    const Bytes header{commpro::kMagic0,
+                       commpro::kMagic1,
+                       commpro::kFrameVersion,
+                       std::uint8_t(commpro::FrameKind::Request),
+                       0,
+                       0,
+                       0,
+                       0,
+                       11,
+                       0,
                        std::uint8_t(commpro::kMaxPayload & 0xFF),
                        std::uint8_t(commpro::kMaxPayload >> 8)};
     Bytes flood;

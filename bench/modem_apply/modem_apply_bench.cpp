@@ -219,11 +219,12 @@ double settingsBatchMs()
     clock.start();
     SettingValues values =
         TLinkset::NetLinkSettings(QStringLiteral("127.0.0.1"), QStringLiteral("4370")) +
-        TLinkset::ComLinkSettings(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("57600"));
+        TLinkset::ComLinkSettings(QStringLiteral("1"), QStringLiteral("1"),
+                                  QStringLiteral("57600"));
     for (int i = 0; i < 19; ++i) {
         const QString key = QStringLiteral("Key%1").arg(i);
-        values.append({key, i == 6 ? window.ProtectSetting(QStringLiteral("secret"))
-                                   : QString::number(i)});
+        values.append(
+            {key, i == 6 ? window.ProtectSetting(QStringLiteral("secret")) : QString::number(i)});
     }
     window.WriteSettings(values);
     return clock.nsecsElapsed() / 1e6;

@@ -29,12 +29,12 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
-#include <sys/stat.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
-#include <poll.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -67,7 +67,8 @@ double millisecondsSince(Clock::time_point start, Clock::time_point end)
 
 int remainingMs(Clock::time_point deadline)
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     return int(std::max<long long>(0, left.count()));
 }
 
@@ -90,8 +91,7 @@ std::optional<pid_t> spawn(const std::string& path, const std::vector<std::strin
     if (quiet)
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const int failed =
-        posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int failed = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0)
         return std::nullopt;
@@ -100,7 +100,9 @@ std::optional<pid_t> spawn(const std::string& path, const std::vector<std::strin
 
 double cpuMilliseconds(const rusage& usage)
 {
-    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000 + double(t.tv_usec) / 1000; };
+    const auto ms = [](const timeval& t) {
+        return double(t.tv_sec) * 1000 + double(t.tv_usec) / 1000;
+    };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
@@ -269,7 +271,8 @@ long residentKilobytes(pid_t pid)
 struct Sample {
     double mapMs = 0;
     double residentMb = 0;
-    double cpuMs = 0; // user + system, from exec to the end; steadier than wall time on a busy machine
+    double cpuMs =
+        0; // user + system, from exec to the end; steadier than wall time on a busy machine
 };
 
 struct Program {
@@ -294,8 +297,8 @@ Sample startOnce(const Program& program, const std::vector<std::string>& environ
     if (!mapped) {
         if (!ended)
             endProcess(*pid);
-        fail(program.name + (ended ? " ended before its window was mapped"
-                                   : " mapped no window in time"));
+        fail(program.name +
+             (ended ? " ended before its window was mapped" : " mapped no window in time"));
     }
     std::this_thread::sleep_for(settle);
     const long resident = residentKilobytes(*pid);

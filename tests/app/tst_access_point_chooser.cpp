@@ -18,7 +18,8 @@
 
 using profile::AccessPointCatalog;
 
-namespace {
+namespace
+{
 
 const QString Fixture = QStringLiteral(QUILLON_APN_FIXTURE);
 const QString ChooseTip = QStringLiteral("Choose the carrier's access point");
@@ -111,9 +112,11 @@ void TestAccessPointChooser::unusableListDisablesTheButton_data()
     QTest::addColumn<bool>("enabledAtStart");
     QTest::addColumn<QString>("told");
 
-    QTest::newRow("missing") << QByteArray() << false << "install the package mobile-broadband-provider-info";
-    QTest::newRow("damaged") << QByteArray("<?xml version=\"1.0\"?>\n<serviceproviders format=\"2.0\">\n"
-                                           "<country code=\"de\"></provider>\n")
+    QTest::newRow("missing") << QByteArray() << false
+                             << "install the package mobile-broadband-provider-info";
+    QTest::newRow("damaged") << QByteArray(
+                                    "<?xml version=\"1.0\"?>\n<serviceproviders format=\"2.0\">\n"
+                                    "<country code=\"de\"></provider>\n")
                              << true << "line 3";
 }
 
@@ -164,8 +167,10 @@ void TestAccessPointChooser::useFillsThePageAndRemembersTheCountry()
     QVERIFY(dialog);
     QVERIFY(dialog->findChild<QLabel*>(QStringLiteral("SummaryLine"))
                 ->text()
-                .startsWith(QStringLiteral("mobile-broadband-provider-info 1: 4 countries, 7 providers")));
-    QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("SearchEdit")), QStringLiteral("a1 inter"));
+                .startsWith(
+                    QStringLiteral("mobile-broadband-provider-info 1: 4 countries, 7 providers")));
+    QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("SearchEdit")),
+                     QStringLiteral("a1 inter"));
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("UseButton")), Qt::LeftButton);
     QTRY_VERIFY(!openDialog(window));
 
@@ -185,7 +190,8 @@ void TestAccessPointChooser::useFillsThePageAndRemembersTheCountry()
     QTest::mouseClick(fixture.control<QToolButton>(QStringLiteral("APNChooseBtn")), Qt::LeftButton);
     dialog = openDialog(window);
     QVERIFY(dialog);
-    const QAbstractItemModel* hits = dialog->findChild<QTreeView*>(QStringLiteral("AccessPointTree"))->model();
+    const QAbstractItemModel* hits =
+        dialog->findChild<QTreeView*>(QStringLiteral("AccessPointTree"))->model();
     QCOMPARE(hits->index(0, 0).data().toString(), QStringLiteral("United States"));
     QCOMPARE(hits->index(1, 0).data().toString(), QStringLiteral("Austria"));
     dialog->reject();
@@ -204,9 +210,11 @@ void TestAccessPointChooser::notListedPutsTheFocusInTheApnField()
     QTest::mouseClick(fixture.control<QToolButton>(QStringLiteral("APNChooseBtn")), Qt::LeftButton);
     ChooseAccessPoint* dialog = openDialog(window);
     QVERIFY(dialog);
-    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("NotListedButton")), Qt::LeftButton);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("NotListedButton")),
+                      Qt::LeftButton);
     QTRY_VERIFY(!openDialog(window));
-    QTRY_COMPARE(QApplication::focusWidget(), fixture.control<QLineEdit>(QStringLiteral("APNEdit")));
+    QTRY_COMPARE(QApplication::focusWidget(),
+                 fixture.control<QLineEdit>(QStringLiteral("APNEdit")));
     QVERIFY(!isFilledFromCarrierList(fixture.control<QLineEdit>(QStringLiteral("APNEdit"))));
     QCOMPARE(dial->text(), QString());
 }

@@ -292,14 +292,16 @@ void RestoreTest::revealsModemPassword_data()
     QTest::newRow("missing") << QString() << "" << false;
     QTest::newRow("held in the clear by an older file") << "s3cret"
                                                         << "s3cret" << false;
-    QTest::newRow("empty") << "" << "" << false;
+    QTest::newRow("empty") << ""
+                           << "" << false;
     QTest::newRow("protected with our key") << "@ours"
                                             << "pa=ss word" << false;
     QTest::newRow("damaged") << platform::SecretStore::marker() + "%%%not-base64"
                              << "" << true;
-    QTest::newRow("protected with another key") << foreign.protect(QStringLiteral("x")) << ""
-                                                << true;
-    QTest::newRow("key file missing") << "@ours, key removed" << "" << true;
+    QTest::newRow("protected with another key")
+        << foreign.protect(QStringLiteral("x")) << "" << true;
+    QTest::newRow("key file missing") << "@ours, key removed"
+                                      << "" << true;
 }
 
 void RestoreTest::revealsModemPassword()

@@ -12,7 +12,8 @@
 
 using platform::MessageKind;
 
-namespace {
+namespace
+{
 
 enum class Expect { Pass, PlainEmpty, PlainError, RaiseIp, RaiseRange };
 
@@ -33,7 +34,7 @@ class TestPubFunction : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase();
     void init();
     void cleanup() { platform::setMessagePresenter(nullptr); }
@@ -44,7 +45,7 @@ private slots:
     void normalizeIpEdit();
     void normalisedTextReadsBackTheSame();
 
-private:
+  private:
     void setEditText(const QString& text);
     // Runs the call and tells what happened; the messages are in recorder_.
     template <typename Call> Expect outcomeOf(Call&& call);

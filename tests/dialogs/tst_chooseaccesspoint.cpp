@@ -14,7 +14,8 @@
 
 using namespace profile;
 
-namespace {
+namespace
+{
 
 const AccessPointDatabase& fixture()
 {
@@ -88,7 +89,8 @@ QModelIndex findApnRow(QWidget* dialog, const QString& apn)
 // The dialog as the app opens it; the summary line is the caller's text.
 struct DialogRig {
     explicit DialogRig(ChooseAccessPointOptions options = {})
-        : dialog(search(), QStringLiteral("mobile-broadband-provider-info 1: 4 countries, 7 providers"),
+        : dialog(search(),
+                 QStringLiteral("mobile-broadband-provider-info 1: 4 countries, 7 providers"),
                  std::move(options))
     {
         dialog.show();
@@ -187,7 +189,8 @@ void TestChooseAccessPoint::preferredCountryComesFirstAndOpen()
     QStringList countries;
     for (int i = 0; i < view->model()->rowCount(); ++i) {
         const QModelIndex country = view->model()->index(i, 0);
-        countries << text(country, 0) + (view->isExpanded(country) ? QStringLiteral("+") : QString());
+        countries << text(country, 0) +
+                         (view->isExpanded(country) ? QStringLiteral("+") : QString());
     }
     QCOMPARE(countries, QStringList({"United States+", "Réunion+", "Austria", "Germany"}));
     QCOMPARE(currentApn(&rig.dialog), QStringLiteral("broadband"));
@@ -217,8 +220,8 @@ void TestChooseAccessPoint::valuesThatDoNotFitAreNeverChosen_data()
     QTest::addColumn<int>("passwordLimit");
     QTest::addColumn<QString>("problem");
 
-    QTest::newRow("APN longer than its field") << "internet.telekom" << 10 << 0
-                                               << "APN has 16 characters; the field takes 10";
+    QTest::newRow("APN longer than its field")
+        << "internet.telekom" << 10 << 0 << "APN has 16 characters; the field takes 10";
     QTest::newRow("password longer than its field")
         << "orangerun" << 0 << 5 << "Password has 6 characters; the field takes 5";
     QTest::newRow("a character the device cannot take")
@@ -290,7 +293,8 @@ void TestChooseAccessPoint::fillsAndMarksTheFields()
     QFETCH(QString, marked);
 
     Fields fields;
-    const QList<QLineEdit*> edits{&fields.apn, &fields.userName, &fields.password, &fields.dialNumber};
+    const QList<QLineEdit*> edits{&fields.apn, &fields.userName, &fields.password,
+                                  &fields.dialNumber};
     for (int i = 0; i < edits.size(); ++i)
         edits[i]->setText(before[i]);
 
@@ -303,7 +307,8 @@ void TestChooseAccessPoint::fillsAndMarksTheFields()
         if (isFilledFromCarrierList(edits[i])) {
             marks += QStringLiteral("aupd")[i];
             QVERIFY(changed.contains(edits[i]));
-            QVERIFY(edits[i]->palette().color(QPalette::Base) != QLineEdit().palette().color(QPalette::Base));
+            QVERIFY(edits[i]->palette().color(QPalette::Base) !=
+                    QLineEdit().palette().color(QPalette::Base));
         }
     }
     QCOMPARE(texts, after);

@@ -52,11 +52,12 @@ void LinkSessionTest::endsOnEveryPath_data()
     QTest::addColumn<Ending>("ending");
     QTest::addColumn<QStringList>("steps");
 
-    const QStringList enabledAgain{"connect", "1", "1003", "1002", "1002", "1014", "2", "disconnect"};
+    const QStringList enabledAgain{"connect", "1",    "1003", "1002",
+                                   "1002",    "1014", "2",    "disconnect"};
     const QStringList closedOnly{"connect", "1", "2", "disconnect"};
     QTest::newRow("disabled, finished") << true << Ending::Finish << enabledAgain;
-    QTest::newRow("disabled, finished twice: one enable") << true << Ending::FinishTwice
-                                                          << enabledAgain;
+    QTest::newRow("disabled, finished twice: one enable")
+        << true << Ending::FinishTwice << enabledAgain;
     QTest::newRow("disabled, left by an error") << true << Ending::Error << enabledAgain;
     QTest::newRow("never disabled, finished") << false << Ending::Finish << closedOnly;
     QTest::newRow("never disabled, left by an error") << false << Ending::Error << closedOnly;

@@ -177,8 +177,8 @@ void OptionExchangeTest::writeOption_data()
                                                 << true << 1 << QStringList{} << QStringList{};
     // "No such option" means the device holds no value: nothing to send for
     // an empty one, but a non-empty value still goes out.
-    QTest::newRow("empty value, option missing") << QStringList{} << "SSID=" << false << true << 1
-                                                 << QStringList{} << QStringList{};
+    QTest::newRow("empty value, option missing")
+        << QStringList{} << "SSID=" << false << true << 1 << QStringList{} << QStringList{};
     QTest::newRow("hidden empty value, option missing")
         << QStringList{} << "~Hidden=" << true << true << 1 << QStringList{} << QStringList{};
     QTest::newRow("value, option missing") << QStringList{} << "SSID=Lab" << false << true << 1
@@ -369,8 +369,7 @@ void OptionExchangeTest::stoppedBatchSendsNothingAfterTheEntryInHand_data()
     QTest::addColumn<int>("onDevice");
     QTest::addColumn<QStringList>("sent");
 
-    QTest::newRow("during the first entry")
-        << QStringList{} << 1 << 1 << QStringList{"K1=a"};
+    QTest::newRow("during the first entry") << QStringList{} << 1 << 1 << QStringList{"K1=a"};
     QTest::newRow("during the third entry")
         << QStringList{} << 3 << 3 << QStringList{"K1=a", "K2=b", "K3=c"};
     QTest::newRow("during the last entry: nothing was left")

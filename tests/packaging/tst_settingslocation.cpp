@@ -11,7 +11,7 @@ class TestSettingsLocation : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void rule_data();
     void rule();
     void packagedCreatesPrivateDirectory();
@@ -25,13 +25,14 @@ void TestSettingsLocation::rule_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("unpacked copy keeps settings beside the executable")
-        << false << "/home/u/.config" << "/opt/quillon/bin";
-    QTest::newRow("package uses the user's config directory")
-        << true << "/home/u/.config" << "/home/u/.config/quillon";
-    QTest::newRow("trailing slash of the config directory")
-        << true << "/home/u/.config/" << "/home/u/.config/quillon";
-    QTest::newRow("package without a known config directory")
-        << true << "" << "/opt/quillon/bin";
+        << false << "/home/u/.config"
+        << "/opt/quillon/bin";
+    QTest::newRow("package uses the user's config directory") << true << "/home/u/.config"
+                                                              << "/home/u/.config/quillon";
+    QTest::newRow("trailing slash of the config directory") << true << "/home/u/.config/"
+                                                            << "/home/u/.config/quillon";
+    QTest::newRow("package without a known config directory") << true << ""
+                                                              << "/opt/quillon/bin";
 }
 
 void TestSettingsLocation::rule()

@@ -13,7 +13,8 @@
 
 using namespace platform;
 
-namespace {
+namespace
+{
 
 QByteArray contentsOf(const QString& path)
 {
@@ -45,7 +46,7 @@ QStringList entriesOf(const QString& directory)
 // same way a full disk does, even for root. Restored when it goes out of scope.
 class FileSizeLimit
 {
-public:
+  public:
     explicit FileSizeLimit(rlim_t bytes)
     {
         getrlimit(RLIMIT_FSIZE, &saved_);
@@ -60,7 +61,7 @@ public:
         std::signal(SIGXFSZ, oldHandler_);
     }
 
-private:
+  private:
     rlimit saved_{};
     void (*oldHandler_)(int) = nullptr;
 };
@@ -78,11 +79,11 @@ int modeOf(const QString& path)
 // does not depend on the umask the program happens to run under.
 class Umask
 {
-public:
+  public:
     explicit Umask(mode_t mask) : saved_(::umask(mask)) {}
     ~Umask() { ::umask(saved_); }
 
-private:
+  private:
     mode_t saved_;
 };
 
@@ -104,7 +105,7 @@ class TestIniFile : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void readString_data();
     void readString();
     void writeString_data();
@@ -117,7 +118,7 @@ private slots:
     void fileMode_data();
     void fileMode();
 
-private:
+  private:
     QTemporaryDir dir_;
 };
 
@@ -262,26 +263,29 @@ void TestIniFile::batchIsTheSameAsSingleWrites_data()
     QTest::addColumn<QList<IniFile::Entry>>("entries");
 
     using Entries = QList<IniFile::Entry>;
-    QTest::newRow("nothing to set, no file")
-        << QByteArray() << Entries{};
+    QTest::newRow("nothing to set, no file") << QByteArray() << Entries{};
     QTest::newRow("nothing to set") << QByteArray("[Config]\r\nA=1") << Entries{};
-    QTest::newRow("new file")
-        << QByteArray() << Entries{{"Config", "Port", "4370"}, {"Config", "locatIP", "127.0.0.1"}};
+    QTest::newRow("new file") << QByteArray()
+                              << Entries{{"Config", "Port", "4370"},
+                                         {"Config", "locatIP", "127.0.0.1"}};
     QTest::newRow("existing keys where they stand, new keys appended")
         << QByteArray("; head\n[Config]\nA=1\nPort=1\n\n[Other]\nPort=7\n")
         << Entries{{"Config", "Port", "4370"}, {"Config", "B", "2"}, {"config", "a", "3"}};
-    QTest::newRow("same key twice, last one wins")
-        << QByteArray("[Config]\nPort=1\n")
-        << Entries{{"Config", "Port", "2"}, {"Config", "New", "x"}, {"CONFIG", "PORT", "3"},
-                   {"Config", "new", "y"}};
-    QTest::newRow("CRLF file")
-        << QByteArray("[Config]\r\nA=1\r\n\r\n[Other]\r\nB=2\r\n")
-        << Entries{{"Config", "A", "9"}, {"Config", "Port", "4370"}, {"Other", "C", "3"},
-                   {"Third", "D", "4"}};
-    QTest::newRow("missing sections, one after another")
-        << QByteArray("[Config]\nA=1\n")
-        << Entries{{"WiFi", "SSID", "net"}, {"Config", "B", "2"}, {"Modem", "APN", "apn"},
-                   {"WiFi", "Key", "k"}};
+    QTest::newRow("same key twice, last one wins") << QByteArray("[Config]\nPort=1\n")
+                                                   << Entries{{"Config", "Port", "2"},
+                                                              {"Config", "New", "x"},
+                                                              {"CONFIG", "PORT", "3"},
+                                                              {"Config", "new", "y"}};
+    QTest::newRow("CRLF file") << QByteArray("[Config]\r\nA=1\r\n\r\n[Other]\r\nB=2\r\n")
+                               << Entries{{"Config", "A", "9"},
+                                          {"Config", "Port", "4370"},
+                                          {"Other", "C", "3"},
+                                          {"Third", "D", "4"}};
+    QTest::newRow("missing sections, one after another") << QByteArray("[Config]\nA=1\n")
+                                                         << Entries{{"WiFi", "SSID", "net"},
+                                                                    {"Config", "B", "2"},
+                                                                    {"Modem", "APN", "apn"},
+                                                                    {"WiFi", "Key", "k"}};
     QTest::newRow("unterminated last line")
         << QByteArray("[Config]\nA=1")
         << Entries{{"Config", "B", "2"}, {"Config", "A", "3"}, {"Other", "C", "4"}};
@@ -319,9 +323,9 @@ void TestIniFile::batchIsTheSameAsSingleWrites()
     QCOMPARE(contentsOf(batch), contentsOf(single));
     QCOMPARE(modeOf(batch), modeOf(single));
     // No temporary file left behind.
-    const QStringList files = QFileInfo::exists(single)
-                                  ? QStringList{QStringLiteral("batch.ini"), QStringLiteral("single.ini")}
-                                  : QStringList();
+    const QStringList files = QFileInfo::exists(single) ? QStringList{QStringLiteral("batch.ini"),
+                                                                      QStringLiteral("single.ini")}
+                                                        : QStringList();
     QCOMPARE(entriesOf(root.path()), files);
 }
 
@@ -388,8 +392,8 @@ void TestIniFile::writeFailure()
         if (failure == Failure::DiskFull)
             limit.emplace(old.size());
         if (batch)
-            IniFile(path).writeStrings({{"Config", "Port", "2"},
-                                        {"Config", "APN", "a value longer than the limit"}});
+            IniFile(path).writeStrings(
+                {{"Config", "Port", "2"}, {"Config", "APN", "a value longer than the limit"}});
         else
             IniFile(path).writeString(QStringLiteral("Config"), QStringLiteral("APN"),
                                       QStringLiteral("a value longer than the limit"));

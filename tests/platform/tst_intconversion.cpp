@@ -9,7 +9,7 @@ class TestIntConversion : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void toInt_data();
     void toInt();
     void toUInt16_data();

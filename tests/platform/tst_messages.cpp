@@ -10,7 +10,8 @@ using namespace platform;
 
 Q_DECLARE_METATYPE(platform::MessageKind)
 
-namespace {
+namespace
+{
 
 enum class Show { Information, Plain, Warning, Error };
 
@@ -36,7 +37,7 @@ class TestMessages : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init() { setMessagePresenter(&recorder_); }
     void cleanup()
     {
@@ -51,7 +52,7 @@ private slots:
     void errorReport_data();
     void errorReport();
 
-private:
+  private:
     RecordingPresenter recorder_;
 };
 

@@ -10,7 +10,8 @@
 
 using namespace platform;
 
-namespace {
+namespace
+{
 
 QByteArray contentsOf(const QString& path)
 {
@@ -49,7 +50,7 @@ class TestSecrets : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init() { QVERIFY(dir_.isValid()); }
 
     void roundTrip_data();
@@ -60,7 +61,7 @@ private slots:
     void untrustedKeyFile_data();
     void untrustedKeyFile();
 
-private:
+  private:
     QString keyPath(const QString& name) const { return dir_.filePath(name + "/secret.key"); }
 
     QTemporaryDir dir_;
@@ -222,15 +223,33 @@ void TestSecrets::untrustedKeyFile()
         QCOMPARE(::chmod(encodedPath.constData(), mode_t(mode)), 0);
     };
     switch (fault) {
-    case KeyFault::None: writeKey(key, 0600); break;
-    case KeyFault::Empty: writeKey(QByteArray(), 0600); break;
-    case KeyFault::TooShort: writeKey(key.left(31), 0600); break;
-    case KeyFault::TooLong: writeKey(key + '\n', 0600); break;
-    case KeyFault::SymbolicLink: QVERIFY(QFile::link(goodKey, path)); break;
-    case KeyFault::Fifo: QCOMPARE(::mkfifo(encodedPath.constData(), 0600), 0); break;
-    case KeyFault::Directory: QVERIFY(QDir().mkdir(path)); break;
-    case KeyFault::GroupReadable: writeKey(key, 0640); break;
-    case KeyFault::OthersReadable: writeKey(key, 0604); break;
+    case KeyFault::None:
+        writeKey(key, 0600);
+        break;
+    case KeyFault::Empty:
+        writeKey(QByteArray(), 0600);
+        break;
+    case KeyFault::TooShort:
+        writeKey(key.left(31), 0600);
+        break;
+    case KeyFault::TooLong:
+        writeKey(key + '\n', 0600);
+        break;
+    case KeyFault::SymbolicLink:
+        QVERIFY(QFile::link(goodKey, path));
+        break;
+    case KeyFault::Fifo:
+        QCOMPARE(::mkfifo(encodedPath.constData(), 0600), 0);
+        break;
+    case KeyFault::Directory:
+        QVERIFY(QDir().mkdir(path));
+        break;
+    case KeyFault::GroupReadable:
+        writeKey(key, 0640);
+        break;
+    case KeyFault::OthersReadable:
+        writeKey(key, 0604);
+        break;
     case KeyFault::OtherOwner:
         writeKey(key, 0600);
         QCOMPARE(::chown(encodedPath.constData(), 65534, 65534), 0);

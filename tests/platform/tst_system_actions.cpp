@@ -19,8 +19,9 @@ namespace
 // process of another run (or anything else on the host).
 const QString& runSuffix()
 {
-    static const QString suffix = QStringLiteral("-%1-%2").arg(
-        QCoreApplication::applicationPid()).arg(QRandomGenerator::system()->bounded(1000000000));
+    static const QString suffix = QStringLiteral("-%1-%2")
+                                      .arg(QCoreApplication::applicationPid())
+                                      .arg(QRandomGenerator::system()->bounded(1000000000));
     return suffix;
 }
 
@@ -94,9 +95,9 @@ QString ownImageName()
 
 bool isExecutable(const QString& path, bool executable)
 {
-    return QFile::setPermissions(path, executable ? QFile::ReadOwner | QFile::WriteOwner |
-                                                        QFile::ExeOwner
-                                                  : QFile::ReadOwner | QFile::WriteOwner);
+    return QFile::setPermissions(path, executable
+                                           ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                           : QFile::ReadOwner | QFile::WriteOwner);
 }
 
 } // namespace
@@ -203,8 +204,8 @@ void SystemActionsTest::ipProgramByAbsolutePath()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    for (const QString& name : {QStringLiteral("exe"), QStringLiteral("exe2"),
-                                QStringLiteral("plain")}) {
+    for (const QString& name :
+         {QStringLiteral("exe"), QStringLiteral("exe2"), QStringLiteral("plain")}) {
         QFile file(dir.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("#!/bin/sh\n");

@@ -13,7 +13,8 @@
 
 using namespace profile;
 
-namespace {
+namespace
+{
 
 const QString Fixture = QStringLiteral(QUILLON_APN_FIXTURE);
 
@@ -38,8 +39,13 @@ const Provider* findProvider(const AccessPointDatabase& database, const QString&
 // Every kept value of an access point in one comparable line.
 QString describe(const AccessPoint& entry)
 {
-    return QStringList{entry.name, entry.usage, entry.plans.join(QLatin1Char('+')), entry.userName,
-                       entry.password, entry.authentication, entry.dnsServers.join(QLatin1Char('+'))}
+    return QStringList{entry.name,
+                       entry.usage,
+                       entry.plans.join(QLatin1Char('+')),
+                       entry.userName,
+                       entry.password,
+                       entry.authentication,
+                       entry.dnsServers.join(QLatin1Char('+'))}
         .join(QLatin1Char('|'));
 }
 
@@ -76,18 +82,35 @@ void TestAccessPointDatabase::keepsEveryAccessPointValue_data()
     QTest::addColumn<QString>("expected"); // name|usage|plans|user|password|auth|dns
 
     QTest::newRow("full entry, unknown element inside")
-        << "de" << "Telekom" << "internet.telekom"
+        << "de"
+        << "Telekom"
+        << "internet.telekom"
         << "Telekom Internet|internet|postpaid|telekom|tm|chap|10.74.210.210+10.74.210.211";
-    QTest::newRow("two plans") << "de" << "Telekom" << "internet.t-mobile"
+    QTest::newRow("two plans") << "de"
+                               << "Telekom"
+                               << "internet.t-mobile"
                                << "Telekom Xtra|internet|prepaid+postpaid|t-mobile|tm||";
-    QTest::newRow("mms") << "de" << "Telekom" << "mms.t-d1.de" << "Telekom MMS|mms|||||";
-    QTest::newRow("bare entry: no plan, no usage means internet")
-        << "de" << "Vodafone" << "web.vodafone.de" << "|internet|||||";
-    QTest::newRow("upper-case country code, pap") << "at" << "A1" << "A1.net"
-                                                  << "A1 Internet|internet|postpaid|ppp@a1plus.at|ppp|pap|";
-    QTest::newRow("accents kept") << "re" << "Zeop Mobile" << "zeop.réunion" << "Zeop Internet|internet|||||";
-    QTest::newRow("gsm beside cdma, entity in the name") << "us" << "AT&T" << "broadband"
-                                                        << "Data Connect|internet|postpaid||||";
+    QTest::newRow("mms") << "de"
+                         << "Telekom"
+                         << "mms.t-d1.de"
+                         << "Telekom MMS|mms|||||";
+    QTest::newRow("bare entry: no plan, no usage means internet") << "de"
+                                                                  << "Vodafone"
+                                                                  << "web.vodafone.de"
+                                                                  << "|internet|||||";
+    QTest::newRow("upper-case country code, pap")
+        << "at"
+        << "A1"
+        << "A1.net"
+        << "A1 Internet|internet|postpaid|ppp@a1plus.at|ppp|pap|";
+    QTest::newRow("accents kept") << "re"
+                                  << "Zeop Mobile"
+                                  << "zeop.réunion"
+                                  << "Zeop Internet|internet|||||";
+    QTest::newRow("gsm beside cdma, entity in the name") << "us"
+                                                         << "AT&T"
+                                                         << "broadband"
+                                                         << "Data Connect|internet|postpaid||||";
 }
 
 void TestAccessPointDatabase::keepsEveryAccessPointValue()
@@ -99,8 +122,9 @@ void TestAccessPointDatabase::keepsEveryAccessPointValue()
 
     const Provider* found = findProvider(fixture(), country, provider);
     QVERIFY2(found, qPrintable(provider));
-    const auto entry = std::find_if(found->accessPoints.cbegin(), found->accessPoints.cend(),
-                                    [&apn](const AccessPoint& candidate) { return candidate.apn == apn; });
+    const auto entry =
+        std::find_if(found->accessPoints.cbegin(), found->accessPoints.cend(),
+                     [&apn](const AccessPoint& candidate) { return candidate.apn == apn; });
     QVERIFY2(entry != found->accessPoints.cend(), qPrintable(apn));
     QCOMPARE(describe(*entry), expected);
 }
@@ -111,7 +135,8 @@ void TestAccessPointDatabase::keepsTheListsShapeAndOrder()
     QStringList countries;
     for (const Country& country : database.countries)
         countries << country.code + QLatin1Char('=') + country.name;
-    QCOMPARE(countries, QStringList({"de=Germany", "at=Austria", "re=Réunion", "us=United States"}));
+    QCOMPARE(countries,
+             QStringList({"de=Germany", "at=Austria", "re=Réunion", "us=United States"}));
     // CDMA-only providers count as providers but bring no access point; the
     // entry without a value is dropped.
     QCOMPARE(database.providerCount(), 7);
@@ -146,15 +171,18 @@ void TestAccessPointDatabase::refusesDamagedFiles_data()
     QTest::newRow("cut off") << head + "<country code=\"de\">\n<provider><name>Tele" << qint64(4)
                              << "Premature end of document";
     QTest::newRow("markup inside a text value")
-        << head + "<country code=\"de\"><provider><gsm>\n<apn value=\"a\">\n<username>x<b/></username>"
-                  "</apn></gsm></provider></country></serviceproviders>\n"
+        << head +
+               "<country code=\"de\"><provider><gsm>\n<apn value=\"a\">\n<username>x<b/></username>"
+               "</apn></gsm></provider></country></serviceproviders>\n"
         << qint64(5) << "Expected character data";
     QTest::newRow("empty file") << QByteArray() << qint64(1) << "Premature end of document";
-    QTest::newRow("another kind of file") << QByteArray("<?xml version=\"1.0\"?>\n<html><body/></html>")
-                                          << qint64(2) << "not a carrier list";
+    QTest::newRow("another kind of file")
+        << QByteArray("<?xml version=\"1.0\"?>\n<html><body/></html>") << qint64(2)
+        << "not a carrier list";
     QTest::newRow("another format")
-        << QByteArray("<?xml version=\"1.0\"?>\n<serviceproviders format=\"3.0\"><country code=\"de\"/>"
-                      "</serviceproviders>")
+        << QByteArray(
+               "<?xml version=\"1.0\"?>\n<serviceproviders format=\"3.0\"><country code=\"de\"/>"
+               "</serviceproviders>")
         << qint64(2) << "format \"3.0\"";
 }
 
@@ -168,7 +196,8 @@ void TestAccessPointDatabase::refusesDamagedFiles()
     QVERIFY(!result.ok);
     QCOMPARE(result.errorLine, line);
     QVERIFY2(result.error.contains(reason, Qt::CaseInsensitive), qPrintable(result.error));
-    QVERIFY2(result.error.startsWith(QStringLiteral("line %1:").arg(line)), qPrintable(result.error));
+    QVERIFY2(result.error.startsWith(QStringLiteral("line %1:").arg(line)),
+             qPrintable(result.error));
     // Nothing of a damaged list is used, not even what came before the damage.
     QVERIFY(result.database.countries.isEmpty());
 }
@@ -210,10 +239,10 @@ void TestAccessPointDatabase::readsTheInstalledList()
 
 void TestAccessPointDatabase::catalogReadsOnceAndSaysWhatIsWrong_data()
 {
-    QTest::addColumn<QString>("list");       // "fixture", "missing" or "damaged"
-    QTest::addColumn<QByteArray>("pcFile");  // null: none
-    QTest::addColumn<bool>("available");     // before and after the read
-    QTest::addColumn<QString>("problem");    // part of the text, empty for none
+    QTest::addColumn<QString>("list");      // "fixture", "missing" or "damaged"
+    QTest::addColumn<QByteArray>("pcFile"); // null: none
+    QTest::addColumn<bool>("available");    // before and after the read
+    QTest::addColumn<QString>("problem");   // part of the text, empty for none
     QTest::addColumn<QString>("summary");
 
     const QByteArray pc = "prefix=/usr\nName: mobile-broadband-provider-info\nVersion: 20230416\n";
@@ -223,12 +252,13 @@ void TestAccessPointDatabase::catalogReadsOnceAndSaysWhatIsWrong_data()
     QTest::newRow("good list, no pkg-config file: the build's version")
         << "fixture" << QByteArray() << true << ""
         << "mobile-broadband-provider-info 19990101: 4 countries, 7 providers";
-    QTest::newRow("missing list") << "missing" << pc << false
-                                  << "is missing: install the package mobile-broadband-provider-info"
-                                  << "mobile-broadband-provider-info 20230416: 0 countries, 0 providers";
-    QTest::newRow("damaged list") << "damaged" << pc << false
-                                  << "damaged list.xml line 2: "
-                                  << "mobile-broadband-provider-info 20230416: 0 countries, 0 providers";
+    QTest::newRow("missing list")
+        << "missing" << pc << false
+        << "is missing: install the package mobile-broadband-provider-info"
+        << "mobile-broadband-provider-info 20230416: 0 countries, 0 providers";
+    QTest::newRow("damaged list")
+        << "damaged" << pc << false << "damaged list.xml line 2: "
+        << "mobile-broadband-provider-info 20230416: 0 countries, 0 providers";
 }
 
 void TestAccessPointDatabase::catalogReadsOnceAndSaysWhatIsWrong()

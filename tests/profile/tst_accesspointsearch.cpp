@@ -7,7 +7,8 @@
 
 using namespace profile;
 
-namespace {
+namespace
+{
 
 const AccessPointDatabase& fixture()
 {
@@ -44,22 +45,26 @@ void TestAccessPointSearch::findsAndOrders_data()
     QTest::newRow("no query: every internet entry, countries by name")
         << "" << false << none << "at/A1/A1.net" << 7;
     QTest::newRow("no query, with the others") << "" << true << none << "at/A1/A1.net" << 9;
-    QTest::newRow("own country first") << "" << false << QStringList{"us"} << "us/AT&T/broadband" << 7;
+    QTest::newRow("own country first")
+        << "" << false << QStringList{"us"} << "us/AT&T/broadband" << 7;
     QTest::newRow("unknown own country, then the last used")
         << "" << false << QStringList{"xx", "re"} << "re/Orange Réunion/orangerun" << 7;
-    QTest::newRow("provider name") << "telekom" << false << none << "de/Telekom/internet.telekom" << 2;
+    QTest::newRow("provider name")
+        << "telekom" << false << none << "de/Telekom/internet.telekom" << 2;
     QTest::newRow("two words, plan name and case")
         << "TELEKOM  xtra" << false << none << "de/Telekom/internet.t-mobile" << 1;
     QTest::newRow("country name without its accent")
         << "reunion" << false << none << "re/Orange Réunion/orangerun" << 2;
-    QTest::newRow("middle of an APN") << "t-mob" << false << none << "de/Telekom/internet.t-mobile" << 1;
+    QTest::newRow("middle of an APN")
+        << "t-mob" << false << none << "de/Telekom/internet.t-mobile" << 1;
     QTest::newRow("middle of several fields") << "net" << false << none << "at/A1/A1.net" << 4;
     QTest::newRow("mms hidden by default") << "t-d1" << false << none << "" << 0;
-    QTest::newRow("mms shown with the others") << "t-d1" << true << none << "de/Telekom/mms.t-d1.de" << 1;
+    QTest::newRow("mms shown with the others")
+        << "t-d1" << true << none << "de/Telekom/mms.t-d1.de" << 1;
     QTest::newRow("provider's name in another language")
         << "deutschland" << false << none << "de/Vodafone/web.vodafone.de" << 1;
-    QTest::newRow("country and provider") << "germany voda" << false << none
-                                          << "de/Vodafone/web.vodafone.de" << 1;
+    QTest::newRow("country and provider")
+        << "germany voda" << false << none << "de/Vodafone/web.vodafone.de" << 1;
     QTest::newRow("a word never spans two fields") << "germanytelekom" << false << none << "" << 0;
     QTest::newRow("preferred country first within a search")
         << "mobile" << false << QStringList{"re"} << "re/Orange Réunion/orangerun" << 3;
@@ -100,7 +105,9 @@ void TestAccessPointSearch::keepsGroupsTogether()
     for (const CountryHits& country : found) {
         QStringList providers;
         for (const ProviderHits& provider : country.providers)
-            providers << QStringLiteral("%1:%2").arg(provider.provider->name).arg(provider.accessPoints.size());
+            providers << QStringLiteral("%1:%2")
+                             .arg(provider.provider->name)
+                             .arg(provider.accessPoints.size());
         shape << country.country->code + "(" + providers.join(",") + ")";
     }
     // Countries without a single access point (or providers with CDMA only) are left out.
@@ -112,10 +119,14 @@ void TestAccessPointSearch::foldsCaseAndAccents_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("folded");
-    QTest::newRow("acute") << "Réunion" << "reunion";
-    QTest::newRow("umlaut and ring") << "ÖSTERREICH Åland" << "osterreich aland";
-    QTest::newRow("cedilla and tilde") << "Curaçao São Tomé" << "curacao sao tome";
-    QTest::newRow("cyrillic: case folded, the breve dropped like any accent") << "БИЛАЙН" << "билаин";
+    QTest::newRow("acute") << "Réunion"
+                           << "reunion";
+    QTest::newRow("umlaut and ring") << "ÖSTERREICH Åland"
+                                     << "osterreich aland";
+    QTest::newRow("cedilla and tilde") << "Curaçao São Tomé"
+                                       << "curacao sao tome";
+    QTest::newRow("cyrillic: case folded, the breve dropped like any accent") << "БИЛАЙН"
+                                                                              << "билаин";
 }
 
 void TestAccessPointSearch::foldsCaseAndAccents()

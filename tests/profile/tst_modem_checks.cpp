@@ -37,8 +37,7 @@ ModemFields dnsType(ModemFields fields)
     return fields;
 }
 
-template <typename Change>
-ModemFields with(Change change, ModemFields fields = passing())
+template <typename Change> ModemFields with(Change change, ModemFields fields = passing())
 {
     change(fields);
     return fields;
@@ -108,7 +107,8 @@ void TestModemChecks::firstFailure_data()
         << "AutoUPLogTime must bigger than 0" << ModemField::AutoUpLogTime << true;
     QTest::newRow("8 empty server address")
         << with([](ModemFields& f) { f.serverAddressTyped.clear(); }) << MessageKind::Warning
-        << "Notice" << "not Set IPaddress!" << ModemField::ServerAddress << false;
+        << "Notice"
+        << "not Set IPaddress!" << ModemField::ServerAddress << false;
     QTest::newRow("9 server address with an empty field")
         << with([](ModemFields& f) { f.serverAddressTyped = "10..2.3"; }) << plain << Title
         << "Ip is vice,please reimport!" << ModemField::ServerAddress << false;
@@ -125,11 +125,10 @@ void TestModemChecks::firstFailure_data()
         << with([](ModemFields& f) { f.dnsAddressTyped.clear(); }, dnsType(passing())) << plain
         << Title << "DNSIP not null" << ModemField::DnsAddress << false;
     QTest::newRow("11 DNS address with an empty field")
-        << with([](ModemFields& f) { f.dnsAddressTyped = "8.8.8."; }, dnsType(passing()))
-        << plain << Title << "Ip is vice,please reimport!" << ModemField::DnsAddress << false;
-    QTest::newRow("12 empty URL")
-        << with([](ModemFields& f) { f.url.clear(); }, dnsType(passing())) << plain << Title
-        << "URL  not null" << ModemField::Url << false;
+        << with([](ModemFields& f) { f.dnsAddressTyped = "8.8.8."; }, dnsType(passing())) << plain
+        << Title << "Ip is vice,please reimport!" << ModemField::DnsAddress << false;
+    QTest::newRow("12 empty URL") << with([](ModemFields& f) { f.url.clear(); }, dnsType(passing()))
+                                  << plain << Title << "URL  not null" << ModemField::Url << false;
 }
 
 void TestModemChecks::firstFailure()
@@ -154,12 +153,11 @@ void TestModemChecks::allPass_data()
     QTest::newRow("server by DNS and URL") << dnsType(passing());
     QTest::newRow("interval typed 05, bounds 1 and 10")
         << with([](ModemFields& f) { f.redialInterval = "05", f.redialCount = "10"; });
-    QTest::newRow("server off: its fields are not judged")
-        << with([](ModemFields& f) {
-               f.authServer = false;
-               f.autoUpLogTime = "x";
-               f.serverAddressTyped.clear();
-           });
+    QTest::newRow("server off: its fields are not judged") << with([](ModemFields& f) {
+        f.authServer = false;
+        f.autoUpLogTime = "x";
+        f.serverAddressTyped.clear();
+    });
     QTest::newRow("IPType: DNS address and URL not judged")
         << with([](ModemFields& f) { f.dnsAddressTyped.clear(), f.url.clear(); });
     QTest::newRow("DNSType: server address not judged")

@@ -39,8 +39,7 @@ WirelessFields serialPage()
     return fields;
 }
 
-template <typename Change>
-WirelessFields with(WirelessFields fields, Change change)
+template <typename Change> WirelessFields with(WirelessFields fields, Change change)
 {
     change(fields);
     return fields;
@@ -73,19 +72,22 @@ void TestWirelessChecks::firstFailure_data()
     const QString notice = QStringLiteral("notice");
 
     QTest::newRow("TC/IP 1 blank network name, before the address")
-        << with(networkPage(), [](WirelessFields& f) { f.networkName = "  ", f.linkAddress = "0.0.0.0"; })
-        << info << "Information" << "ID(SSID) can not be null,you must input it,please!"
-        << WirelessField::NetworkName << -1;
+        << with(networkPage(),
+                [](WirelessFields& f) { f.networkName = "  ", f.linkAddress = "0.0.0.0"; })
+        << info << "Information"
+        << "ID(SSID) can not be null,you must input it,please!" << WirelessField::NetworkName << -1;
     QTest::newRow("TC/IP 2 address 0.0.0.0")
         << with(networkPage(), [](WirelessFields& f) { f.linkAddress = "0.0.0.0"; }) << warning
-        << "提示" << "AddressIP can not be null,you must input it ,pls!" << WirelessField::Address
-        << -1;
+        << "提示"
+        << "AddressIP can not be null,you must input it ,pls!" << WirelessField::Address << -1;
     QTest::newRow("TC/IP 3 blank port")
         << with(networkPage(), [](WirelessFields& f) { f.linkPort = " "; }) << warning << notice
         << "PortEdtWire can not be null,you must input it ,pls!" << WirelessField::Port << -1;
     QTest::newRow("TC/IP 4 first problem that stops: key 2 at format 0")
         << with(networkPage(),
-                [](WirelessFields& f) { f.keyProblems = {"p9=1", "p2=0", "p1=3"}; })
+                [](WirelessFields& f) {
+                    f.keyProblems = {"p9=1", "p2=0", "p1=3"};
+                })
         << warning << notice << "pls enter 64-bit(104+24)-10 hexadecimal digits"
         << WirelessField::Key2 << 0;
     QTest::newRow("TC/IP 4 key 1 at format 3")
@@ -95,7 +97,8 @@ void TestWirelessChecks::firstFailure_data()
         << with(networkPage(), [](WirelessFields& f) { f.keyProblems = {"p4=2"}; }) << warning
         << notice << "pls 64-bit(40+24)-5 ASCII characters" << WirelessField::Key4 << 2;
     QTest::newRow("RS232 1 blank device number")
-        << with(serialPage(), [](WirelessFields& f) { f.linkDeviceId.clear(), f.linkComPort.clear(); })
+        << with(serialPage(),
+                [](WirelessFields& f) { f.linkDeviceId.clear(), f.linkComPort.clear(); })
         << warning << notice << "DeviceId can not be null,you must input it ,pls!"
         << WirelessField::DeviceId << -1;
     QTest::newRow("RS232 2 blank COM port")
@@ -107,7 +110,8 @@ void TestWirelessChecks::firstFailure_data()
         << -1;
     QTest::newRow("default key too short for its format")
         << with(networkPage(), [](WirelessFields& f) { f.keyTexts[0] = "012345678"; }) << info
-        << "Information" << "can not less 10 " << WirelessField::Key1 << -1;
+        << "Information"
+        << "can not less 10 " << WirelessField::Key1 << -1;
     QTest::newRow("default key judged on a disabled page too")
         << with(networkPage(),
                 [](WirelessFields& f) {
@@ -117,7 +121,8 @@ void TestWirelessChecks::firstFailure_data()
                     f.defaultKey = 3;
                     f.keyTexts[2] = "short";
                 })
-        << info << "Information" << "can not less 13 " << WirelessField::Key3 << -1;
+        << info << "Information"
+        << "can not less 13 " << WirelessField::Key3 << -1;
 }
 
 void TestWirelessChecks::firstFailure()
@@ -145,13 +150,14 @@ void TestWirelessChecks::allPass_data()
                f.networkName.clear();
                f.keyProblems = {"p1=0"};
            });
-    QTest::newRow("disabled page: no field judged")
-        << with(networkPage(), [](WirelessFields& f) {
-               f.active = false;
-               f.linkPort.clear();
-           });
+    QTest::newRow("disabled page: no field judged") << with(networkPage(), [](WirelessFields& f) {
+        f.active = false;
+        f.linkPort.clear();
+    });
     QTest::newRow("problem entries outside the table stop nothing")
-        << with(networkPage(), [](WirelessFields& f) { f.keyProblems = {"p1=4", "p5=0", " p1=0"}; });
+        << with(networkPage(), [](WirelessFields& f) {
+               f.keyProblems = {"p1=4", "p5=0", " p1=0"};
+           });
     QTest::newRow("no format: key length not judged")
         << with(networkPage(), [](WirelessFields& f) { f.keyFormat = -1, f.keyTexts[0].clear(); });
     QTest::newRow("no key radio checked")

@@ -1,7 +1,7 @@
 // The wireless option list and the key-format rules, without a window.
 
-#include "profile/WirelessOptions.h"
 #include "platform/TextTrim.h"
+#include "profile/WirelessOptions.h"
 
 #include <QTest>
 

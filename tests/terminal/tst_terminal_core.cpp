@@ -6,11 +6,11 @@
 #include "terminal/fleet.h"
 #include "terminal/fleet_address.h"
 #include "terminal/journal.h"
+#include "terminal/listen_address.h"
 #include "terminal/option_store.h"
 #include "terminal/options.h"
 #include "terminal/scramble.h"
 #include "terminal/secrets.h"
-#include "terminal/listen_address.h"
 #include "terminal_process.h"
 
 #include <cstdio>
@@ -316,8 +316,7 @@ TEST_P(JournalSecrets, ValueIsMaskedOnlyForSecretKeys)
     EXPECT_EQ(device.store.get(row.key), row.value);
     const std::string journal = device.journalText();
     const std::string shown = row.key + "=" + (row.secret ? "***" : row.value);
-    EXPECT_NE(journal.find("payload=\"" + shown + "\" option=\"" + shown + "\""),
-              std::string::npos)
+    EXPECT_NE(journal.find("payload=\"" + shown + "\" option=\"" + shown + "\""), std::string::npos)
         << journal;
     if (row.secret && !row.value.empty()) {
         EXPECT_EQ(journal.find(row.value), std::string::npos) << journal;
@@ -567,7 +566,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LimitRow{"CountNewKey", {2, 1000}, {{"A", "1"}, {"B", "2"}}, "C", "3", {"A", "changed"}},
         LimitRow{"BytesNewKey", {100, 10}, {{"AB", "12345678"}}, "C", "1", {"AB", "1234567"}},
-        LimitRow{"BytesLongerValue", {100, 10}, {{"A", "1"}, {"B", "2"}}, "A", "123456789",
+        LimitRow{"BytesLongerValue",
+                 {100, 10},
+                 {{"A", "1"}, {"B", "2"}},
+                 "A",
+                 "123456789",
                  {"B", "1234567"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -664,16 +667,15 @@ TEST_P(ListenAddress, WarnsExactlyWhenOthersCanReachTheDevice)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, ListenAddress,
-    ::testing::Values(AddressRow{"Loopback", "127.0.0.1", true},
-                      AddressRow{"LoopbackFleet", "127.0.1.1", true},
-                      AddressRow{"LoopbackTop", "127.255.255.254", true},
-                      AddressRow{"AllInterfaces", "0.0.0.0", false},
-                      AddressRow{"Private", "10.1.2.3", false},
-                      AddressRow{"JustAbove", "128.0.0.1", false},
-                      AddressRow{"JustBelow", "126.255.255.255", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, ListenAddress,
+                         ::testing::Values(AddressRow{"Loopback", "127.0.0.1", true},
+                                           AddressRow{"LoopbackFleet", "127.0.1.1", true},
+                                           AddressRow{"LoopbackTop", "127.255.255.254", true},
+                                           AddressRow{"AllInterfaces", "0.0.0.0", false},
+                                           AddressRow{"Private", "10.1.2.3", false},
+                                           AddressRow{"JustAbove", "128.0.0.1", false},
+                                           AddressRow{"JustBelow", "126.255.255.255", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- command line ----------------------------------------------------------
 
@@ -695,50 +697,46 @@ TEST_P(CommandLine, Action)
 using A = ParsedCommandLine::Action;
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandLine,
-    ::testing::Values(CommandLineRow{"Defaults", {}, A::Run},
-                      CommandLineRow{"Help", {"--help"}, A::Help},
-                      CommandLineRow{"Version", {"--version"}, A::Version},
-                      CommandLineRow{"Unknown", {"--bogus"}, A::Error},
-                      CommandLineRow{"MissingValue", {"--listen"}, A::Error},
-                      CommandLineRow{"PortZero", {"--listen", "127.0.0.1:0"}, A::Run},
-                      CommandLineRow{"PortTooBig", {"--listen", "127.0.0.1:65536"}, A::Error},
-                      CommandLineRow{"HostName", {"--listen", "localhost:1"}, A::Error},
-                      CommandLineRow{"EqualsForm", {"--delay-ms=5"}, A::Run},
-                      CommandLineRow{"BadNumber", {"--bad-crc", "0"}, A::Error},
-                      CommandLineRow{"SetWithoutEquals", {"--set", "APN"}, A::Error},
-                      CommandLineRow{"LinkWithoutSerial", {"--link", "/tmp/x"}, A::Error},
-                      CommandLineRow{"IdleNever", {"--idle-timeout", "0"}, A::Run},
-                      CommandLineRow{"IdleNegative", {"--idle-timeout", "-1"}, A::Error},
-                      CommandLineRow{"IdleNoNumber", {"--idle-timeout", "1s"}, A::Error},
-                      CommandLineRow{"JournalCap", {"--journal-max-mb", "1"}, A::Run},
-                      CommandLineRow{"JournalCapZero", {"--journal-max-mb", "0"}, A::Error},
-                      CommandLineRow{"Fleet", {"--fleet", "20", "--listen", "127.0.1.1:0"}, A::Run},
-                      CommandLineRow{"FleetZero", {"--fleet", "0"}, A::Error},
-                      CommandLineRow{"FleetOffLoopback",
-                                     {"--fleet", "2", "--listen", "10.0.0.1:0"},
-                                     A::Error},
-                      CommandLineRow{"FleetPastLoopback",
-                                     {"--fleet", "256", "--listen", "127.255.255.1:0"},
-                                     A::Error},
-                      CommandLineRow{"FleetOnSerial", {"--fleet", "2", "--serial"}, A::Error},
-                      CommandLineRow{"FaultOnMember",
-                                     {"--fleet", "8", "--listen", "127.0.1.1:0",
-                                      "--fail-write-on", "127.0.1.7:APN"},
-                                     A::Run},
-                      CommandLineRow{"FaultOnStranger",
-                                     {"--fleet", "8", "--listen", "127.0.1.1:0",
-                                      "--fail-write-on", "127.0.1.9:APN"},
-                                     A::Error},
-                      CommandLineRow{"FaultOnTheOneDevice",
-                                     {"--listen", "127.0.0.1:0", "--no-reply-on",
-                                      "127.0.0.1:11"},
-                                     A::Run},
-                      CommandLineRow{"FaultWithoutAddress", {"--delay-ms-on", "5"}, A::Error},
-                      CommandLineRow{"RestartMs", {"--restart-ms", "0"}, A::Run},
-                      CommandLineRow{"AllFaults",
-                                     {"--fail-write", "A", "--fail-write", "B", "--no-reply", "11",
-                                      "--garbage", "--bad-crc", "3", "--close-after", "2"},
-                                     A::Run}),
+    ::testing::Values(
+        CommandLineRow{"Defaults", {}, A::Run}, CommandLineRow{"Help", {"--help"}, A::Help},
+        CommandLineRow{"Version", {"--version"}, A::Version},
+        CommandLineRow{"Unknown", {"--bogus"}, A::Error},
+        CommandLineRow{"MissingValue", {"--listen"}, A::Error},
+        CommandLineRow{"PortZero", {"--listen", "127.0.0.1:0"}, A::Run},
+        CommandLineRow{"PortTooBig", {"--listen", "127.0.0.1:65536"}, A::Error},
+        CommandLineRow{"HostName", {"--listen", "localhost:1"}, A::Error},
+        CommandLineRow{"EqualsForm", {"--delay-ms=5"}, A::Run},
+        CommandLineRow{"BadNumber", {"--bad-crc", "0"}, A::Error},
+        CommandLineRow{"SetWithoutEquals", {"--set", "APN"}, A::Error},
+        CommandLineRow{"LinkWithoutSerial", {"--link", "/tmp/x"}, A::Error},
+        CommandLineRow{"IdleNever", {"--idle-timeout", "0"}, A::Run},
+        CommandLineRow{"IdleNegative", {"--idle-timeout", "-1"}, A::Error},
+        CommandLineRow{"IdleNoNumber", {"--idle-timeout", "1s"}, A::Error},
+        CommandLineRow{"JournalCap", {"--journal-max-mb", "1"}, A::Run},
+        CommandLineRow{"JournalCapZero", {"--journal-max-mb", "0"}, A::Error},
+        CommandLineRow{"Fleet", {"--fleet", "20", "--listen", "127.0.1.1:0"}, A::Run},
+        CommandLineRow{"FleetZero", {"--fleet", "0"}, A::Error},
+        CommandLineRow{"FleetOffLoopback", {"--fleet", "2", "--listen", "10.0.0.1:0"}, A::Error},
+        CommandLineRow{
+            "FleetPastLoopback", {"--fleet", "256", "--listen", "127.255.255.1:0"}, A::Error},
+        CommandLineRow{"FleetOnSerial", {"--fleet", "2", "--serial"}, A::Error},
+        CommandLineRow{
+            "FaultOnMember",
+            {"--fleet", "8", "--listen", "127.0.1.1:0", "--fail-write-on", "127.0.1.7:APN"},
+            A::Run},
+        CommandLineRow{
+            "FaultOnStranger",
+            {"--fleet", "8", "--listen", "127.0.1.1:0", "--fail-write-on", "127.0.1.9:APN"},
+            A::Error},
+        CommandLineRow{"FaultOnTheOneDevice",
+                       {"--listen", "127.0.0.1:0", "--no-reply-on", "127.0.0.1:11"},
+                       A::Run},
+        CommandLineRow{"FaultWithoutAddress", {"--delay-ms-on", "5"}, A::Error},
+        CommandLineRow{"RestartMs", {"--restart-ms", "0"}, A::Run},
+        CommandLineRow{"AllFaults",
+                       {"--fail-write", "A", "--fail-write", "B", "--no-reply", "11", "--garbage",
+                        "--bad-crc", "3", "--close-after", "2"},
+                       A::Run}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, CollectsRepeatedOptions)
@@ -805,11 +803,10 @@ TEST(FleetAddress, CountsAcrossOctetsAndStaysInLoopback)
 TEST(Fleet, DevicesGetTheirOwnConfigStoreAndJournalName)
 {
     quillon::testing::TemporaryDirectory dir;
-    auto parsed = parseCommandLine({"--fleet", "3", "--listen", "127.0.1.1:0", "--store",
-                                    dir.file("stores"), "--set", "APN=all", "--set-on",
-                                    "127.0.1.2:APN=own", "--fail-write", "X", "--fail-write-on",
-                                    "127.0.1.3:Y", "--delay-ms", "5", "--delay-ms-on",
-                                    "127.0.1.1:0"});
+    auto parsed = parseCommandLine(
+        {"--fleet", "3", "--listen", "127.0.1.1:0", "--store", dir.file("stores"), "--set",
+         "APN=all", "--set-on", "127.0.1.2:APN=own", "--fail-write", "X", "--fail-write-on",
+         "127.0.1.3:Y", "--delay-ms", "5", "--delay-ms-on", "127.0.1.1:0"});
     ASSERT_EQ(parsed.action, A::Run) << parsed.error;
     std::string error;
     const auto devices = buildDevices(parsed.options, &error);

@@ -4,8 +4,8 @@
 #include "libcommpro/frame.h"
 #include "terminal_process.h"
 
-#include <arpa/inet.h>
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cerrno>
 #include <dirent.h>
 #include <filesystem>
@@ -138,10 +138,10 @@ class FleetDevices : public ::testing::TestWithParam<DeviceRow>
     {
         dir_ = new TemporaryDirectory;
         terminal_ = new TerminalProcess;
-        ASSERT_TRUE(terminal_->start({"--fleet", "4", "--listen", "127.0.1.1:0", "--journal",
-                                      dir_->file("journal"), "--fail-write-on", "127.0.1.3:APN",
-                                      "--set-on", "127.0.1.4:APN=preset-4", "--set",
-                                      "ConnectMODEM=1"}));
+        ASSERT_TRUE(
+            terminal_->start({"--fleet", "4", "--listen", "127.0.1.1:0", "--journal",
+                              dir_->file("journal"), "--fail-write-on", "127.0.1.3:APN", "--set-on",
+                              "127.0.1.4:APN=preset-4", "--set", "ConnectMODEM=1"}));
         EXPECT_NE(terminal_->readyLine().find("devices=4"), std::string::npos);
     }
     static void TearDownTestSuite()
@@ -212,7 +212,7 @@ TEST_P(FleetRestart, DropsLinksRefusesNewOnesThenComesBackWithItsOptions)
 {
     const bool withStore = GetParam();
     TemporaryDirectory dir;
-    std::vector<std::string> arguments{"--fleet",      "2",   "--listen", "127.0.1.1:0",
+    std::vector<std::string> arguments{"--fleet",      "2",   "--listen",  "127.0.1.1:0",
                                        "--restart-ms", "800", "--journal", dir.file("journal")};
     if (withStore)
         arguments.insert(arguments.end(), {"--store", dir.file("stores")});

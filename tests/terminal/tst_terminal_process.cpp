@@ -5,8 +5,8 @@
 
 #include <arpa/inet.h>
 #include <filesystem>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -243,8 +243,8 @@ TEST_P(IdleTimeout, ClosesOnlyConnectionsThatCompleteNoRequest)
     TemporaryDirectory dir;
     const std::string journal = dir.file("journal.txt");
     TerminalProcess terminal;
-    ASSERT_TRUE(terminal.start(
-        {"--listen", "127.0.0.1:0", "--idle-timeout", "1", "--journal", journal}));
+    ASSERT_TRUE(
+        terminal.start({"--listen", "127.0.0.1:0", "--idle-timeout", "1", "--journal", journal}));
     RawClient client(terminal.port());
     ASSERT_TRUE(client.connected());
     // 2.4 s of activity, a step every 300 ms: well past the 1 s time-out.
@@ -321,13 +321,23 @@ struct PresetRow {
 
 // Every key the modem page can write, in the order of its option list, with
 // values a technician might find on a device (empty, "=" and blanks included).
-const std::vector<PresetRow> kModemKeys{
-    {"~MODEM", "2"},          {"ConnectMODEM", "1"},       {"APN", "internet.example"},
-    {"RedialTimeInterval", "05"}, {"RedialCount", "3"},    {"ModemUserName", " user "},
-    {"ModemPassword", "pa=ss word"}, {"ModemDialNumber", "*99#"}, {"ModemKeepLive", "1"},
-    {"AutoUPLogTime", "30"},  {"AuthServerCheckMode", "-1"}, {"AuthServerREQ", ""},
-    {"ASTimeOut", "15"},      {"AuthServerIP", "10.0.0.1"}, {"Auth_DNS", "0.0.0.0"},
-    {"Auth_URL", "a.example/x?y=1"}, {"~AuthServer", "1"}};
+const std::vector<PresetRow> kModemKeys{{"~MODEM", "2"},
+                                        {"ConnectMODEM", "1"},
+                                        {"APN", "internet.example"},
+                                        {"RedialTimeInterval", "05"},
+                                        {"RedialCount", "3"},
+                                        {"ModemUserName", " user "},
+                                        {"ModemPassword", "pa=ss word"},
+                                        {"ModemDialNumber", "*99#"},
+                                        {"ModemKeepLive", "1"},
+                                        {"AutoUPLogTime", "30"},
+                                        {"AuthServerCheckMode", "-1"},
+                                        {"AuthServerREQ", ""},
+                                        {"ASTimeOut", "15"},
+                                        {"AuthServerIP", "10.0.0.1"},
+                                        {"Auth_DNS", "0.0.0.0"},
+                                        {"Auth_URL", "a.example/x?y=1"},
+                                        {"~AuthServer", "1"}};
 
 TEST(TerminalProcess, PresetsEveryModemKeyWithTheSecretOffTheCommandLine)
 {
