@@ -11,9 +11,13 @@
 #include "platform/ErrorReport.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImageReader>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyle>
@@ -109,16 +113,57 @@ void TLinkset::applyFonts()
     ui->BitBtn2->setFont(actionFont);
 }
 
+namespace
+{
+
+// Where the toolkit keeps the pictures its styles fall back on.
+const QString ToolkitPictures = QStringLiteral(":/qt-project.org/styles/commonstyle/images/");
+
+// The style's picture for a button. Without a desktop icon theme ("hicolor"
+// is the bare fallback and has none of these) the style would search that
+// theme first, which loads every image format plugin and costs a tenth of
+// the start-up, only to end at the toolkit's own pictures: take those
+// directly. With a real theme, the theme's pictures are what the user
+// expects to see.
+QIcon buttonPicture(const QStyle* look, QStyle::StandardPixmap which, const QString& name)
+{
+    const QString theme = QIcon::themeName();
+    if (!theme.isEmpty() && theme != QLatin1String("hicolor"))
+        return look->standardIcon(which);
+    QIcon picture;
+    for (const char* size : {"-16.png", "-24.png", "-32.png"}) {
+        // Read as PNG, no guessing: a reader left to detect the format asks
+        // every image plugin about the file, loading each of them.
+        const QString file = ToolkitPictures + name + QLatin1String(size);
+        if (!QFile::exists(file))
+            continue;
+        QImageReader reader(file, "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (!image.isNull())
+            picture.addPixmap(QPixmap::fromImage(image));
+    }
+    return picture.isNull() ? look->standardIcon(which) : picture;
+}
+
+} // namespace
+
 void TLinkset::applyButtonPictures()
 {
     const QStyle* look = style();
-    ui->BitBtn1->setIcon(look->standardIcon(QStyle::SP_DialogApplyButton));
-    ui->CompareBitBtn->setIcon(look->standardIcon(QStyle::SP_FileDialogContentsView));
-    ui->BitBtn2->setIcon(look->standardIcon(QStyle::SP_DialogCloseButton));
-    ui->BitBtn3->setIcon(look->standardIcon(QStyle::SP_BrowserReload));
-    ui->IPoptionsBitB->setIcon(look->standardIcon(QStyle::SP_FileDialogDetailedView));
-    ui->SetBitB->setIcon(look->standardIcon(QStyle::SP_DialogOkButton));
-    ui->CancelBitB->setIcon(look->standardIcon(QStyle::SP_DialogCancelButton));
+    ui->BitBtn1->setIcon(
+        buttonPicture(look, QStyle::SP_DialogApplyButton, QStringLiteral("standardbutton-apply")));
+    ui->CompareBitBtn->setIcon(
+        buttonPicture(look, QStyle::SP_FileDialogContentsView, QStringLiteral("filecontents")));
+    ui->BitBtn2->setIcon(
+        buttonPicture(look, QStyle::SP_DialogCloseButton, QStringLiteral("standardbutton-close")));
+    ui->BitBtn3->setIcon(buttonPicture(look, QStyle::SP_BrowserReload, QStringLiteral("refresh")));
+    ui->IPoptionsBitB->setIcon(
+        buttonPicture(look, QStyle::SP_FileDialogDetailedView, QStringLiteral("viewdetailed")));
+    ui->SetBitB->setIcon(
+        buttonPicture(look, QStyle::SP_DialogOkButton, QStringLiteral("standardbutton-ok")));
+    ui->CancelBitB->setIcon(buttonPicture(look, QStyle::SP_DialogCancelButton,
+                                          QStringLiteral("standardbutton-cancel")));
 
     for (QWidget* caption :
          {static_cast<QWidget*>(ui->TC_IPRadio), static_cast<QWidget*>(ui->RS232Radio)}) {
