@@ -4,6 +4,7 @@
 
 #include "app/LinksetMain.h"
 #include "ui_LinksetMain.h"
+#include "ui_WirelessPage.h"
 
 #include "app/BatchProgress.h"
 #include "app/ConnectPagePorts.h"
@@ -101,10 +102,12 @@ void TLinkset::connectDeviceAction(QAbstractButton* button, Handler handler)
 
 void TLinkset::setDeviceActionRunning(bool running)
 {
-    for (QWidget* button : {static_cast<QWidget*>(ui->BitBtn1), static_cast<QWidget*>(ui->BitBtn2),
-                            static_cast<QWidget*>(ui->BitBtn3), static_cast<QWidget*>(ui->SetBitB),
-                            static_cast<QWidget*>(ui->CompareBitBtn)})
+    for (QWidget* button :
+         {static_cast<QWidget*>(ui->BitBtn1), static_cast<QWidget*>(ui->BitBtn2),
+          static_cast<QWidget*>(ui->BitBtn3), static_cast<QWidget*>(ui->CompareBitBtn)})
         button->setEnabled(!running);
+    if (wirelessUi_)
+        wirelessUi_->SetBitB->setEnabled(!running);
     if (!running) {
         endBatchProgress();
         // A close asked for while the action ran happens now that the device

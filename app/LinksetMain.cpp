@@ -4,20 +4,18 @@
 #include "app/LinksetMain.h"
 
 #include "app/BatchProgress.h"
+#include "app/ButtonPicture.h"
 #include "app/KeyInput.h"
 #include "ui_LinksetMain.h"
+#include "ui_WirelessPage.h"
 
 #include "dialogs/IPConfig.h"
 #include "platform/ErrorReport.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QFocusEvent>
 #include <QGuiApplication>
-#include <QIcon>
-#include <QImageReader>
 #include <QKeyEvent>
-#include <QPixmap>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyle>
@@ -60,9 +58,9 @@ TLinkset::TLinkset(const AppSettingsPaths& paths, QWidget* parent)
     wireModemPage();
     wireModemApply();
     wireModemCompare();
-    wireWirelessPage();
-    wireWirelessKeys();
-    wireWirelessApply();
+    // The wireless page is built the first time it is shown: its tab is
+    // hidden, and most starts never need it.
+    ui->TabSheet2->installEventFilter(this);
 
     // A damaged settings file must not keep the window from opening: the
     // restore stops at the bad value and the window shows what it has.
@@ -113,41 +111,6 @@ void TLinkset::applyFonts()
     ui->BitBtn2->setFont(actionFont);
 }
 
-namespace
-{
-
-// Where the toolkit keeps the pictures its styles fall back on.
-const QString ToolkitPictures = QStringLiteral(":/qt-project.org/styles/commonstyle/images/");
-
-// The style's picture for a button. Without a desktop icon theme ("hicolor"
-// is the bare fallback and has none of these) the style would search that
-// theme first, which loads every image format plugin and costs a tenth of
-// the start-up, only to end at the toolkit's own pictures: take those
-// directly. With a real theme, the theme's pictures are what the user
-// expects to see.
-QIcon buttonPicture(const QStyle* look, QStyle::StandardPixmap which, const QString& name)
-{
-    const QString theme = QIcon::themeName();
-    if (!theme.isEmpty() && theme != QLatin1String("hicolor"))
-        return look->standardIcon(which);
-    QIcon picture;
-    for (const char* size : {"-16.png", "-24.png", "-32.png"}) {
-        // Read as PNG, no guessing: a reader left to detect the format asks
-        // every image plugin about the file, loading each of them.
-        const QString file = ToolkitPictures + name + QLatin1String(size);
-        if (!QFile::exists(file))
-            continue;
-        QImageReader reader(file, "png");
-        reader.setAutoDetectImageFormat(false);
-        const QImage image = reader.read();
-        if (!image.isNull())
-            picture.addPixmap(QPixmap::fromImage(image));
-    }
-    return picture.isNull() ? look->standardIcon(which) : picture;
-}
-
-} // namespace
-
 void TLinkset::applyButtonPictures()
 {
     const QStyle* look = style();
@@ -158,20 +121,6 @@ void TLinkset::applyButtonPictures()
     ui->BitBtn2->setIcon(
         buttonPicture(look, QStyle::SP_DialogCloseButton, QStringLiteral("standardbutton-close")));
     ui->BitBtn3->setIcon(buttonPicture(look, QStyle::SP_BrowserReload, QStringLiteral("refresh")));
-    ui->IPoptionsBitB->setIcon(
-        buttonPicture(look, QStyle::SP_FileDialogDetailedView, QStringLiteral("viewdetailed")));
-    ui->SetBitB->setIcon(
-        buttonPicture(look, QStyle::SP_DialogOkButton, QStringLiteral("standardbutton-ok")));
-    ui->CancelBitB->setIcon(buttonPicture(look, QStyle::SP_DialogCancelButton,
-                                          QStringLiteral("standardbutton-cancel")));
-
-    for (QWidget* caption :
-         {static_cast<QWidget*>(ui->TC_IPRadio), static_cast<QWidget*>(ui->RS232Radio)}) {
-        QPalette blue = caption->palette();
-        blue.setColor(QPalette::Active, QPalette::WindowText, Qt::blue);
-        blue.setColor(QPalette::Inactive, QPalette::WindowText, Qt::blue);
-        caption->setPalette(blue);
-    }
 }
 
 // Each page restores itself; the steps interleave in this order because a
@@ -246,6 +195,8 @@ void TLinkset::installExitHandler(QWidget* widget, Handler handler)
 
 bool TLinkset::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ui->TabSheet2 && event->type() == QEvent::Show)
+        wirelessForm();
     if (event->type() == QEvent::KeyPress && keyFilters_.contains(watched))
         return filterKey(watched, static_cast<QKeyEvent*>(event));
     if (event->type() == QEvent::FocusOut && exitHandlers_.contains(watched))

@@ -30,7 +30,8 @@ struct OptionReadBack;
 namespace Ui
 {
 class LinksetMain;
-}
+class WirelessPage;
+} // namespace Ui
 
 class TLinkset : public QWidget
 {
@@ -43,6 +44,9 @@ class TLinkset : public QWidget
     // The generated form, for the handlers and for tests that look at it as a
     // whole; single controls are easiest found with findChild by name.
     Ui::LinksetMain& form() const { return *ui; }
+    // The wireless page's controls, built on first use (the page is built
+    // the first time it is shown, or when a handler or test needs it).
+    Ui::WirelessPage& wirelessForm();
     const AppSettingsPaths& settingsPaths() const { return paths_; }
     // The connection page's "Port:" list and status line.
     SerialPortPicker& serialPortPicker() const { return *serialPorts_; }
@@ -212,6 +216,8 @@ class TLinkset : public QWidget
     void wireModemPage();
     void wireModemApply();
     void wireModemCompare();
+    void buildWirelessPage();
+    void applyWirelessPictures();
     void wireWirelessPage();
     void wireWirelessKeys();
     void wireWirelessApply();
@@ -238,6 +244,7 @@ class TLinkset : public QWidget
     void checkUpperLimit(QLineEdit* field, int limit, const QString& message);
 
     std::unique_ptr<Ui::LinksetMain> ui;
+    std::unique_ptr<Ui::WirelessPage> wirelessUi_;
     AppSettingsPaths paths_;
     QHash<QObject*, KeyFilter> keyFilters_;
     QHash<QObject*, Handler> exitHandlers_;

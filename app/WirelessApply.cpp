@@ -3,7 +3,7 @@
 
 #include "app/LinksetMain.h"
 #include "app/WirelessForm.h"
-#include "ui_LinksetMain.h"
+#include "ui_WirelessPage.h"
 
 #include "dialogs/IPConfig.h"
 #include "link/LinkAddress.h"
@@ -23,7 +23,7 @@ const QString Notice = QStringLiteral("notice");
 // A refused page: a key problem first selects the format the key was judged
 // by (no handler runs, so the typing limits stay); then the user is told why
 // and taken to the field.
-void presentFailure(const Ui::LinksetMain& ui, const WirelessCheckFailure& failure)
+void presentFailure(const Ui::WirelessPage& ui, const WirelessCheckFailure& failure)
 {
     if (failure.keyFormat)
         ui.PasswordModeCob->setCurrentIndex(*failure.keyFormat);
@@ -35,7 +35,7 @@ void presentFailure(const Ui::LinksetMain& ui, const WirelessCheckFailure& failu
 // Opens the link from this page's own fields (not the connection page's)
 // into DeviceHandle. The numbers are converted only after the preparation,
 // as for the connection page's link; the serial port goes by its bare name.
-void openWirelessLink(TLinkset& window, const Ui::LinksetMain& ui, bool network)
+void openWirelessLink(TLinkset& window, const Ui::WirelessPage& ui, bool network)
 {
     if (network) {
         window.FlushArpCache(&window);
@@ -56,7 +56,7 @@ void openWirelessLink(TLinkset& window, const Ui::LinksetMain& ui, bool network)
 // The fields' texts as they stand; they replace the connection page's. Read
 // before the link is opened, so the texts saved are those the link used
 // even when the user types while the action waits for the device.
-SettingValues wirelessLinkSettings(const Ui::LinksetMain& ui, bool network)
+SettingValues wirelessLinkSettings(const Ui::WirelessPage& ui, bool network)
 {
     if (network)
         return TLinkset::NetLinkSettings(ui.AddressIPEdt->displayText(), ui.PortEdtWire->text());
@@ -68,29 +68,30 @@ SettingValues wirelessLinkSettings(const Ui::LinksetMain& ui, bool network)
 
 void TLinkset::wireWirelessApply()
 {
-    connectDeviceAction(ui->SetBitB, &TLinkset::SetBitBClick);
-    connectHandler(ui->IPoptionsBitB, &QPushButton::clicked, &TLinkset::IPoptionsBitBClick);
+    connectDeviceAction(wirelessForm().SetBitB, &TLinkset::SetBitBClick);
+    connectHandler(wirelessForm().IPoptionsBitB, &QPushButton::clicked,
+                   &TLinkset::IPoptionsBitBClick);
 }
 
 void TLinkset::SetBitBClick()
 {
     // No problem list outlives the action, whichever way it ends.
     const auto releaseProblems = qScopeGuard([this] { KeyProblems.clear(); });
-    const bool network = ui->TC_IPRadio->isChecked();
+    const bool network = wirelessForm().TC_IPRadio->isChecked();
 
-    if (ui->ActiveRadio->isChecked() && network)
+    if (wirelessForm().ActiveRadio->isChecked() && network)
         CollectKeyProblems();
-    WirelessFields fields = readWirelessFields(*ui);
+    WirelessFields fields = readWirelessFields(wirelessForm());
     fields.keyProblems = KeyProblems;
     if (const std::optional<WirelessCheckFailure> failure = checkWirelessFields(fields)) {
-        presentFailure(*ui, *failure);
+        presentFailure(wirelessForm(), *failure);
         return;
     }
     if (CheckWepKeyLengths())
         return;
 
-    const SettingValues linkSettings = wirelessLinkSettings(*ui, network);
-    openWirelessLink(*this, *ui, network);
+    const SettingValues linkSettings = wirelessLinkSettings(wirelessForm(), network);
+    openWirelessLink(*this, wirelessForm(), network);
     const auto link = disableDeviceForBatch();
     if (!link)
         return;

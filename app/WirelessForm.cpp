@@ -2,12 +2,12 @@
 
 #include "app/LinksetMain.h"
 #include "app/WidgetFlags.h"
-#include "ui_LinksetMain.h"
+#include "ui_WirelessPage.h"
 
 namespace
 {
 
-int checkedKeyRadio(const Ui::LinksetMain& ui)
+int checkedKeyRadio(const Ui::WirelessPage& ui)
 {
     const std::array<QAbstractButton*, 4> radios = wepKeyRadios(ui);
     for (int key = 1; key <= 4; ++key)
@@ -18,17 +18,17 @@ int checkedKeyRadio(const Ui::LinksetMain& ui)
 
 } // namespace
 
-std::array<QLineEdit*, 4> wepKeyEdits(const Ui::LinksetMain& ui)
+std::array<QLineEdit*, 4> wepKeyEdits(const Ui::WirelessPage& ui)
 {
     return {ui.WepPasswordEdt1, ui.WepPasswordEdt2, ui.WepPasswordEdt3, ui.WepPasswordEdt4};
 }
 
-std::array<QAbstractButton*, 4> wepKeyRadios(const Ui::LinksetMain& ui)
+std::array<QAbstractButton*, 4> wepKeyRadios(const Ui::WirelessPage& ui)
 {
     return {ui.WepPasswordRadio1, ui.WepPasswordRadio2, ui.WepPasswordRadio3, ui.WepPasswordRadio4};
 }
 
-QWidget* wirelessFieldWidget(const Ui::LinksetMain& ui, WirelessField field)
+QWidget* wirelessFieldWidget(const Ui::WirelessPage& ui, WirelessField field)
 {
     switch (field) {
     case WirelessField::None:
@@ -54,7 +54,7 @@ QWidget* wirelessFieldWidget(const Ui::LinksetMain& ui, WirelessField field)
     return nullptr;
 }
 
-WirelessFields readWirelessFields(const Ui::LinksetMain& ui)
+WirelessFields readWirelessFields(const Ui::WirelessPage& ui)
 {
     WirelessFields fields;
     fields.active = ui.ActiveRadio->isChecked();

@@ -4,7 +4,7 @@
 #include "app/LinksetMain.h"
 #include "app/WidgetFlags.h"
 #include "app/WirelessForm.h"
-#include "ui_LinksetMain.h"
+#include "ui_WirelessPage.h"
 
 #include "platform/Messages.h"
 #include "platform/TextTrim.h"
@@ -45,7 +45,7 @@ QString keyName(int key)
 
 // Records what the user left in key edit `key` under `format` and tells
 // them when the key is too short; the focus goes on wherever it went.
-void leaveKey(const Ui::LinksetMain& ui, int key)
+void leaveKey(const Ui::WirelessPage& ui, int key)
 {
     const int format = ui.PasswordModeCob->currentIndex();
     const QString text = wepKeyEdits(ui)[key - 1]->text();
@@ -66,41 +66,41 @@ void leaveKey(const Ui::LinksetMain& ui, int key)
 
 void TLinkset::wireWirelessKeys()
 {
-    installExitHandler(ui->WepPasswordEdt1, &TLinkset::WepPasswordEdt1Exit);
-    installExitHandler(ui->WepPasswordEdt2, &TLinkset::WepPasswordEdt2Exit);
-    installExitHandler(ui->WepPasswordEdt3, &TLinkset::WepPasswordEdt3Exit);
-    installExitHandler(ui->WepPasswordEdt4, &TLinkset::WepPasswordEdt4Exit);
-    installExitHandler(ui->WAPpasswordEdit, &TLinkset::WAPpasswordEditExit);
+    installExitHandler(wirelessForm().WepPasswordEdt1, &TLinkset::WepPasswordEdt1Exit);
+    installExitHandler(wirelessForm().WepPasswordEdt2, &TLinkset::WepPasswordEdt2Exit);
+    installExitHandler(wirelessForm().WepPasswordEdt3, &TLinkset::WepPasswordEdt3Exit);
+    installExitHandler(wirelessForm().WepPasswordEdt4, &TLinkset::WepPasswordEdt4Exit);
+    installExitHandler(wirelessForm().WAPpasswordEdit, &TLinkset::WAPpasswordEditExit);
 
     // Keys and passphrase stay hidden from onlookers except while typed.
-    for (QLineEdit* key : wepKeyEdits(*ui))
+    for (QLineEdit* key : wepKeyEdits(wirelessForm()))
         key->setEchoMode(QLineEdit::PasswordEchoOnEdit);
-    ui->WAPpasswordEdit->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+    wirelessForm().WAPpasswordEdit->setEchoMode(QLineEdit::PasswordEchoOnEdit);
 }
 
 void TLinkset::WepPasswordEdt1Exit()
 {
-    leaveKey(*ui, 1);
+    leaveKey(wirelessForm(), 1);
 }
 
 void TLinkset::WepPasswordEdt2Exit()
 {
-    leaveKey(*ui, 2);
+    leaveKey(wirelessForm(), 2);
 }
 
 void TLinkset::WepPasswordEdt3Exit()
 {
-    leaveKey(*ui, 3);
+    leaveKey(wirelessForm(), 3);
 }
 
 void TLinkset::WepPasswordEdt4Exit()
 {
-    leaveKey(*ui, 4);
+    leaveKey(wirelessForm(), 4);
 }
 
 void TLinkset::WAPpasswordEditExit()
 {
-    if (ui->WAPpasswordEdit->text().size() < ShortestPassphrase)
+    if (wirelessForm().WAPpasswordEdit->text().size() < ShortestPassphrase)
         platform::showInformation(QStringLiteral("can not less %1 ").arg(ShortestPassphrase));
 }
 
@@ -110,11 +110,11 @@ void TLinkset::WAPpasswordEditExit()
 bool TLinkset::CheckWepKeyLengths()
 {
     const std::optional<WirelessCheckFailure> failure =
-        checkDefaultKeyLength(readWirelessFields(*ui));
+        checkDefaultKeyLength(readWirelessFields(wirelessForm()));
     if (!failure)
         return false;
     platform::showMessage(failure->message);
-    wirelessFieldWidget(*ui, failure->field)->setFocus();
+    wirelessFieldWidget(wirelessForm(), failure->field)->setFocus();
     return true;
 }
 
@@ -123,7 +123,7 @@ bool TLinkset::CheckWepKeyLengths()
 void TLinkset::CollectKeyProblems()
 {
     KeyProblems.clear();
-    if (!enabledByOwnFlag(ui->WEPGroup))
+    if (!enabledByOwnFlag(wirelessForm().WEPGroup))
         return;
     for (int key = 1; key <= 4; ++key) {
         const KeyRecords records = recordsOf(key);

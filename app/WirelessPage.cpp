@@ -4,6 +4,9 @@
 
 #include "app/LinksetMain.h"
 #include "ui_LinksetMain.h"
+#include "ui_WirelessPage.h"
+
+#include "app/ButtonPicture.h"
 
 #include "app/TypingLimit.h"
 #include "app/WirelessForm.h"
@@ -28,13 +31,13 @@ constexpr int NoEncryptionIndex = 0;
 
 enum class KeyLayout { Wep, Wpa, NoKey };
 
-bool isInfrastructure(const Ui::LinksetMain& ui)
+bool isInfrastructure(const Ui::WirelessPage& ui)
 {
     return ui.WirelessModelCob->currentIndex() == 0;
 }
 
 // The handlers go by the authentication's position, which differs per model.
-bool isWpaAuthentication(const Ui::LinksetMain& ui)
+bool isWpaAuthentication(const Ui::WirelessPage& ui)
 {
     const int picked = ui.AuthenticationTypeCob->currentIndex();
     return isInfrastructure(ui) ? (picked == 3 || picked == 4) : picked == 2;
@@ -47,7 +50,7 @@ void refill(QComboBox* list, const QStringList& items, int selected)
     list->setCurrentIndex(selected);
 }
 
-void setWepControlsEnabled(const Ui::LinksetMain& ui, bool enabled)
+void setWepControlsEnabled(const Ui::WirelessPage& ui, bool enabled)
 {
     ui.WEPGroup->setEnabled(enabled);
     ui.PasswordModeCob->setEnabled(enabled);
@@ -55,7 +58,7 @@ void setWepControlsEnabled(const Ui::LinksetMain& ui, bool enabled)
         edit->setEnabled(enabled);
 }
 
-void setWpaControlsEnabled(const Ui::LinksetMain& ui, bool enabled)
+void setWpaControlsEnabled(const Ui::WirelessPage& ui, bool enabled)
 {
     ui.WPAGroup->setEnabled(enabled);
     ui.WAPpasswordEdit->setEnabled(enabled);
@@ -64,7 +67,7 @@ void setWpaControlsEnabled(const Ui::LinksetMain& ui, bool enabled)
 // The key radios' group refuses to uncheck its checked button, so clearing
 // radio 1 lifts the exclusion for that moment; the other radios are left as
 // they are.
-void clearFirstKeyRadio(const Ui::LinksetMain& ui)
+void clearFirstKeyRadio(const Ui::WirelessPage& ui)
 {
     if (!ui.WepPasswordRadio1->isChecked())
         return;
@@ -76,7 +79,7 @@ void clearFirstKeyRadio(const Ui::LinksetMain& ui)
         group->setExclusive(true);
 }
 
-void applyKeyLayout(const Ui::LinksetMain& ui, KeyLayout layout)
+void applyKeyLayout(const Ui::WirelessPage& ui, KeyLayout layout)
 {
     if (layout == KeyLayout::Wep)
         ui.WepPasswordRadio1->setChecked(true);
@@ -86,7 +89,7 @@ void applyKeyLayout(const Ui::LinksetMain& ui, KeyLayout layout)
     setWpaControlsEnabled(ui, layout == KeyLayout::Wpa);
 }
 
-void setKeyLimits(const Ui::LinksetMain& ui, int limit)
+void setKeyLimits(const Ui::WirelessPage& ui, int limit)
 {
     for (QLineEdit* edit : wepKeyEdits(ui))
         setTypingLimit(edit, limit);
@@ -94,14 +97,14 @@ void setKeyLimits(const Ui::LinksetMain& ui, int limit)
 
 // Only the first format's limit is refreshed; any other format keeps the
 // limits its own pick set.
-void refreshKeyLimit(const Ui::LinksetMain& ui)
+void refreshKeyLimit(const Ui::WirelessPage& ui)
 {
     if (ui.PasswordModeCob->currentIndex() == 0)
         setKeyLimits(ui, *wepKeyLength(0));
 }
 
 // The link group's half for the chosen link is usable, the other half not.
-void enableLinkHalf(const Ui::LinksetMain& ui, bool network)
+void enableLinkHalf(const Ui::WirelessPage& ui, bool network)
 {
     for (QWidget* field :
          std::initializer_list<QWidget*>{ui.GroupBox4, ui.AddressIPEdt, ui.PortEdtWire})
@@ -120,24 +123,66 @@ void keepDigits(QChar& key)
 
 } // namespace
 
+Ui::WirelessPage& TLinkset::wirelessForm()
+{
+    if (!wirelessUi_)
+        buildWirelessPage();
+    return *wirelessUi_;
+}
+
+void TLinkset::buildWirelessPage()
+{
+    wirelessUi_ = std::make_unique<Ui::WirelessPage>();
+    wirelessUi_->setupUi(ui->TabSheet2);
+    applyWirelessPictures();
+    wireWirelessPage();
+    wireWirelessKeys();
+    wireWirelessApply();
+    // Built while an action runs, its "Set" waits like the other buttons.
+    wirelessUi_->SetBitB->setEnabled(!deviceActions_.running());
+}
+
+void TLinkset::applyWirelessPictures()
+{
+    const QStyle* look = style();
+    Ui::WirelessPage& page = *wirelessUi_;
+    page.IPoptionsBitB->setIcon(
+        buttonPicture(look, QStyle::SP_FileDialogDetailedView, QStringLiteral("viewdetailed")));
+    page.SetBitB->setIcon(
+        buttonPicture(look, QStyle::SP_DialogOkButton, QStringLiteral("standardbutton-ok")));
+    page.CancelBitB->setIcon(buttonPicture(look, QStyle::SP_DialogCancelButton,
+                                           QStringLiteral("standardbutton-cancel")));
+
+    for (QWidget* caption :
+         {static_cast<QWidget*>(page.TC_IPRadio), static_cast<QWidget*>(page.RS232Radio)}) {
+        QPalette blue = caption->palette();
+        blue.setColor(QPalette::Active, QPalette::WindowText, Qt::blue);
+        blue.setColor(QPalette::Inactive, QPalette::WindowText, Qt::blue);
+        caption->setPalette(blue);
+    }
+}
+
 void TLinkset::wireWirelessPage()
 {
     // The lists' handlers run on the user's pick only, never when code
     // refills a list or sets its selection.
-    connectHandler(ui->WirelessModelCob, &QComboBox::activated, &TLinkset::WirelessModelCobChange);
-    connectHandler(ui->AuthenticationTypeCob, &QComboBox::activated,
+    connectHandler(wirelessForm().WirelessModelCob, &QComboBox::activated,
+                   &TLinkset::WirelessModelCobChange);
+    connectHandler(wirelessForm().AuthenticationTypeCob, &QComboBox::activated,
                    &TLinkset::AuthenticationTypeCobChange);
-    connectHandler(ui->WepEncryptCob, &QComboBox::activated, &TLinkset::WepEncryptCobChange);
-    connectHandler(ui->PasswordModeCob, &QComboBox::activated, &TLinkset::PasswordModeCobChange);
-    connectSelected(ui->ActiveRadio, &TLinkset::ActiveRadioClick);
-    connectSelected(ui->DisableRadio, &TLinkset::DisableRadioClick);
+    connectHandler(wirelessForm().WepEncryptCob, &QComboBox::activated,
+                   &TLinkset::WepEncryptCobChange);
+    connectHandler(wirelessForm().PasswordModeCob, &QComboBox::activated,
+                   &TLinkset::PasswordModeCobChange);
+    connectSelected(wirelessForm().ActiveRadio, &TLinkset::ActiveRadioClick);
+    connectSelected(wirelessForm().DisableRadio, &TLinkset::DisableRadioClick);
 
-    connectSelected(ui->TC_IPRadio, &TLinkset::TC_IPRadioClick);
-    connectSelected(ui->RS232Radio, &TLinkset::RS232RadioClick);
-    installKeyFilter(ui->PortEdtWire, &TLinkset::PortEdtWireKeyPress);
-    installKeyFilter(ui->DeviceIdEdt, &TLinkset::DeviceIdEdtKeyPress);
-    installKeyFilter(ui->ComIDEdit, &TLinkset::ComIDEditKeyPress);
-    installKeyFilter(ui->BaudRateEdit, &TLinkset::BaudRateEditKeyPress);
+    connectSelected(wirelessForm().TC_IPRadio, &TLinkset::TC_IPRadioClick);
+    connectSelected(wirelessForm().RS232Radio, &TLinkset::RS232RadioClick);
+    installKeyFilter(wirelessForm().PortEdtWire, &TLinkset::PortEdtWireKeyPress);
+    installKeyFilter(wirelessForm().DeviceIdEdt, &TLinkset::DeviceIdEdtKeyPress);
+    installKeyFilter(wirelessForm().ComIDEdit, &TLinkset::ComIDEditKeyPress);
+    installKeyFilter(wirelessForm().BaudRateEdit, &TLinkset::BaudRateEditKeyPress);
 
     // "Set" is the page's default button, but a default button only answers
     // Enter inside a dialog; on this page Enter presses it unless the focus
@@ -147,92 +192,94 @@ void TLinkset::wireWirelessPage()
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, [this] {
             auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
-            if (focused && focused != ui->SetBitB)
+            if (focused && focused != wirelessForm().SetBitB)
                 focused->click();
             else
-                ui->SetBitB->click();
+                wirelessForm().SetBitB->click();
         });
     }
 }
 
 void TLinkset::WirelessModelCobChange()
 {
-    refill(ui->AuthenticationTypeCob,
-           isInfrastructure(*ui) ? InfrastructureAuthentications : AdhocAuthentications, 0);
-    refill(ui->WepEncryptCob, WepEncryptions, WepEncryptionIndex);
-    applyKeyLayout(*ui, KeyLayout::Wep);
-    refreshKeyLimit(*ui);
+    refill(wirelessForm().AuthenticationTypeCob,
+           isInfrastructure(wirelessForm()) ? InfrastructureAuthentications : AdhocAuthentications,
+           0);
+    refill(wirelessForm().WepEncryptCob, WepEncryptions, WepEncryptionIndex);
+    applyKeyLayout(wirelessForm(), KeyLayout::Wep);
+    refreshKeyLimit(wirelessForm());
 }
 
 void TLinkset::AuthenticationTypeCobChange()
 {
-    if (isWpaAuthentication(*ui)) {
-        refill(ui->WepEncryptCob, WpaEncryptions, 0);
-        applyKeyLayout(*ui, KeyLayout::Wpa);
+    if (isWpaAuthentication(wirelessForm())) {
+        refill(wirelessForm().WepEncryptCob, WpaEncryptions, 0);
+        applyKeyLayout(wirelessForm(), KeyLayout::Wpa);
     } else {
-        refill(ui->WepEncryptCob, WepEncryptions, WepEncryptionIndex);
-        applyKeyLayout(*ui, KeyLayout::Wep);
+        refill(wirelessForm().WepEncryptCob, WepEncryptions, WepEncryptionIndex);
+        applyKeyLayout(wirelessForm(), KeyLayout::Wep);
     }
-    refreshKeyLimit(*ui);
+    refreshKeyLimit(wirelessForm());
 }
 
 void TLinkset::WepEncryptCobChange()
 {
-    if (isWpaAuthentication(*ui)) {
-        applyKeyLayout(*ui, KeyLayout::Wpa);
+    if (isWpaAuthentication(wirelessForm())) {
+        applyKeyLayout(wirelessForm(), KeyLayout::Wpa);
         return;
     }
-    const int picked = ui->WepEncryptCob->currentIndex();
+    const int picked = wirelessForm().WepEncryptCob->currentIndex();
     if (picked == NoEncryptionIndex) {
         // No encryption goes with open authentication only.
-        ui->AuthenticationTypeCob->setCurrentIndex(0);
-        applyKeyLayout(*ui, KeyLayout::NoKey);
+        wirelessForm().AuthenticationTypeCob->setCurrentIndex(0);
+        applyKeyLayout(wirelessForm(), KeyLayout::NoKey);
     } else if (picked == WepEncryptionIndex) {
-        applyKeyLayout(*ui, KeyLayout::Wep);
-        refreshKeyLimit(*ui);
+        applyKeyLayout(wirelessForm(), KeyLayout::Wep);
+        refreshKeyLimit(wirelessForm());
     }
 }
 
 void TLinkset::PasswordModeCobChange()
 {
-    if (const std::optional<int> length = wepKeyLength(ui->PasswordModeCob->currentIndex()))
-        setKeyLimits(*ui, *length);
+    if (const std::optional<int> length =
+            wepKeyLength(wirelessForm().PasswordModeCob->currentIndex()))
+        setKeyLimits(wirelessForm(), *length);
 }
 
 void TLinkset::ActiveRadioClick()
 {
-    ui->GroupBox7->setEnabled(true);
-    ui->GroupBox2->setEnabled(true);
-    if (ui->WepEncryptCob->currentText() == QLatin1String("NONE")) {
-        setWepControlsEnabled(*ui, false);
-        ui->WPAGroup->setEnabled(false);
+    wirelessForm().GroupBox7->setEnabled(true);
+    wirelessForm().GroupBox2->setEnabled(true);
+    if (wirelessForm().WepEncryptCob->currentText() == QLatin1String("NONE")) {
+        setWepControlsEnabled(wirelessForm(), false);
+        wirelessForm().WPAGroup->setEnabled(false);
         return;
     }
     static const QStringList WpaAuthentications{QStringLiteral("WPAPSK"), QStringLiteral("WPA2PSK"),
                                                 QStringLiteral("WPANONE")};
-    if (WpaAuthentications.contains(ui->AuthenticationTypeCob->currentText()))
-        setWpaControlsEnabled(*ui, true);
+    if (WpaAuthentications.contains(wirelessForm().AuthenticationTypeCob->currentText()))
+        setWpaControlsEnabled(wirelessForm(), true);
     else
-        setWepControlsEnabled(*ui, true);
+        setWepControlsEnabled(wirelessForm(), true);
 }
 
 // The controls inside keep their own flags, which count again once Active
 // enables their group.
 void TLinkset::DisableRadioClick()
 {
-    ui->GroupBox7->setEnabled(false);
-    ui->WEPGroup->setEnabled(false);
-    ui->WPAGroup->setEnabled(false);
+    wirelessForm().GroupBox7->setEnabled(false);
+    wirelessForm().WEPGroup->setEnabled(false);
+    wirelessForm().WPAGroup->setEnabled(false);
 }
 
 void TLinkset::TC_IPRadioClick()
 {
-    enableLinkHalf(*ui, true);
+    enableLinkHalf(wirelessForm(), true);
 }
 
 void TLinkset::RS232RadioClick()
 {
-    enableLinkHalf(*ui, false);
+    enableLinkHalf(wirelessForm(), false);
 }
 
 void TLinkset::PortEdtWireKeyPress(QChar& key)

@@ -378,6 +378,7 @@ void PagesTest::namesEveryInputForScreenReaders()
 {
     WindowFixture fixture;
     TLinkset& window = fixture.open();
+    window.wirelessForm(); // built on first use; its inputs count too
     QStringList unnamed;
     QHash<QString, QString> owners;
     QStringList shared;

@@ -24,6 +24,7 @@ class RestoreTest : public QObject
     void savesLinkSettings();
     void framesWindow();
     void hidesWirelessTabOnEveryShow();
+    void buildsWirelessPageWhenFirstShown();
     void designsWirelessPage_data();
     void designsWirelessPage();
 };
@@ -411,6 +412,39 @@ void RestoreTest::hidesWirelessTabOnEveryShow()
     QVERIFY(!window.isVisible());
 }
 
+// The page's controls cost start-up time and memory, and its tab is hidden:
+// they come into being when the page is first shown, on screen and wired.
+void RestoreTest::buildsWirelessPageWhenFirstShown()
+{
+    WindowFixture fixture;
+    TLinkset& window = fixture.open();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!window.findChild<QWidget*>(QStringLiteral("WirelessNetEdt")));
+
+    auto* pages = fixture.control<QTabWidget>(QStringLiteral("PageControl1"));
+    QWidget* page = fixture.control(QStringLiteral("TabSheet2"));
+    pages->setTabVisible(pages->indexOf(page), true);
+    pages->setCurrentWidget(page);
+    auto* name = fixture.control<QLineEdit>(QStringLiteral("WirelessNetEdt"));
+    QTRY_VERIFY_WITH_TIMEOUT(name->isVisible(), 5000);
+    QVERIFY(fixture.control(QStringLiteral("SetBitB"))->isVisible());
+    QVERIFY(fixture.control(QStringLiteral("CancelBitB"))->isHidden());
+    QCOMPARE(name->font().pixelSize(), 13);
+    QVERIFY(!fixture.control<QAbstractButton>(QStringLiteral("SetBitB"))->icon().isNull());
+
+    // Wired: the model's pick refills the authentication list.
+    auto* model = fixture.control<QComboBox>(QStringLiteral("WirelessModelCob"));
+    model->setCurrentIndex(1);
+    emit model->activated(1);
+    QCOMPARE(fixture.control<QComboBox>(QStringLiteral("AuthenticationTypeCob"))->count(), 4);
+
+    // Built once: showing it again keeps the same controls.
+    pages->setCurrentIndex(0);
+    pages->setCurrentWidget(page);
+    QCOMPARE(fixture.control<QLineEdit>(QStringLiteral("WirelessNetEdt")), name);
+}
+
 void RestoreTest::designsWirelessPage_data()
 {
     QTest::addColumn<QString>("control");
@@ -458,7 +492,7 @@ void RestoreTest::designsWirelessPage()
     QFETCH(QString, value);
     QFETCH(QString, state);
     WindowFixture fixture;
-    fixture.open();
+    fixture.open().wirelessForm();
 
     QCOMPARE(shownValue(fixture.control(control)), value);
     QCOMPARE(usability(fixture.control(control)), state);
