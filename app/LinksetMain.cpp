@@ -44,6 +44,9 @@ TLinkset::TLinkset(const AppSettingsPaths& paths, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::LinksetMain>()), paths_(paths)
 {
     Linkset = this;
+    // Before the controls exist, so they are made in the window's face
+    // rather than laid out once in the default face and again in this one.
+    applyWindowFont();
     ui->setupUi(this);
     applyWindowFrame();
     applyFonts();
@@ -87,7 +90,7 @@ void TLinkset::applyWindowFrame()
     }
 }
 
-void TLinkset::applyFonts()
+void TLinkset::applyWindowFont()
 {
     // The window's face is rarely installed on Linux; name the CJK faces that
     // look closest so the Chinese captions render in a matching style.
@@ -98,7 +101,11 @@ void TLinkset::applyFonts()
     QFont windowFont(QStringLiteral("SimSun"));
     windowFont.setPixelSize(14);
     setFont(windowFont);
+}
 
+void TLinkset::applyFonts()
+{
+    const QFont windowFont = font();
     QFont wirelessFont = windowFont;
     wirelessFont.setPixelSize(13);
     ui->TabSheet2->setFont(wirelessFont);

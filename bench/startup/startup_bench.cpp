@@ -1,19 +1,22 @@
 // How the program's start compares with the least a Qt Widgets window costs:
 // time from exec to the window mapped (the X server's MapNotify, seen by a
 // client that watches the root window), resident memory once started and
-// settled, and CPU time, for quillon and for startup_minimal_window, under
-// one private Xvfb that the bench starts on a free display and ends when it
-// is done. The two programs run interleaved, alternating which goes first,
-// after one unmeasured start of each; the report gives medians and the
-// ratios program/baseline. CPU time is the steadier figure on a busy machine.
+// settled, and CPU time, for quillon and two baselines: startup_minimal_window
+// (an empty window) and startup_label_window (the same with one line of text
+// in a layout, which starts the font machinery before the window maps). All
+// run under one private Xvfb that the bench starts on a free display and ends
+// when it is done, interleaved, the order turning each round, after one
+// unmeasured start of each; the report gives medians and the ratios
+// program/baseline. CPU time is the steadier figure on a busy machine.
 //
-// Both programs get the same fresh, empty home, configuration and runtime
+// The programs get the same fresh, empty home, configuration and runtime
 // directories, so the user's own configuration is never touched. (A default
 // build keeps its settings beside the executable and only reads them at start.)
 //
 //   startup_bench [--runs N] [--settle-ms MS] [--program PATH] [--baseline PATH]
+//                 [--label-baseline PATH]
 //
-// --program and --baseline put other executables in the two places, e.g. to
+// --program and the baselines put other executables in their places, e.g. to
 // try a change to the program against the build it started from.
 
 #include <xcb/xcb.h>
@@ -338,6 +341,7 @@ struct Options {
     int settleMs = 500;
     std::string program = QUILLON_PROGRAM_PATH;
     std::string baseline = MINIMAL_WINDOW_PATH;
+    std::string labelBaseline = LABEL_WINDOW_PATH;
 };
 
 int run(const Options& options);
@@ -356,10 +360,12 @@ int main(int argc, char* argv[])
             options.program = argv[++i];
         else if (argument == "--baseline" && hasValue)
             options.baseline = argv[++i];
+        else if (argument == "--label-baseline" && hasValue)
+            options.labelBaseline = argv[++i];
         else {
             std::fprintf(stderr,
                          "usage: %s [--runs N (at least %d)] [--settle-ms MS] [--program PATH] "
-                         "[--baseline PATH]\n",
+                         "[--baseline PATH] [--label-baseline PATH]\n",
                          argv[0], MinimumRuns);
             return 2;
         }
@@ -393,7 +399,8 @@ int run(const Options& options)
     };
 
     std::vector<Program> programs = {{"quillon", options.program, {}},
-                                     {"minimal window", options.baseline, {}}};
+                                     {"minimal window", options.baseline, {}},
+                                     {"label window", options.labelBaseline, {}}};
     const auto settle = std::chrono::milliseconds(options.settleMs);
     // One unmeasured start each fills the page cache and the font caches.
     for (const Program& program : programs)
@@ -418,10 +425,11 @@ int run(const Options& options)
         std::printf("  %-16s %14.1f %11.1f %11.1f %14.1f %14.1f\n", program.name.c_str(),
                     f.mapMedian, f.mapMin, f.mapMax, f.residentMedian, f.cpuMedian);
     }
-    std::printf("  ratio quillon / minimal window: time to map %.2f, resident memory %.2f "
-                "(CPU time %.2f)\n",
-                figures[0].mapMedian / figures[1].mapMedian,
-                figures[0].residentMedian / figures[1].residentMedian,
-                figures[0].cpuMedian / figures[1].cpuMedian);
+    for (size_t k = 1; k < figures.size(); ++k)
+        std::printf("  ratio quillon / %s: time to map %.2f, resident memory %.2f "
+                    "(CPU time %.2f)\n",
+                    programs[k].name.c_str(), figures[0].mapMedian / figures[k].mapMedian,
+                    figures[0].residentMedian / figures[k].residentMedian,
+                    figures[0].cpuMedian / figures[k].cpuMedian);
     return 0;
 }
