@@ -62,5 +62,8 @@ OpenResult openSerialLine(const Endpoint& endpoint);
 // what the descriptor reported when it is Ready.
 enum class WaitResult { Ready, TimedOut, Failed };
 WaitResult waitForEvents(int fd, short events, Deadline deadline, short* revents = nullptr);
+// The same wait in the terms of a send or receive: Done when the descriptor
+// is ready, else the status the transfer ends with.
+IoStatus waitForIo(int fd, short events, Deadline deadline, short* revents = nullptr);
 
 } // namespace commpro

@@ -30,4 +30,17 @@ WaitResult waitForEvents(int fd, short events, Deadline deadline, short* revents
     }
 }
 
+IoStatus waitForIo(int fd, short events, Deadline deadline, short* revents)
+{
+    switch (waitForEvents(fd, events, deadline, revents)) {
+    case WaitResult::Ready:
+        return IoStatus::Done;
+    case WaitResult::TimedOut:
+        return IoStatus::TimedOut;
+    case WaitResult::Failed:
+        break;
+    }
+    return IoStatus::Failed;
+}
+
 } // namespace commpro

@@ -57,11 +57,9 @@ class SerialLine final : public Line
             if (n < 0 && errno == EINTR)
                 continue;
             if (n == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
-                const WaitResult wait = waitForEvents(fd_, POLLOUT, deadline);
-                if (wait == WaitResult::TimedOut)
-                    return IoStatus::TimedOut;
-                if (wait == WaitResult::Failed)
-                    return IoStatus::Failed;
+                const IoStatus writable = waitForIo(fd_, POLLOUT, deadline);
+                if (writable != IoStatus::Done)
+                    return writable;
                 continue;
             }
             return IoStatus::Failed;
@@ -73,11 +71,9 @@ class SerialLine final : public Line
     {
         for (;;) {
             short revents = 0;
-            const WaitResult wait = waitForEvents(fd_, POLLIN, deadline, &revents);
-            if (wait == WaitResult::TimedOut)
-                return {IoStatus::TimedOut, 0};
-            if (wait == WaitResult::Failed)
-                return {IoStatus::Failed, 0};
+            const IoStatus readable = waitForIo(fd_, POLLIN, deadline, &revents);
+            if (readable != IoStatus::Done)
+                return {readable, 0};
             const ssize_t n = ::read(fd_, into.data(), into.size());
             if (n > 0)
                 return {IoStatus::Done, std::size_t(n)};

@@ -39,11 +39,9 @@ class TcpLine final : public Line
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                const WaitResult wait = waitForEvents(fd_, POLLOUT, deadline);
-                if (wait == WaitResult::TimedOut)
-                    return IoStatus::TimedOut;
-                if (wait == WaitResult::Failed)
-                    return IoStatus::Failed;
+                const IoStatus writable = waitForIo(fd_, POLLOUT, deadline);
+                if (writable != IoStatus::Done)
+                    return writable;
                 continue;
             }
             return IoStatus::Failed;
@@ -71,11 +69,9 @@ class TcpLine final : public Line
                     return {IoStatus::Failed, 0};
                 continue; // the coarse part is over (or a signal came): look again
             }
-            const WaitResult wait = waitForEvents(fd_, POLLIN, deadline);
-            if (wait == WaitResult::TimedOut)
-                return {IoStatus::TimedOut, 0};
-            if (wait == WaitResult::Failed)
-                return {IoStatus::Failed, 0};
+            const IoStatus readable = waitForIo(fd_, POLLIN, deadline);
+            if (readable != IoStatus::Done)
+                return {readable, 0};
             const ssize_t n = ::recv(fd_, into.data(), into.size(), MSG_DONTWAIT);
             if (n > 0)
                 return {IoStatus::Done, std::size_t(n)};
