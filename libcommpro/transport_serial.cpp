@@ -47,24 +47,7 @@ class SerialLine final : public Line
 
     IoStatus send(std::span<const std::uint8_t> bytes, Deadline deadline) override
     {
-        std::size_t sent = 0;
-        while (sent < bytes.size()) {
-            const ssize_t n = ::write(fd_, bytes.data() + sent, bytes.size() - sent);
-            if (n > 0) {
-                sent += std::size_t(n);
-                continue;
-            }
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
-                const IoStatus writable = waitForIo(fd_, POLLOUT, deadline);
-                if (writable != IoStatus::Done)
-                    return writable;
-                continue;
-            }
-            return IoStatus::Failed;
-        }
-        return IoStatus::Done;
+        return writeAll(fd_, bytes, deadline, ::write);
     }
 
     ReceiveResult receive(std::span<std::uint8_t> into, Deadline deadline) override
