@@ -31,18 +31,10 @@ RequestOutcome Link::request(std::uint16_t code, std::span<const std::uint8_t> p
     frame.payload.assign(payload.begin(), payload.end());
     const std::vector<std::uint8_t> wire = encodeFrame(frame);
 
-    switch (line_->send(wire, deadline)) {
-    case IoStatus::Done:
-        break;
-    case IoStatus::TimedOut:
-        // A partly sent frame is harmless: the peer's decoder drops it when
-        // the next frame's magic turns up inside its supposed payload.
-        return {RequestOutcome::Kind::TimedOut};
-    case IoStatus::Closed:
-    case IoStatus::Failed:
-        lost_ = true;
-        return {RequestOutcome::Kind::Lost};
-    }
+    // A partly sent frame is harmless: the peer's decoder drops it when the
+    // next frame's magic turns up inside its supposed payload.
+    if (const IoStatus sent = line_->send(wire, deadline); sent != IoStatus::Done)
+        return transferFailed(sent);
 
     const auto takeReply = [&]() -> std::optional<Frame> {
         while (auto reply = decoder_.next())
@@ -61,18 +53,18 @@ RequestOutcome Link::request(std::uint16_t code, std::span<const std::uint8_t> p
             return {RequestOutcome::Kind::TimedOut};
         const ReceiveResult received = line_->receive(received_, deadline);
         looked = true;
-        switch (received.status) {
-        case IoStatus::Done:
-            decoder_.feed(std::span(received_.data(), received.count));
-            break;
-        case IoStatus::TimedOut:
-            return {RequestOutcome::Kind::TimedOut};
-        case IoStatus::Closed:
-        case IoStatus::Failed:
-            lost_ = true;
-            return {RequestOutcome::Kind::Lost};
-        }
+        if (received.status != IoStatus::Done)
+            return transferFailed(received.status);
+        decoder_.feed(std::span(received_.data(), received.count));
     }
+}
+
+RequestOutcome Link::transferFailed(IoStatus status)
+{
+    if (status == IoStatus::TimedOut)
+        return {RequestOutcome::Kind::TimedOut};
+    lost_ = true;
+    return {RequestOutcome::Kind::Lost};
 }
 
 } // namespace commpro

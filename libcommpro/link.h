@@ -46,6 +46,9 @@ class Link
 
   private:
     std::uint16_t takeSequence();
+    // The outcome of a request whose send or receive ended with `status`
+    // (not Done); a line that closed or failed is lost for good.
+    RequestOutcome transferFailed(IoStatus status);
 
     std::timed_mutex mutex_;
     std::unique_ptr<Line> line_;

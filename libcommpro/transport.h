@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <sys/types.h>
 #include <termios.h>
 
 namespace commpro
@@ -62,5 +63,15 @@ OpenResult openSerialLine(const Endpoint& endpoint);
 // what the descriptor reported when it is Ready.
 enum class WaitResult { Ready, TimedOut, Failed };
 WaitResult waitForEvents(int fd, short events, Deadline deadline, short* revents = nullptr);
+// The same wait in the terms of a send or receive: Done when the descriptor
+// is ready, else the status the transfer ends with.
+IoStatus waitForIo(int fd, short events, Deadline deadline, short* revents = nullptr);
+
+// Writes all of `bytes` to the non-blocking fd with `writeSome` (write(2), or
+// send(2) with the flags a socket needs), waiting until the descriptor takes
+// more whenever it is full. Tries at least once even when the deadline has passed.
+using WriteSome = ssize_t (*)(int fd, const void* data, std::size_t size);
+IoStatus writeAll(int fd, std::span<const std::uint8_t> bytes, Deadline deadline,
+                  WriteSome writeSome);
 
 } // namespace commpro

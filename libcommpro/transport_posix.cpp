@@ -30,4 +30,41 @@ WaitResult waitForEvents(int fd, short events, Deadline deadline, short* revents
     }
 }
 
+IoStatus waitForIo(int fd, short events, Deadline deadline, short* revents)
+{
+    switch (waitForEvents(fd, events, deadline, revents)) {
+    case WaitResult::Ready:
+        return IoStatus::Done;
+    case WaitResult::TimedOut:
+        return IoStatus::TimedOut;
+    case WaitResult::Failed:
+        break;
+    }
+    return IoStatus::Failed;
+}
+
+IoStatus writeAll(int fd, std::span<const std::uint8_t> bytes, Deadline deadline,
+                  WriteSome writeSome)
+{
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = writeSome(fd, bytes.data() + sent, bytes.size() - sent);
+        if (n > 0) {
+            sent += std::size_t(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        // A serial line that takes nothing for now reports 0 rather than EAGAIN.
+        if (n == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
+            const IoStatus writable = waitForIo(fd, POLLOUT, deadline);
+            if (writable != IoStatus::Done)
+                return writable;
+            continue;
+        }
+        return IoStatus::Failed;
+    }
+    return IoStatus::Done;
+}
+
 } // namespace commpro

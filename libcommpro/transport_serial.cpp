@@ -47,37 +47,16 @@ class SerialLine final : public Line
 
     IoStatus send(std::span<const std::uint8_t> bytes, Deadline deadline) override
     {
-        std::size_t sent = 0;
-        while (sent < bytes.size()) {
-            const ssize_t n = ::write(fd_, bytes.data() + sent, bytes.size() - sent);
-            if (n > 0) {
-                sent += std::size_t(n);
-                continue;
-            }
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
-                const WaitResult wait = waitForEvents(fd_, POLLOUT, deadline);
-                if (wait == WaitResult::TimedOut)
-                    return IoStatus::TimedOut;
-                if (wait == WaitResult::Failed)
-                    return IoStatus::Failed;
-                continue;
-            }
-            return IoStatus::Failed;
-        }
-        return IoStatus::Done;
+        return writeAll(fd_, bytes, deadline, ::write);
     }
 
     ReceiveResult receive(std::span<std::uint8_t> into, Deadline deadline) override
     {
         for (;;) {
             short revents = 0;
-            const WaitResult wait = waitForEvents(fd_, POLLIN, deadline, &revents);
-            if (wait == WaitResult::TimedOut)
-                return {IoStatus::TimedOut, 0};
-            if (wait == WaitResult::Failed)
-                return {IoStatus::Failed, 0};
+            const IoStatus readable = waitForIo(fd_, POLLIN, deadline, &revents);
+            if (readable != IoStatus::Done)
+                return {readable, 0};
             const ssize_t n = ::read(fd_, into.data(), into.size());
             if (n > 0)
                 return {IoStatus::Done, std::size_t(n)};

@@ -16,6 +16,13 @@ namespace commpro
 namespace
 {
 
+// MSG_NOSIGNAL: a peer that went away must give EPIPE, not kill the calling
+// program; the process's signal dispositions are not ours.
+ssize_t sendWithoutSignal(int fd, const void* data, std::size_t size)
+{
+    return ::send(fd, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
 class TcpLine final : public Line
 {
   public:
@@ -26,29 +33,7 @@ class TcpLine final : public Line
 
     IoStatus send(std::span<const std::uint8_t> bytes, Deadline deadline) override
     {
-        std::size_t sent = 0;
-        while (sent < bytes.size()) {
-            // MSG_NOSIGNAL: a peer that went away must give EPIPE, not kill the
-            // calling program; the process's signal dispositions are not ours.
-            const ssize_t n =
-                ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (n > 0) {
-                sent += std::size_t(n);
-                continue;
-            }
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                const WaitResult wait = waitForEvents(fd_, POLLOUT, deadline);
-                if (wait == WaitResult::TimedOut)
-                    return IoStatus::TimedOut;
-                if (wait == WaitResult::Failed)
-                    return IoStatus::Failed;
-                continue;
-            }
-            return IoStatus::Failed;
-        }
-        return IoStatus::Done;
+        return writeAll(fd_, bytes, deadline, sendWithoutSignal);
     }
 
     // Most of the wait is a blocking recv() under the socket's receive
@@ -71,11 +56,9 @@ class TcpLine final : public Line
                     return {IoStatus::Failed, 0};
                 continue; // the coarse part is over (or a signal came): look again
             }
-            const WaitResult wait = waitForEvents(fd_, POLLIN, deadline);
-            if (wait == WaitResult::TimedOut)
-                return {IoStatus::TimedOut, 0};
-            if (wait == WaitResult::Failed)
-                return {IoStatus::Failed, 0};
+            const IoStatus readable = waitForIo(fd_, POLLIN, deadline);
+            if (readable != IoStatus::Done)
+                return {readable, 0};
             const ssize_t n = ::recv(fd_, into.data(), into.size(), MSG_DONTWAIT);
             if (n > 0)
                 return {IoStatus::Done, std::size_t(n)};

@@ -13,6 +13,7 @@
 //      over loopback, every 256 KiB followed by a real request that must
 //      still be answered. QUILLON_TERMINAL=path runs another build of it
 //      (e.g. one built before the table, for the process-level "before").
+#include "crc_by_definition.h"
 #include "libcommpro/frame.h"
 #include "terminal_process.h"
 
@@ -32,6 +33,7 @@
 #include <vector>
 
 using Bytes = std::vector<std::uint8_t>;
+using quillon::testing::crcByDefinition;
 using quillon::testing::TerminalProcess;
 
 namespace
@@ -39,18 +41,6 @@ namespace
 
 constexpr std::size_t kMiB = 1 << 20;
 constexpr int kRepeats = 5;
-
-// The codec's CRC before it became table-driven: the baseline.
-std::uint16_t bitwiseCrc(std::span<const std::uint8_t> bytes)
-{
-    std::uint16_t crc = 0xFFFF;
-    for (std::uint8_t byte : bytes) {
-        crc ^= std::uint16_t(byte << 8);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 0x8000) ? std::uint16_t((crc << 1) ^ 0x1021) : std::uint16_t(crc << 1);
-    }
-    return crc;
-}
 
 Bytes falseHeaders(std::size_t size)
 {
@@ -223,14 +213,14 @@ int main(int argc, char** argv)
 
     // Same CRC on both sides, or the comparison means nothing.
     const Bytes sample = falseHeaders(4096);
-    if (bitwiseCrc(sample) != commpro::crc16CcittFalse(sample)) {
+    if (crcByDefinition(sample) != commpro::crc16CcittFalse(sample)) {
         std::fprintf(stderr, "the baseline and the shared CRC disagree\n");
         return 1;
     }
 
     std::vector<double> bitwise, table;
     for (int i = 0; i < kRepeats; ++i) { // interleaved: load elsewhere hits both alike
-        bitwise.push_back(decodeCpuMs(flood, bitwiseCrc) / double(mib));
+        bitwise.push_back(decodeCpuMs(flood, crcByDefinition) / double(mib));
         table.push_back(decodeCpuMs(flood, commpro::crc16CcittFalse) / double(mib));
     }
     std::vector<double> process;

@@ -7,60 +7,23 @@
 // Talks only to a quillon-terminal it starts on 127.0.0.1; the ARP flush is
 // replaced by a no-op, so the host is never touched.
 
-#include "app/LinksetMain.h"
 #include "dialogs/CompareWithDevice.h"
+#include "modem_page_rig.h"
 #include "platform/Messages.h"
-#include "platform/SystemActions.h"
-#include "terminal_process.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QComboBox>
 #include <QElapsedTimer>
-#include <QLineEdit>
-#include <QRadioButton>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+using namespace quillon::bench;
+
 namespace
 {
-
-// The 17 options of the page below (server off), as the device stores them.
-const std::vector<std::string> PageOptions = {
-    "~MODEM=2",        "ConnectMODEM=1",       "APN=internet",          "RedialTimeInterval=5",
-    "RedialCount=3",   "ModemUserName=tech",   "ModemPassword=secret",  "ModemDialNumber=*99#",
-    "ModemKeepLive=0", "AutoUPLogTime=0",      "AuthServerCheckMode=0", "AuthServerREQ=0",
-    "ASTimeOut=0",     "AuthServerIP=0.0.0.0", "Auth_DNS=0.0.0.0",      "Auth_URL=",
-    "~AuthServer=0"};
-
-template <typename T> T* control(TLinkset& window, const char* name)
-{
-    T* found = window.findChild<T*>(QString::fromLatin1(name));
-    if (!found) {
-        std::fprintf(stderr, "no control %s\n", name);
-        std::exit(1);
-    }
-    return found;
-}
-
-void fillPage(TLinkset& window, std::uint16_t port)
-{
-    control<QRadioButton>(window, "RadioButton1")->setChecked(true);
-    control<QLineEdit>(window, "EDTIP")->setText(QStringLiteral("127.0.0.1"));
-    control<QLineEdit>(window, "EDTPort")->setText(QString::number(port));
-    control<QComboBox>(window, "CMBModem")->setCurrentIndex(0);
-    control<QComboBox>(window, "CMBConnect")->setCurrentIndex(1);
-    control<QLineEdit>(window, "APNEdit")->setText(QStringLiteral("internet"));
-    control<QLineEdit>(window, "EdtRedialTimeInterval")->setText(QStringLiteral("5"));
-    control<QLineEdit>(window, "EdtRedialCount")->setText(QStringLiteral("3"));
-    control<QLineEdit>(window, "EDTUserName")->setText(QStringLiteral("tech"));
-    control<QLineEdit>(window, "EDTpsw")->setText(QStringLiteral("secret"));
-    control<QLineEdit>(window, "EDTNum")->setText(QStringLiteral("*99#"));
-}
 
 enum class Action { Compare, ApplyNew, ApplyEqual };
 
@@ -68,22 +31,13 @@ enum class Action { Compare, ApplyNew, ApplyEqual };
 // compare's time ends when its dialog would be shown.
 double runOnce(Action action)
 {
-    std::vector<std::string> arguments = {"--listen", "127.0.0.1:0"};
-    if (action != Action::ApplyNew)
-        for (const std::string& option : PageOptions)
-            arguments.insert(arguments.end(), {"--set", option});
     quillon::testing::TerminalProcess terminal;
-    std::string error;
-    if (!terminal.start(arguments, &error)) {
-        std::fprintf(stderr, "terminal: %s\n", error.c_str());
-        std::exit(1);
-    }
+    startTerminal(terminal, action != Action::ApplyNew);
 
     QTemporaryDir dir;
-    TLinkset window(
-        {dir.filePath(QStringLiteral("options.ini")), dir.filePath(QStringLiteral("secret.key"))});
+    TLinkset window(settingsIn(dir));
     window.show();
-    fillPage(window, terminal.port());
+    fillModemPage(window, terminal.port());
     platform::RecordingPresenter presenter;
     platform::setMessagePresenter(&presenter);
     QElapsedTimer clock;
@@ -130,13 +84,9 @@ Summary measure(Action action, int runs)
 
 int main(int argc, char** argv)
 {
-    ::setenv("QUILLON_TERMINAL", QUILLON_TERMINAL_PATH, 0);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    prepareEnvironment();
     QApplication app(argc, argv);
-    // Never flush the host's neighbour cache or signal a process from here.
-    platform::ScopedSystemActions quiet(
-        platform::SystemActions{[](const QString&) { return false; }, [] {}});
+    platform::ScopedSystemActions quiet(harmlessSystemActions());
 
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const Summary compare = measure(Action::Compare, runs);

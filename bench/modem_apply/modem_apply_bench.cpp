@@ -7,21 +7,15 @@
 // Talks only to a quillon-terminal it starts on 127.0.0.1; the ARP flush is
 // replaced by a no-op, so the host is never touched.
 
-#include "app/LinksetMain.h"
 #include "link/OptionExchange.h"
+#include "modem_page_rig.h"
 #include "platform/Messages.h"
-#include "platform/SystemActions.h"
-#include "terminal_process.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
-#include <QLineEdit>
-#include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -30,41 +24,10 @@
 #include <string>
 #include <vector>
 
+using namespace quillon::bench;
+
 namespace
 {
-
-// The 17 options the page below produces (server off), as the device stores them.
-const std::vector<std::string> AppliedOptions = {
-    "~MODEM=2",        "ConnectMODEM=1",       "APN=internet",          "RedialTimeInterval=5",
-    "RedialCount=3",   "ModemUserName=tech",   "ModemPassword=secret",  "ModemDialNumber=*99#",
-    "ModemKeepLive=0", "AutoUPLogTime=0",      "AuthServerCheckMode=0", "AuthServerREQ=0",
-    "ASTimeOut=0",     "AuthServerIP=0.0.0.0", "Auth_DNS=0.0.0.0",      "Auth_URL=",
-    "~AuthServer=0"};
-
-template <typename T> T* control(TLinkset& window, const char* name)
-{
-    T* found = window.findChild<T*>(QString::fromLatin1(name));
-    if (!found) {
-        std::fprintf(stderr, "no control %s\n", name);
-        std::exit(1);
-    }
-    return found;
-}
-
-void fillPage(TLinkset& window, std::uint16_t port)
-{
-    control<QRadioButton>(window, "RadioButton1")->setChecked(true);
-    control<QLineEdit>(window, "EDTIP")->setText(QStringLiteral("127.0.0.1"));
-    control<QLineEdit>(window, "EDTPort")->setText(QString::number(port));
-    control<QComboBox>(window, "CMBModem")->setCurrentIndex(0);
-    control<QComboBox>(window, "CMBConnect")->setCurrentIndex(1);
-    control<QLineEdit>(window, "APNEdit")->setText(QStringLiteral("internet"));
-    control<QLineEdit>(window, "EdtRedialTimeInterval")->setText(QStringLiteral("5"));
-    control<QLineEdit>(window, "EdtRedialCount")->setText(QStringLiteral("3"));
-    control<QLineEdit>(window, "EDTUserName")->setText(QStringLiteral("tech"));
-    control<QLineEdit>(window, "EDTpsw")->setText(QStringLiteral("secret"));
-    control<QLineEdit>(window, "EDTNum")->setText(QStringLiteral("*99#"));
-}
 
 class ShowWatcher : public QObject
 {
@@ -91,22 +54,13 @@ struct Timing {
 
 Timing runOnce(bool valuesAlreadyThere)
 {
-    std::vector<std::string> arguments = {"--listen", "127.0.0.1:0"};
-    if (valuesAlreadyThere)
-        for (const std::string& option : AppliedOptions)
-            arguments.insert(arguments.end(), {"--set", option});
     quillon::testing::TerminalProcess terminal;
-    std::string error;
-    if (!terminal.start(arguments, &error)) {
-        std::fprintf(stderr, "terminal: %s\n", error.c_str());
-        std::exit(1);
-    }
+    startTerminal(terminal, valuesAlreadyThere);
 
     QTemporaryDir dir;
-    TLinkset window(
-        {dir.filePath(QStringLiteral("options.ini")), dir.filePath(QStringLiteral("secret.key"))});
+    TLinkset window(settingsIn(dir));
     window.show();
-    fillPage(window, terminal.port());
+    fillModemPage(window, terminal.port());
 
     QElapsedTimer clock;
     qint64 firstEntryAt = -1;
@@ -157,7 +111,7 @@ void report(const char* name, bool valuesAlreadyThere, int runs)
         befores.push_back(timing.beforeMs);
         afters.push_back(timing.afterMs);
     }
-    const double floorMs = double(AppliedOptions.size()) * BatchPauseMs;
+    const double floorMs = double(ModemPageOptions.size()) * BatchPauseMs;
     const double total = median(totals);
     const double batch = median(batches);
     std::printf("%-22s runs=%d  action median %7.1f ms (min %7.1f)  batch median %7.1f ms  "
@@ -173,8 +127,7 @@ void report(const char* name, bool valuesAlreadyThere, int runs)
 double settingsAloneMs()
 {
     QTemporaryDir dir;
-    TLinkset window(
-        {dir.filePath(QStringLiteral("options.ini")), dir.filePath(QStringLiteral("secret.key"))});
+    TLinkset window(settingsIn(dir));
     QElapsedTimer clock;
     clock.start();
     window.SaveNetLinkSettings(QStringLiteral("127.0.0.1"), QStringLiteral("4370"));
@@ -195,9 +148,9 @@ double pausesLateMs(const std::function<void(int)>& pause)
 {
     QElapsedTimer clock;
     clock.start();
-    for (std::size_t i = 0; i < AppliedOptions.size(); ++i)
+    for (std::size_t i = 0; i < ModemPageOptions.size(); ++i)
         pause(BatchPauseMs);
-    return clock.nsecsElapsed() / 1e6 - double(AppliedOptions.size()) * BatchPauseMs;
+    return clock.nsecsElapsed() / 1e6 - double(ModemPageOptions.size()) * BatchPauseMs;
 }
 
 // A pause as a plain precise single-shot timer in a local event loop: the
@@ -213,8 +166,7 @@ void timerOnlyPause(int milliseconds)
 double settingsBatchMs()
 {
     QTemporaryDir dir;
-    TLinkset window(
-        {dir.filePath(QStringLiteral("options.ini")), dir.filePath(QStringLiteral("secret.key"))});
+    TLinkset window(settingsIn(dir));
     QElapsedTimer clock;
     clock.start();
     SettingValues values =
@@ -234,13 +186,9 @@ double settingsBatchMs()
 
 int main(int argc, char** argv)
 {
-    ::setenv("QUILLON_TERMINAL", QUILLON_TERMINAL_PATH, 0);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    prepareEnvironment();
     QApplication app(argc, argv);
-    // Never flush the host's neighbour cache or signal a process from here.
-    platform::ScopedSystemActions quiet(
-        platform::SystemActions{[](const QString&) { return false; }, [] {}});
+    platform::ScopedSystemActions quiet(harmlessSystemActions());
 
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     std::printf("modem apply, 17 entries, loopback terminal, %d ms pause per entry\n",

@@ -168,6 +168,16 @@ QStringList stateColumn(const QStringList& rows)
     return states;
 }
 
+// The window shown and active, linked to the terminal, its page as
+// PageControls; nothing said yet.
+void openFilledPage(WindowFixture& fixture, std::uint16_t port)
+{
+    openActiveWindow(fixture);
+    pointAtLoopback(fixture, port);
+    setControls(fixture, PageControls);
+    fixture.presenter.messages.clear();
+}
+
 QStringList repeated(const QString& word, int times)
 {
     QStringList words;
@@ -256,10 +266,7 @@ void ModemCompareTest::showsDeviceStates()
     QVERIFY2(terminal.startTcp(terminalArguments), qPrintable(terminal.error()));
     SystemActionRecorder system;
     WindowFixture fixture;
-    openActiveWindow(fixture);
-    pointAtLoopback(fixture, terminal.port());
-    setControls(fixture, PageControls);
-    fixture.presenter.messages.clear();
+    openFilledPage(fixture, terminal.port());
     DialogSeen seen;
     RunnerScope runner(lookThenPress(fixture, seen));
 
@@ -366,10 +373,7 @@ void ModemCompareTest::usesDeviceValues()
              qPrintable(terminal.error()));
     SystemActionRecorder system;
     WindowFixture fixture;
-    openActiveWindow(fixture);
-    pointAtLoopback(fixture, terminal.port());
-    setControls(fixture, PageControls);
-    fixture.presenter.messages.clear();
+    openFilledPage(fixture, terminal.port());
     DialogSeen seen;
     RunnerScope runner(lookThenPress(fixture, seen, "UseDeviceValuesButton"));
 
@@ -460,10 +464,7 @@ void ModemCompareTest::keepsOneActionAtATime()
     QVERIFY2(terminal.startTcp(), qPrintable(terminal.error()));
     SystemActionRecorder system;
     WindowFixture fixture;
-    openActiveWindow(fixture);
-    pointAtLoopback(fixture, terminal.port());
-    setControls(fixture, PageControls);
-    fixture.presenter.messages.clear();
+    openFilledPage(fixture, terminal.port());
 
     // While "&Set" runs, "Co&mpare…" is greyed, and a click on it starts nothing.
     bool compareGreyedDuringSet = false;

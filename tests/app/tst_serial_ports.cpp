@@ -4,6 +4,7 @@
 // with COMMPRO_COM9 in its environment (set by CTest) for the precedence.
 
 #include "DeviceRig.h"
+#include "lock_holder.h"
 
 #include "app/ConnectPagePorts.h"
 #include "link/PunParam.h"
@@ -12,7 +13,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
-#include <QProcess>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -77,28 +77,9 @@ void pick(QComboBox* list, const QString& choice)
     emit list->activated(index);
 }
 
-// flock holding a file for another process, as a terminal program would.
-class LockHolder
-{
-  public:
-    explicit LockHolder(const QString& path)
-    {
-        process_.start(QStringLiteral("flock"),
-                       {QStringLiteral("--exclusive"), QStringLiteral("--no-fork"), path,
-                        QStringLiteral("sleep"), QStringLiteral("60")});
-    }
-    ~LockHolder()
-    {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-    bool started() { return process_.waitForStarted(5000); }
-
-  private:
-    QProcess process_;
-};
-
 } // namespace
+
+using quillon::testing::LockHolder;
 
 class SerialPortsTest : public QObject
 {

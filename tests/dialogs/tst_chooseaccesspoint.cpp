@@ -2,6 +2,8 @@
 // the detail pane, "Use", the values that do not fit, "My access point is
 // not listed", and the filling and marking of the modem fields.
 
+#include "apn_fixture.h"
+
 #include "dialogs/AccessPointFill.h"
 #include "dialogs/ChooseAccessPoint.h"
 
@@ -13,28 +15,20 @@
 #include <QtTest>
 
 using namespace profile;
+using quillon::testing::fixtureCarrierList;
 
 namespace
 {
 
-const AccessPointDatabase& fixture()
-{
-    static const AccessPointReadResult result =
-        readAccessPointDatabaseFile(QStringLiteral(QUILLON_APN_FIXTURE));
-    if (!result.ok)
-        qFatal("fixture not read: %s", qPrintable(result.error));
-    return result.database;
-}
-
 const AccessPointSearch& search()
 {
-    static const AccessPointSearch index(fixture());
+    static const AccessPointSearch index(fixtureCarrierList());
     return index;
 }
 
 const AccessPoint& entry(const QString& apn)
 {
-    for (const Country& country : fixture().countries)
+    for (const Country& country : fixtureCarrierList().countries)
         for (const Provider& provider : country.providers)
             for (const AccessPoint& candidate : provider.accessPoints)
                 if (candidate.apn == apn)

@@ -1,5 +1,6 @@
 // Frame codec and address rules: the normative vectors and the decoder's
 // resynchronisation.
+#include "crc_by_definition.h"
 #include "hex_bytes.h"
 #include "libcommpro/address.h"
 #include "libcommpro/frame.h"
@@ -10,6 +11,7 @@
 
 using namespace commpro;
 using quillon::testing::Bytes;
+using quillon::testing::crcByDefinition;
 using quillon::testing::hex;
 
 namespace
@@ -24,18 +26,6 @@ TEST(Crc, CheckValue)
 {
     const std::string text = "123456789";
     EXPECT_EQ(crc16CcittFalse(bytesOf(text)), 0x29B1);
-}
-
-// The polynomial applied bit by bit, as the definition reads.
-std::uint16_t crcByDefinition(const Bytes& bytes)
-{
-    std::uint16_t crc = 0xFFFF;
-    for (std::uint8_t byte : bytes) {
-        crc ^= std::uint16_t(byte << 8);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 0x8000) ? std::uint16_t((crc << 1) ^ 0x1021) : std::uint16_t(crc << 1);
-    }
-    return crc;
 }
 
 TEST(Crc, TableMatchesTheDefinitionForEveryByteAndRandomRuns)

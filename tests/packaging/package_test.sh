@@ -56,6 +56,7 @@ expect_files "$main_deb" \
   /usr/share/ansible/collections/ansible_collections/quillon/fleet/plugins/modules/modem_config.py \
   /usr/share/ansible/collections/ansible_collections/quillon/fleet/plugins/modules/modem_info.py \
   /usr/share/ansible/collections/ansible_collections/quillon/fleet/plugins/module_utils/quillon_cli.py \
+  /usr/share/ansible/collections/ansible_collections/quillon/fleet/plugins/doc_fragments/device.py \
   /usr/lib/systemd/user/quillon-terminal.service \
   /usr/share/doc/quillon/copyright /usr/share/doc/quillon/changelog.gz
 expect_files "$dev_deb" /usr/include/libcommpro/commpro.h "/usr/lib/$multiarch/libcommpro\.so" \

@@ -2,6 +2,8 @@
 // pseudo-terminals and files of the test's own; the holders are processes the
 // test starts and ends itself.
 
+#include "lock_holder.h"
+
 #include "platform/SerialPortList.h"
 #include "platform/SerialPortProbe.h"
 
@@ -20,6 +22,7 @@
 #include <unistd.h>
 
 using platform::SerialPortState;
+using quillon::testing::LockHolder;
 Q_DECLARE_METATYPE(SerialPortState)
 
 namespace
@@ -47,28 +50,6 @@ class PseudoTerminal
   private:
     int master_ = -1;
     QString path_;
-};
-
-// "flock" holding the file until the test ends it; without a fork, so the
-// process ended is the one that holds the lock.
-class LockHolder
-{
-  public:
-    explicit LockHolder(const QString& path)
-    {
-        process_.start(QStringLiteral("flock"),
-                       {QStringLiteral("--exclusive"), QStringLiteral("--no-fork"), path,
-                        QStringLiteral("sleep"), QStringLiteral("60")});
-    }
-    ~LockHolder()
-    {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-    bool started() { return process_.waitForStarted(5000); }
-
-  private:
-    QProcess process_;
 };
 
 } // namespace

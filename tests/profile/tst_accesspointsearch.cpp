@@ -1,25 +1,14 @@
 // Searching the carrier list as the user types, on the fixture list: which
 // entries a query finds and which comes first.
 
+#include "apn_fixture.h"
+
 #include "profile/AccessPointSearch.h"
 
 #include <QTest>
 
 using namespace profile;
-
-namespace
-{
-
-const AccessPointDatabase& fixture()
-{
-    static const AccessPointReadResult result =
-        readAccessPointDatabaseFile(QStringLiteral(QUILLON_APN_FIXTURE));
-    if (!result.ok)
-        qFatal("fixture not read: %s", qPrintable(result.error));
-    return result.database;
-}
-
-} // namespace
+using quillon::testing::fixtureCarrierList;
 
 class TestAccessPointSearch : public QObject
 {
@@ -79,7 +68,7 @@ void TestAccessPointSearch::findsAndOrders()
     QFETCH(QString, firstHit);
     QFETCH(int, hits);
 
-    const AccessPointSearch search(fixture());
+    const AccessPointSearch search(fixtureCarrierList());
     const QList<CountryHits> found = search.find({query, others, preferred});
     int count = 0;
     for (const CountryHits& country : found)
@@ -99,7 +88,7 @@ void TestAccessPointSearch::findsAndOrders()
 
 void TestAccessPointSearch::keepsGroupsTogether()
 {
-    const AccessPointSearch search(fixture());
+    const AccessPointSearch search(fixtureCarrierList());
     const QList<CountryHits> found = search.find({QString(), true, {"re"}});
     QStringList shape;
     for (const CountryHits& country : found) {

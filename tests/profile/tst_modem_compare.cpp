@@ -1,6 +1,8 @@
 // The read-back's page logic without a window: the keys it reads, the rows of
 // the compare, device values back into fields, and the saved profile.
 
+#include "modem_fields.h"
+
 #include "profile/DeviceProfileFile.h"
 #include "profile/ModemCompareRows.h"
 #include "profile/ModemFieldsFromDevice.h"
@@ -17,42 +19,11 @@
 
 Q_DECLARE_METATYPE(ModemFields)
 
+using quillon::testing::gprsModem;
+using quillon::testing::withServer;
+
 namespace
 {
-
-ModemFields gprsModem()
-{
-    ModemFields fields;
-    fields.modemPosition = 0;
-    fields.modemText = "GPRS";
-    fields.connectPosition = 1;
-    fields.apn = "internet";
-    fields.redialInterval = "05";
-    fields.redialCount = "3";
-    fields.userName = "tech";
-    fields.password = "pa=ss word";
-    fields.dialNumber = "*99#";
-    fields.addressType = true;
-    return fields;
-}
-
-// The server on, its address in the form the apply sends (so typed and sent agree).
-ModemFields withServer(ModemFields fields, bool dnsType)
-{
-    fields.authServer = true;
-    fields.keepPosition = 1;
-    fields.autoUpLogTime = "60";
-    fields.checkModePosition = 0;
-    fields.requestInterval = "3";
-    fields.timeOut = "10";
-    fields.addressType = !dnsType;
-    fields.dnsType = dnsType;
-    fields.serverAddressTyped = "10.1.2.3";
-    fields.dnsAddressTyped = "8.8.8.8";
-    fields.normalisedServerAddress = dnsType ? "8.8.8.8" : "10.1.2.3";
-    fields.url = "http://auth.example/?a=b&c=d";
-    return fields;
-}
 
 // Every field in one text, so a failed comparison shows what differs.
 QString describe(const ModemFields& f)

@@ -1,5 +1,7 @@
 // The option list the modem apply sends, worked out without a window.
 
+#include "modem_fields.h"
+
 #include "profile/ModemOptions.h"
 
 #include <QTest>
@@ -15,34 +17,21 @@ const QStringList ServerOff = {
     "Auth_DNS=0.0.0.0", "Auth_URL=",       "~AuthServer=0",
 };
 
+// Blanks around the user name stay; the server's address goes out in its
+// plain form, not as typed.
 ModemFields gprsModem()
 {
-    ModemFields fields;
-    fields.modemPosition = 0;
-    fields.modemText = "GPRS";
-    fields.connectPosition = 1;
-    fields.apn = "internet";
-    fields.redialInterval = "05";
-    fields.redialCount = "3";
+    ModemFields fields = quillon::testing::gprsModem();
     fields.userName = " user ";
     fields.password = "pa=ss";
-    fields.dialNumber = "*99#";
     return fields;
 }
 
 ModemFields withServer(ModemFields fields, bool dnsType)
 {
-    fields.authServer = true;
-    fields.keepPosition = 1;
-    fields.autoUpLogTime = "60";
-    fields.checkModePosition = 0;
-    fields.requestInterval = "3";
-    fields.timeOut = "10";
-    fields.dnsType = dnsType;
+    fields = quillon::testing::withServer(fields, dnsType);
     fields.normalisedServerAddress = "10.1.2.3";
     fields.serverAddressTyped = "010.001.002.003";
-    fields.dnsAddressTyped = "8.8.8.8";
-    fields.url = "http://auth.example/?a=b&c=d";
     return fields;
 }
 

@@ -1,6 +1,7 @@
 // A fleet of simulated devices in one quillon-terminal: each device on its
 // own loopback address with its own options and faults, restarts that drop
 // links for a while, and many clients at once on one thread.
+#include "frame_client.h"
 #include "libcommpro/frame.h"
 #include "terminal_process.h"
 
@@ -26,61 +27,15 @@ using namespace std::chrono_literals;
 namespace
 {
 
-int connectTo(const std::string& host, std::uint16_t port, int* error = nullptr)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    ::inet_pton(AF_INET, host.c_str(), &a.sin_addr);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-        if (error)
-            *error = errno;
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-Bytes requestFrame(std::uint16_t code, const std::string& text, std::uint16_t seq)
-{
-    Frame f{FrameKind::Request, 0, seq, code, Bytes(text.begin(), text.end())};
-    f.payload.push_back(0);
-    return commpro::encodeFrame(f);
-}
-
-// A blocking client of one device; every wait bounded.
-class Client
+// A client of one device that numbers its own requests.
+class Client : public FrameClient
 {
   public:
-    Client(const std::string& host, std::uint16_t port) : fd_(connectTo(host, port)) {}
-    ~Client()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    bool connected() const { return fd_ >= 0; }
+    using FrameClient::FrameClient;
 
     std::optional<Frame> exchange(std::uint16_t code, const std::string& text)
     {
-        const Bytes bytes = requestFrame(code, text, ++seq_);
-        if (::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) != ssize_t(bytes.size()))
-            return std::nullopt;
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        for (;;) {
-            if (auto f = decoder_.next())
-                return f;
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            pollfd p{fd_, POLLIN, 0};
-            if (left.count() <= 0 || ::poll(&p, 1, int(left.count())) <= 0)
-                return std::nullopt;
-            std::uint8_t buffer[2048];
-            const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-            if (n <= 0)
-                return std::nullopt;
-            decoder_.feed(std::span(buffer, std::size_t(n)));
-        }
+        return FrameClient::exchange(code, text, ++seq_);
     }
     std::optional<std::string> read(const std::string& key)
     {
@@ -94,17 +49,15 @@ class Client
     // Whether the terminal closed this connection within `limit`.
     bool closedByDevice(std::chrono::milliseconds limit)
     {
-        pollfd p{fd_, POLLIN, 0};
+        pollfd p{fd(), POLLIN, 0};
         if (::poll(&p, 1, int(limit.count())) <= 0)
             return false;
         std::uint8_t byte;
-        return ::recv(fd_, &byte, 1, 0) <= 0;
+        return ::recv(fd(), &byte, 1, 0) <= 0;
     }
 
   private:
-    int fd_;
     std::uint16_t seq_ = 0;
-    commpro::FrameDecoder decoder_{FrameKind::Reply};
 };
 
 // The address of the i-th device of a fleet that starts at 127.0.2.1.

@@ -1,5 +1,6 @@
 // The quillon-terminal program itself: command line, ready line, signals,
 // the store file across runs, and several clients at once.
+#include "frame_client.h"
 #include "libcommpro/frame.h"
 #include "terminal_process.h"
 
@@ -20,58 +21,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace
 {
-
-// A raw client: frames out, frames in, every wait bounded.
-class RawClient
-{
-  public:
-    explicit RawClient(std::uint16_t port)
-    {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(port);
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    }
-    ~RawClient() { ::close(fd_); }
-    bool connected() const { return connected_; }
-    int fd() const { return fd_; }
-
-    void sendBytes(const Bytes& b) { ::send(fd_, b.data(), b.size(), MSG_NOSIGNAL); }
-
-    std::optional<Frame> exchange(std::uint16_t code, const std::string& text, std::uint16_t seq)
-    {
-        Frame f{FrameKind::Request, 0, seq, code, Bytes(text.begin(), text.end())};
-        f.payload.push_back(0);
-        sendBytes(commpro::encodeFrame(f));
-        return receive(std::chrono::seconds(5));
-    }
-
-    std::optional<Frame> receive(std::chrono::milliseconds limit)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            if (auto f = decoder_.next())
-                return f;
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            pollfd p{fd_, POLLIN, 0};
-            if (left.count() <= 0 || ::poll(&p, 1, int(left.count())) <= 0)
-                return std::nullopt;
-            std::uint8_t buffer[2048];
-            const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-            if (n <= 0)
-                return std::nullopt;
-            decoder_.feed(std::span(buffer, std::size_t(n)));
-        }
-    }
-
-  private:
-    int fd_ = -1;
-    bool connected_ = false;
-    commpro::FrameDecoder decoder_{FrameKind::Reply};
-};
 
 struct ExitRow {
     const char* name;
@@ -148,7 +97,7 @@ TEST(TerminalProcess, StoreFileKeepsOptionsAcrossRuns)
     {
         TerminalProcess terminal;
         ASSERT_TRUE(terminal.start({"--listen", "127.0.0.1:0", "--store", store}));
-        RawClient client(terminal.port());
+        FrameClient client(terminal.port());
         ASSERT_TRUE(client.connected());
         const auto reply = client.exchange(12, "APN=kept", 1);
         ASSERT_TRUE(reply);
@@ -156,7 +105,7 @@ TEST(TerminalProcess, StoreFileKeepsOptionsAcrossRuns)
     }
     TerminalProcess terminal;
     ASSERT_TRUE(terminal.start({"--listen", "127.0.0.1:0", "--store", store}));
-    RawClient client(terminal.port());
+    FrameClient client(terminal.port());
     const auto reply = client.exchange(11, "APN", 1);
     ASSERT_TRUE(reply);
     EXPECT_EQ(std::string(reply->payload.begin(), reply->payload.end()),
@@ -170,7 +119,7 @@ TEST(TerminalProcess, ClientsShareOneStoreAndGarbageHurtsOnlyItsSender)
     TerminalProcess terminal;
     ASSERT_TRUE(terminal.start({"--listen", "127.0.0.1:0", "--journal", journal}));
 
-    RawClient noisy(terminal.port());
+    FrameClient noisy(terminal.port());
     Bytes junk(8000, 0xA5);
     for (std::size_t i = 1; i < junk.size(); i += 3)
         junk[i] = 0x5A;
@@ -181,7 +130,7 @@ TEST(TerminalProcess, ClientsShareOneStoreAndGarbageHurtsOnlyItsSender)
     std::vector<int> ok(kClients, 0);
     for (int c = 0; c < kClients; ++c) {
         threads.emplace_back([&, c] {
-            RawClient client(terminal.port());
+            FrameClient client(terminal.port());
             for (std::uint16_t seq = 1; seq <= 20; ++seq) {
                 const auto reply =
                     client.exchange(12, "K" + std::to_string(c) + "=" + std::to_string(seq), seq);
@@ -193,7 +142,7 @@ TEST(TerminalProcess, ClientsShareOneStoreAndGarbageHurtsOnlyItsSender)
         t.join();
     EXPECT_EQ(ok, std::vector<int>(kClients, 20));
 
-    RawClient reader(terminal.port());
+    FrameClient reader(terminal.port());
     for (int c = 0; c < kClients; ++c) {
         const auto reply = reader.exchange(11, "K" + std::to_string(c), std::uint16_t(c + 1));
         ASSERT_TRUE(reply);
@@ -245,7 +194,7 @@ TEST_P(IdleTimeout, ClosesOnlyConnectionsThatCompleteNoRequest)
     TerminalProcess terminal;
     ASSERT_TRUE(
         terminal.start({"--listen", "127.0.0.1:0", "--idle-timeout", "1", "--journal", journal}));
-    RawClient client(terminal.port());
+    FrameClient client(terminal.port());
     ASSERT_TRUE(client.connected());
     // 2.4 s of activity, a step every 300 ms: well past the 1 s time-out.
     const Bytes frame = commpro::encodeFrame(Frame{FrameKind::Request, 0, 1, 1, {}});
@@ -281,13 +230,13 @@ TEST(TerminalProcess, IdleClientsNoLongerLockOthersOut)
 {
     TerminalProcess terminal;
     ASSERT_TRUE(terminal.start({"--listen", "127.0.0.1:0", "--idle-timeout", "1"}));
-    std::vector<std::unique_ptr<RawClient>> squatters;
+    std::vector<std::unique_ptr<FrameClient>> squatters;
     for (int i = 0; i < 70; ++i)
-        squatters.push_back(std::make_unique<RawClient>(terminal.port()));
+        squatters.push_back(std::make_unique<FrameClient>(terminal.port()));
     // Each squatter's slot is freed within the time-out; a newcomer after it
     // is served.
     ASSERT_TRUE(closedByPeer(squatters.front()->fd(), std::chrono::seconds(5)));
-    RawClient late(terminal.port());
+    FrameClient late(terminal.port());
     const auto reply = late.exchange(1, "", 1);
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->code, 2000);
@@ -299,7 +248,7 @@ TEST(TerminalProcess, JournalFileIsPrivateAndHoldsNoSecret)
     const std::string journal = dir.file("journal.txt");
     TerminalProcess terminal;
     ASSERT_TRUE(terminal.start({"--listen", "127.0.0.1:0", "--journal", journal, "--os", "LINUX"}));
-    RawClient client(terminal.port());
+    FrameClient client(terminal.port());
     ASSERT_TRUE(client.exchange(12, "ModemPassword=pw-in-clear", 1));
     ASSERT_TRUE(client.exchange(12, "~AuthServer=1", 2));
     EXPECT_EQ(terminal.stop(), 0);
@@ -359,7 +308,7 @@ TEST(TerminalProcess, PresetsEveryModemKeyWithTheSecretOffTheCommandLine)
 
     TerminalProcess terminal;
     ASSERT_TRUE(terminal.start(arguments));
-    RawClient client(terminal.port());
+    FrameClient client(terminal.port());
     std::uint16_t seq = 0;
     for (const auto& row : kModemKeys) {
         const auto reply = client.exchange(11, row.key, ++seq);

@@ -70,6 +70,11 @@ def run_cli(module, arguments, data=None):
     return module.run_command(command, data=data, binary_data=False, use_unsafe_shell=False)
 
 
+def cli_failure(rc, err):
+    """The message for a run of quillon-cli that left no report."""
+    return err.strip() or "quillon-cli ended with status %d" % rc
+
+
 def last_json_line(text):
     for line in reversed(text.splitlines()):
         line = line.strip()

@@ -25,20 +25,9 @@ description:
     the device is contacted.
   - "Run it on the controller, with C(delegate_to: localhost) or
     C(connection: local)."
+extends_documentation_fragment:
+  - quillon.fleet.device
 options:
-  device:
-    description:
-      - The device, as C(HOST[:PORT]) (port 4370 by default), C(comN[:BAUD])
-        or a device path C(/dev/...[:BAUD]) (baud 57600 by default).
-    type: str
-    required: true
-  device_number:
-    description: The device number on a serial line, 0 to 65535.
-    type: int
-    default: 1
-  cli:
-    description: Path of C(quillon-cli); found on C(PATH) when not given.
-    type: path
   verify:
     description:
       - After the restart, wait up to this many seconds until the device takes
@@ -111,8 +100,6 @@ notes:
   - Unlike the window, the module neither flushes the controller's ARP cache nor
     terminates local programs before it opens a link; those are the desktop's
     local steps and unsafe to repeat for a fleet.
-requirements:
-  - quillon-cli on the controller
 author:
   - The Quillon developers
 """
@@ -186,6 +173,7 @@ from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.quillon.fleet.plugins.module_utils.quillon_cli import (
     CHOICE_VALUES,
     DEVICE_PARAMETERS,
+    cli_failure,
     last_json_line,
     profile_from_params,
     run_cli,
@@ -245,7 +233,7 @@ def main():
     rc, out, err = run_cli(module, arguments, data=profile)
     report = last_json_line(out) if rc != 1 else None
     if report is None:
-        module.fail_json(msg=err.strip() or "quillon-cli ended with status %d" % rc, rc=rc)
+        module.fail_json(msg=cli_failure(rc, err), rc=rc)
 
     diff = report.get("diff") or {}
     before = dict((key, entry["before"]) for key, entry in diff.items())

@@ -17,20 +17,8 @@ description:
     C(~)) are returned as C((hidden)).
   - "Run it on the controller, with C(delegate_to: localhost) or
     C(connection: local)."
-options:
-  device:
-    description:
-      - The device, as C(HOST[:PORT]) (port 4370 by default), C(comN[:BAUD])
-        or a device path C(/dev/...[:BAUD]) (baud 57600 by default).
-    type: str
-    required: true
-  device_number:
-    description: The device number on a serial line, 0 to 65535.
-    type: int
-    default: 1
-  cli:
-    description: Path of C(quillon-cli); found on C(PATH) when not given.
-    type: path
+extends_documentation_fragment:
+  - quillon.fleet.device
 attributes:
   check_mode:
     support: full
@@ -38,8 +26,6 @@ attributes:
   diff_mode:
     support: none
     description: Nothing to compare.
-requirements:
-  - quillon-cli on the controller
 author:
   - The Quillon developers
 """
@@ -72,6 +58,7 @@ ansible_facts:
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.quillon.fleet.plugins.module_utils.quillon_cli import (
     DEVICE_PARAMETERS,
+    cli_failure,
     last_json_line,
     run_cli,
 )
@@ -85,8 +72,7 @@ def main():
     values = last_json_line(out) if rc == 0 else None
     if values is None:
         status = "unreachable" if rc == 4 else "failed"
-        module.fail_json(msg=err.strip() or "quillon-cli ended with status %d" % rc, rc=rc,
-                         error_status=status)
+        module.fail_json(msg=cli_failure(rc, err), rc=rc, error_status=status)
     module.exit_json(changed=False, ansible_facts=dict(quillon_modem=values))
 
 

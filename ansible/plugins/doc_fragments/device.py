@@ -1,0 +1,27 @@
+# -*- coding: utf-8 -*-
+# The parameters every quillon.fleet module takes to reach one device, written
+# once so that the modules' pages cannot drift apart.
+from __future__ import absolute_import, division, print_function
+
+__metaclass__ = type
+
+
+class ModuleDocFragment(object):
+    DOCUMENTATION = r"""
+options:
+  device:
+    description:
+      - The device, as C(HOST[:PORT]) (port 4370 by default), C(comN[:BAUD])
+        or a device path C(/dev/...[:BAUD]) (baud 57600 by default).
+    type: str
+    required: true
+  device_number:
+    description: The device number on a serial line, 0 to 65535.
+    type: int
+    default: 1
+  cli:
+    description: Path of C(quillon-cli); found on C(PATH) when not given.
+    type: path
+requirements:
+  - quillon-cli on the controller
+"""
