@@ -2,24 +2,22 @@
 
 #include <QByteArray>
 #include <QProcessEnvironment>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <atomic>
+#include <optional>
 
 namespace
 {
 
 QMap<int, QString> readComVariables()
 {
-    static const QRegularExpression name(QStringLiteral("^COMMPRO_COM([1-9][0-9]{0,2})$"));
     QMap<int, QString> variables;
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     const QStringList keys = environment.keys();
     for (const QString& key : keys) {
-        const QRegularExpressionMatch match = name.match(key);
-        if (match.hasMatch())
-            variables.insert(match.captured(1).toInt(), environment.value(key));
+        if (const std::optional<int> number = comNumberOfVariable(key))
+            variables.insert(*number, environment.value(key));
     }
     return variables;
 }
@@ -37,6 +35,25 @@ QSet<int>& mappedByUs()
 std::atomic<int> serialOpenError{0};
 
 } // namespace
+
+// Read by hand: the start-up variables are read before main(), and a regular
+// expression would compile and load its engine at every start.
+std::optional<int> comNumberOfVariable(QStringView name)
+{
+    const QLatin1String Prefix("COMMPRO_COM");
+    if (!name.startsWith(Prefix))
+        return std::nullopt;
+    const QStringView digits = name.mid(Prefix.size());
+    if (digits.isEmpty() || digits.size() > 3 || digits.front() == u'0')
+        return std::nullopt;
+    int number = 0;
+    for (const QChar digit : digits) {
+        if (digit < u'0' || digit > u'9')
+            return std::nullopt;
+        number = number * 10 + (digit.unicode() - u'0');
+    }
+    return number;
+}
 
 const QMap<int, QString>& startUpComVariables()
 {

@@ -6,6 +6,12 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringView>
+#include <optional>
+
+// The n of a variable named COMMPRO_COMn: 1 to 999, no leading zeros;
+// nothing for any other name.
+std::optional<int> comNumberOfVariable(QStringView name);
 
 // The COMMPRO_COMn variables of the environment the program started with, by n.
 const QMap<int, QString>& startUpComVariables();
