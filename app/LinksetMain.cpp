@@ -12,6 +12,7 @@
 #include "dialogs/IPConfig.h"
 #include "platform/ErrorReport.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -47,7 +48,15 @@ TLinkset::TLinkset(const AppSettingsPaths& paths, QWidget* parent)
     // Before the controls exist, so they are made in the window's face
     // rather than laid out once in the default face and again in this one.
     applyWindowFont();
-    ui->setupUi(this);
+    {
+        // The form's pages are made without a parent and put in their tab
+        // afterwards; made in the application's face they would lay their
+        // text out twice too. While the form is built, that face is this one.
+        const QFont applicationFont = QApplication::font();
+        QApplication::setFont(font());
+        ui->setupUi(this);
+        QApplication::setFont(applicationFont);
+    }
     applyWindowFrame();
     applyFonts();
     applyButtonPictures();

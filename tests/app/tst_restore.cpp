@@ -5,6 +5,7 @@
 
 #include "platform/Secrets.h"
 
+#include <QApplication>
 #include <QTabWidget>
 
 class RestoreTest : public QObject
@@ -374,7 +375,11 @@ void RestoreTest::savesLinkSettings()
 void RestoreTest::framesWindow()
 {
     WindowFixture fixture;
+    const QFont applicationFont = QApplication::font();
     TLinkset& window = fixture.open();
+    // The window's face is its own: message boxes keep the application's.
+    QCOMPARE(QApplication::font(), applicationFont);
+    QCOMPARE(fixture.control(QStringLiteral("EDTpsw"))->font().family(), QStringLiteral("SimSun"));
 
     QCOMPARE(window.windowTitle(), QStringLiteral("Quillon"));
     QCOMPARE(window.size(), QSize(548, 451));
