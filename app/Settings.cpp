@@ -6,6 +6,7 @@
 
 #include "app/ConnectPagePorts.h"
 
+#include "link/LinkCallRunner.h"
 #include "platform/IniFile.h"
 #include "platform/Secrets.h"
 
@@ -52,7 +53,10 @@ void TLinkset::WriteSettings(const SettingValues& values) const
     entries.reserve(values.size());
     for (const auto& [key, value] : values)
         entries.append({ConfigSection, key, value});
-    platform::IniFile(paths_.optionsFile).writeStrings(entries);
+    // The write ends with a sync, which a busy disk can make last: during a
+    // device action it waits where the library's calls wait, so the window
+    // keeps answering; an error it raises still comes out here.
+    runLinkCall([&] { platform::IniFile(paths_.optionsFile).writeStrings(entries); });
 }
 
 SettingValues TLinkset::NetLinkSettings(const QString& address, const QString& port)
