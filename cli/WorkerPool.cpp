@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <mutex>
 #include <pthread.h>
+#include <sched.h>
 #include <vector>
 
 namespace cli
@@ -34,8 +35,22 @@ void drain(SharedQueue& queue)
             job();
 }
 
+// A worker spends its life sending a short request and blocking for the
+// reply. Under the normal policy each reply that wakes a worker takes the CPU
+// from whatever runs there (another worker mid-request, or a local device
+// simulator answering the next one), and a thousand workers turn that into a
+// context switch per request. Batch workers are not preferred on wake-up:
+// they run when a CPU is free or the running thread blocks, which costs a
+// reply no more than the pacing already waits. Refused: the normal policy.
+void preferThroughput()
+{
+    const sched_param none{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);
+}
+
 void* workerMain(void* argument)
 {
+    preferThroughput();
     drain(*static_cast<SharedQueue*>(argument));
     return nullptr;
 }

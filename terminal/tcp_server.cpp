@@ -11,6 +11,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <optional>
+#include <queue>
 #include <sys/epoll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -45,6 +46,18 @@ struct Watch {
     Connection* connection = nullptr;
 };
 
+// A device with backAt set, in the queue that hands out the earliest first.
+struct Restarting {
+    Clock::time_point backAt;
+    Device* device;
+    struct Later {
+        bool operator()(const Restarting& a, const Restarting& b) const
+        {
+            return a.backAt > b.backAt;
+        }
+    };
+};
+
 struct Delayed {
     Clock::time_point due;
     std::vector<std::uint8_t> bytes;
@@ -64,8 +77,9 @@ struct Connection {
     bool closeWhenSent = false;
     bool closed = false;
     Watch watch{WatchKind::Connection};
-    std::uint32_t interest = 0; // the events registered for fd
-    bool timed = false;         // listed among the connections with a deadline
+    std::list<Connection>::iterator self; // its place in the loop's list
+    std::uint32_t interest = 0;           // the events registered for fd
+    bool timed = false;                   // listed among the connections with a deadline
 
     bool hasOutput() const { return outputSent < output.size(); }
     // While replies wait out an injected delay, later requests wait in the
@@ -290,8 +304,8 @@ class TcpLoop
             if (!next || when < *next)
                 next = when;
         };
-        for (const Device* device : restarting_)
-            consider(*device->backAt);
+        if (!restarting_.empty())
+            consider(restarting_.top().backAt);
         forEachTimed([&](const Connection& connection) {
             if (!connection.delayed.empty())
                 consider(connection.delayed.front().due);
@@ -345,6 +359,7 @@ class TcpLoop
             const int on = 1;
             ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
             Connection& connection = connections_.emplace_back();
+            connection.self = std::prev(connections_.end());
             connection.fd = fd;
             connection.id = ++lastConnectionId_;
             connection.device = &device;
@@ -431,16 +446,12 @@ class TcpLoop
 
     void runDeadlines(Clock::time_point now)
     {
-        for (std::size_t i = 0; i < restarting_.size();) {
-            Device& device = *restarting_[i];
-            if (*device.backAt <= now)
-                comeBack(device, now);
-            if (device.backAt) {
-                ++i;
-                continue;
-            }
-            restarting_[i] = restarting_.back();
-            restarting_.pop_back();
+        while (!restarting_.empty() && restarting_.top().backAt <= now) {
+            Device& device = *restarting_.top().device;
+            restarting_.pop();
+            comeBack(device, now);
+            if (device.backAt) // its listener could not be opened yet
+                restarting_.push({*device.backAt, &device});
         }
         forEachTimed([&](Connection& connection) {
             if (!connection.delayed.empty()) {
@@ -471,7 +482,7 @@ class TcpLoop
         if (settings_.restartMs <= 0 || device.backAt)
             return;
         device.backAt = Clock::now() + std::chrono::milliseconds(settings_.restartMs);
-        restarting_.push_back(&device);
+        restarting_.push({*device.backAt, &device});
         if (device.listener >= 0) {
             ::close(device.listener);
             device.listener = -1;
@@ -510,6 +521,7 @@ class TcpLoop
         if (connection.closed)
             return;
         connection.closed = true;
+        closed_.push_back(connection.self);
         connection.session->end();
         ::close(connection.fd);
         --connection.device->connections;
@@ -528,15 +540,18 @@ class TcpLoop
                                         return true;
                                     }),
                      timed_.end());
-        connections_.remove_if([](const Connection& c) { return c.closed; });
+        for (const auto closed : closed_)
+            connections_.erase(closed);
+        closed_.clear();
     }
 
     Journal& journal_;
     const TcpSettings& settings_;
     std::vector<Device> devices_;
     std::list<Connection> connections_;
-    std::vector<Connection*> timed_;  // see forEachTimed
-    std::vector<Device*> restarting_; // devices with backAt set
+    std::vector<Connection*> timed_; // see forEachTimed
+    std::priority_queue<Restarting, std::vector<Restarting>, Restarting::Later> restarting_;
+    std::vector<std::list<Connection>::iterator> closed_; // to be erased after this wake-up
     int epoll_ = -1;
     Watch stopWatch_{WatchKind::Stop};
     bool listenersArmed_ = true;
