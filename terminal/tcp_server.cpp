@@ -281,19 +281,40 @@ class TcpLoop
         }
     }
 
-    // The connections whose deadlines the loop must watch: all of them when
-    // idle connections time out, else only those with a deadline of their own.
+    // The connections with a deadline of their own (a delayed reply, unsent
+    // output); the list may still hold some that have none any more.
     template <typename Visit> void forEachTimed(Visit visit)
     {
-        if (settings_.idleTimeoutMs > 0) {
-            for (Connection& connection : connections_)
-                if (!connection.closed)
-                    visit(connection);
-            return;
-        }
         for (std::size_t i = 0; i < timed_.size(); ++i)
-            if (!timed_[i]->closed)
+            if (!timed_[i]->closed && timed_[i]->hasOwnDeadline())
                 visit(*timed_[i]);
+    }
+
+    // With --idle-timeout, the connections that may time out for idleness,
+    // longest idle first, until `visit` returns false. connections_ is kept in
+    // the order of their last requests (see markRequest), so the first
+    // connection not yet due ends the walk.
+    template <typename Visit> void forEachIdle(Visit visit)
+    {
+        if (settings_.idleTimeoutMs <= 0)
+            return;
+        for (Connection& connection : connections_) {
+            if (connection.closed || connection.hasOwnDeadline())
+                continue;
+            if (!visit(connection))
+                return;
+        }
+    }
+
+    void markRequest(Connection& connection, Clock::time_point now)
+    {
+        connection.lastRequest = now;
+        connections_.splice(connections_.end(), connections_, connection.self);
+    }
+
+    Clock::time_point idleDeadline(const Connection& connection) const
+    {
+        return connection.lastRequest + std::chrono::milliseconds(settings_.idleTimeoutMs);
     }
 
     int nextTimeoutMs()
@@ -309,11 +330,12 @@ class TcpLoop
         forEachTimed([&](const Connection& connection) {
             if (!connection.delayed.empty())
                 consider(connection.delayed.front().due);
-            else if (connection.hasOutput())
+            else
                 consider(connection.stalledSince + kWriteStall);
-            else if (settings_.idleTimeoutMs > 0)
-                consider(connection.lastRequest +
-                         std::chrono::milliseconds(settings_.idleTimeoutMs));
+        });
+        forEachIdle([&](const Connection& connection) {
+            consider(idleDeadline(connection));
+            return false; // the first is the earliest
         });
         return next ? msUntil(now, *next) : -1;
     }
@@ -391,7 +413,7 @@ class TcpLoop
             connection.session->consume(std::span(readBuffer_.data(), std::size_t(n)));
         const auto now = Clock::now();
         if (connection.session->requestsHandled() != before)
-            connection.lastRequest = now;
+            markRequest(connection, now);
         const int delayMs = connection.device->simulated->config.faults.delayMs;
         for (const Outgoing& out : outgoing) {
             if (delayMs > 0) {
@@ -461,17 +483,18 @@ class TcpLoop
                     queue(connection, next.bytes, next.dropAfter);
                 }
                 sendOutput(connection);
-            } else if (connection.hasOutput()) {
-                if (now - connection.stalledSince >= kWriteStall)
-                    close(connection);
-            } else if (settings_.idleTimeoutMs > 0 &&
-                       now - connection.lastRequest >=
-                           std::chrono::milliseconds(settings_.idleTimeoutMs)) {
-                journal_.write(connection.device->simulated->config.journalName, connection.id,
-                               "idle", "seconds=" + std::to_string(settings_.idleTimeoutMs / 1000));
+            } else if (now - connection.stalledSince >= kWriteStall) {
                 close(connection);
             }
             settle(connection);
+        });
+        forEachIdle([&](Connection& connection) {
+            if (idleDeadline(connection) > now)
+                return false;
+            journal_.write(connection.device->simulated->config.journalName, connection.id, "idle",
+                           "seconds=" + std::to_string(settings_.idleTimeoutMs / 1000));
+            close(connection);
+            return true;
         });
     }
 
