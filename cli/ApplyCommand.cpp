@@ -15,6 +15,7 @@
 #include <QFile>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <unistd.h>
 
 namespace cli
@@ -72,6 +73,21 @@ class ReportSink
     Progress& progress_;
 };
 
+// A row's profile after the twelve checks: the option list "&Set" would send
+// for it, or the first failing check's message.
+struct CheckedOptions {
+    std::optional<QStringList> options;
+    QString error;
+};
+
+CheckedOptions checkedOptions(const Profile& profile)
+{
+    const FieldsLoad fields = checkedFields(profile);
+    if (!fields.fields)
+        return {std::nullopt, fields.error};
+    return {buildModemOptionList(*fields.fields), QString()};
+}
+
 // A device the run did not reach because the user stopped it: untouched.
 DeviceResult notStarted(const DevicePlan& device)
 {
@@ -125,13 +141,24 @@ ApplyPlan planApply(const ApplyRequest& request, const QString& keyFile, QIODevi
     serialPaths->exportToEnvironment();
 
     ApplyPlan plan;
+    // Rows that override nothing share one check and one list (the list's
+    // copies share its data), so a large fleet is not checked row by row.
+    std::optional<CheckedOptions> asProfiled;
     for (const Row& row : rows) {
-        Profile merged = *profile.profile;
-        for (auto it = row.overrides.cbegin(); it != row.overrides.cend(); ++it)
-            merged.insert(it.key(), it.value());
-        const FieldsLoad fields = checkedFields(merged);
-        if (!fields.fields)
-            return refused(row.where + QStringLiteral("profile: ") + fields.error);
+        CheckedOptions overridden;
+        const CheckedOptions* checked = &overridden;
+        if (row.overrides.isEmpty()) {
+            if (!asProfiled)
+                asProfiled = checkedOptions(*profile.profile);
+            checked = &*asProfiled;
+        } else {
+            Profile merged = *profile.profile;
+            for (auto it = row.overrides.cbegin(); it != row.overrides.cend(); ++it)
+                merged.insert(it.key(), it.value());
+            overridden = checkedOptions(merged);
+        }
+        if (!checked->options)
+            return refused(row.where + QStringLiteral("profile: ") + checked->error);
         DevicePlan device;
         device.device = row.device;
         device.name = row.name;
@@ -139,7 +166,7 @@ ApplyPlan planApply(const ApplyRequest& request, const QString& keyFile, QIODevi
         device.target.deviceNumber = row.deviceNumber;
         if (row.address.serial())
             device.target.serialPortName = serialPaths->portName(row.address);
-        device.options = buildModemOptionList(*fields.fields);
+        device.options = *checked->options;
         plan.devices << device;
     }
     return plan;

@@ -78,16 +78,20 @@ class TcpLine final : public Line
   private:
     // The part of `left` that a coarse wait may take: none when little is
     // left, else at most three quarters of it, leaving at least 20 ms for the
-    // precise poll; in whole 10 ms steps so that calls made with the same
-    // time-out find the socket's time-out already set.
+    // precise poll; in whole 10 ms steps, and never more than kCoarseCap, so
+    // that calls made with the usual time-outs (a read's second, a write's
+    // two) all find the socket's time-out already set instead of paying a
+    // system call to change it on every request. A longer wait only comes
+    // back to this loop once more per cap.
     static std::chrono::milliseconds coarseWait(Clock::duration left)
     {
         using std::chrono::milliseconds;
+        constexpr milliseconds kCoarseCap(500);
         const Clock::duration tail = std::max<Clock::duration>(left / 4, milliseconds(20));
         if (left <= tail)
             return milliseconds(0);
         const auto coarse = std::chrono::floor<milliseconds>(left - tail);
-        return coarse - coarse % 10;
+        return std::min(kCoarseCap, coarse - coarse % 10);
     }
 
     bool setReceiveTimeOut(std::chrono::milliseconds timeOut)

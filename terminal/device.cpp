@@ -64,21 +64,30 @@ std::vector<Outgoing> DeviceSession::consume(std::span<const std::uint8_t> bytes
 Outgoing DeviceSession::handle(const commpro::Frame& request)
 {
     ++requests_;
-    std::string fields =
-        "cmd=" + std::to_string(request.code) + " seq=" + std::to_string(request.sequence) +
-        " device=" + std::to_string(request.device) +
-        " payload=" + quoteJournalText(maskSecretOption(payloadText(request.payload)));
+    // A fleet answers tens of thousands of requests a second; lines that
+    // would be thrown away are not composed.
+    const bool journaled = journal_.keepsLines();
+    std::string fields;
+    if (journaled)
+        fields = "cmd=" + std::to_string(request.code) +
+                 " seq=" + std::to_string(request.sequence) +
+                 " device=" + std::to_string(request.device) +
+                 " payload=" + quoteJournalText(maskSecretOption(payloadText(request.payload)));
     const bool silent = config_.faults.noReplyCommands.count(request.code) != 0;
-    Answer reply = answer(request, fields);
-    note("request", fields);
+    Answer reply = answer(request, journaled ? &fields : nullptr);
+    if (journaled)
+        note("request", fields);
 
     Outgoing out;
-    const std::string ids =
-        "cmd=" + std::to_string(request.code) + " seq=" + std::to_string(request.sequence);
+    const auto ids = [&request] {
+        return "cmd=" + std::to_string(request.code) + " seq=" + std::to_string(request.sequence);
+    };
     if (silent) {
-        note("noreply", ids);
+        if (journaled)
+            note("noreply", ids());
     } else {
-        note("reply", ids + " status=" + std::to_string(reply.status));
+        if (journaled)
+            note("reply", ids() + " status=" + std::to_string(reply.status));
         out.bytes = wireReply(request, std::move(reply));
     }
     if (request.code == COMMPRO_CMD_RESTART_DEVICE)
@@ -93,7 +102,7 @@ Outgoing DeviceSession::handle(const commpro::Frame& request)
 }
 
 DeviceSession::Answer DeviceSession::answer(const commpro::Frame& request,
-                                            std::string& journalFields)
+                                            std::string* journalFields)
 {
     switch (request.code) {
     case COMMPRO_CMD_SESSION_OPEN:
@@ -133,7 +142,7 @@ DeviceSession::Answer DeviceSession::readOption(const std::string& key) const
 }
 
 DeviceSession::Answer DeviceSession::writeOption(const std::string& text,
-                                                 std::string& journalFields)
+                                                 std::string* journalFields)
 {
     const auto equals = text.find('=');
     if (equals == std::string::npos || equals == 0)
@@ -148,7 +157,8 @@ DeviceSession::Answer DeviceSession::writeOption(const std::string& text,
             return {COMMPRO_STATUS_REFUSED, {}};
         value = std::move(*plain);
     }
-    journalFields += " option=" + quoteJournalText(maskSecretOption(key + "=" + value));
+    if (journalFields)
+        *journalFields += " option=" + quoteJournalText(maskSecretOption(key + "=" + value));
     if (config_.faults.failWriteKeys.count(key) != 0 || !store_.set(key, value))
         return {COMMPRO_STATUS_STORE_FAILED, {}};
     return {COMMPRO_STATUS_OK, {}};

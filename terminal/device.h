@@ -67,9 +67,11 @@ class DeviceSession
     };
 
     Outgoing handle(const commpro::Frame& request);
-    Answer answer(const commpro::Frame& request, std::string& journalFields);
+    // journalFields: the request's journal line to add to, or nothing when
+    // the journal discards its lines.
+    Answer answer(const commpro::Frame& request, std::string* journalFields);
     Answer readOption(const std::string& text) const;
-    Answer writeOption(const std::string& text, std::string& journalFields);
+    Answer writeOption(const std::string& text, std::string* journalFields);
     std::vector<std::uint8_t> wireReply(const commpro::Frame& request, Answer answer);
     void restartIfPending();
     void note(std::string_view event, std::string_view fields = {});

@@ -67,6 +67,7 @@ std::unique_ptr<Journal> Journal::openFile(const std::string& path, std::uint64_
     auto journal = std::make_unique<Journal>();
     journal->path_ = path;
     journal->maxBytes_ = maxBytes;
+    journal->keepsLines_ = true;
     if (!journal->reopen()) {
         if (error)
             *error = "cannot open journal " + path;

@@ -42,7 +42,7 @@ class Journal
   public:
     Journal() = default; // discards everything
     // Lines go to `out`, which the caller owns; no cap.
-    explicit Journal(std::FILE* out) : out_(out) {}
+    explicit Journal(std::FILE* out) : out_(out), keepsLines_(out != nullptr) {}
     ~Journal();
     Journal(const Journal&) = delete;
     Journal& operator=(const Journal&) = delete;
@@ -58,6 +58,10 @@ class Journal
     void setBuffered(bool buffered);
     void flush();
 
+    // False for a journal that discards everything: a caller may skip
+    // composing its lines.
+    bool keepsLines() const { return keepsLines_; }
+
     void write(int connection, std::string_view event, std::string_view fields = {});
     // The same, for one device of a fleet (`device` is its address).
     void write(std::string_view device, int connection, std::string_view event,
@@ -71,6 +75,7 @@ class Journal
     std::mutex mutex_;
     std::FILE* out_ = nullptr;
     bool ownsOut_ = false;
+    bool keepsLines_ = false;
     std::string path_;
     std::uint64_t maxBytes_ = 0; // 0: no cap
     std::uint64_t size_ = 0;     // bytes in the file, pending ones included

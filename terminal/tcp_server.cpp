@@ -11,7 +11,8 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <optional>
-#include <poll.h>
+#include <queue>
+#include <sys/epoll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -34,6 +35,28 @@ constexpr int kListenBacklog = 64;
 constexpr auto kRebindRetry = std::chrono::milliseconds(100);
 
 struct Device;
+struct Connection;
+
+// What a readiness event is about: the loop registers one of these with each
+// descriptor, so an event finds its device or connection without a search.
+enum class WatchKind { Stop, Listener, Connection };
+struct Watch {
+    WatchKind kind;
+    Device* device = nullptr;
+    Connection* connection = nullptr;
+};
+
+// A device with backAt set, in the queue that hands out the earliest first.
+struct Restarting {
+    Clock::time_point backAt;
+    Device* device;
+    struct Later {
+        bool operator()(const Restarting& a, const Restarting& b) const
+        {
+            return a.backAt > b.backAt;
+        }
+    };
+};
 
 struct Delayed {
     Clock::time_point due;
@@ -53,8 +76,24 @@ struct Connection {
     Clock::time_point stalledSince;
     bool closeWhenSent = false;
     bool closed = false;
+    Watch watch{WatchKind::Connection};
+    std::list<Connection>::iterator self; // its place in the loop's list
+    std::uint32_t interest = 0;           // the events registered for fd
+    bool timed = false;                   // listed among the connections with a deadline
 
     bool hasOutput() const { return outputSent < output.size(); }
+    // While replies wait out an injected delay, later requests wait in the
+    // socket, as they would behind a slow device.
+    std::uint32_t wantedEvents() const
+    {
+        std::uint32_t events = delayed.empty() && !closeWhenSent ? std::uint32_t(EPOLLIN) : 0u;
+        if (hasOutput())
+            events |= EPOLLOUT;
+        return events;
+    }
+    // A deadline of its own besides the idle time-out: a delayed reply or a
+    // write the peer has not taken yet.
+    bool hasOwnDeadline() const { return !delayed.empty() || hasOutput(); }
 };
 
 struct Device {
@@ -62,6 +101,7 @@ struct Device {
     int listener = -1;
     std::size_t connections = 0;
     std::optional<Clock::time_point> backAt; // restarting until then
+    Watch watch{WatchKind::Listener};
 };
 
 int openListener(const std::string& host, std::uint16_t port, std::uint16_t& boundPort)
@@ -129,8 +169,13 @@ class TcpLoop
                          "quillon-terminal: the open-files limit allows only %zu connections at "
                          "once for %zu devices\n",
                          maxConnections_, devices_.size());
-        if (!openListeners())
+        epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
+        if (epoll_ < 0) {
+            std::fprintf(stderr, "quillon-terminal: cannot create the event loop\n");
             return 1;
+        }
+        if (!watchFor(settings_.stopFd, EPOLLIN, stopWatch_) || !openListeners())
+            return closeEventLoop(1);
         const std::string& first = devices_.front().simulated->address;
         if (settings_.fleet)
             std::fprintf(settings_.readyOut, "listening %s:%u devices=%zu\n", first.c_str(),
@@ -140,14 +185,17 @@ class TcpLoop
         std::fflush(settings_.readyOut);
 
         journal_.setBuffered(true);
+        std::array<epoll_event, 256> events{};
         while (!stopping_) {
-            buildPollSet();
+            armListeners(connections_.size() < maxConnections_);
             journal_.flush(); // nothing waits in memory while the loop sleeps
-            const int ready = ::poll(pollSet_.data(), pollSet_.size(), nextTimeoutMs());
+            const int ready =
+                ::epoll_wait(epoll_, events.data(), int(events.size()), nextTimeoutMs());
             if (ready < 0 && errno != EINTR)
                 break;
-            if (ready > 0)
-                dispatch();
+            for (int i = 0; i < ready && !stopping_; ++i)
+                dispatch(*static_cast<Watch*>(events[std::size_t(i)].data.ptr),
+                         events[std::size_t(i)].events);
             runDeadlines(Clock::now());
             reapClosed();
         }
@@ -158,21 +206,15 @@ class TcpLoop
             if (device.listener >= 0)
                 ::close(device.listener);
         journal_.setBuffered(false);
-        return 0;
+        return closeEventLoop(0);
     }
 
   private:
-    enum class Kind { Stop, Listener, Connection };
-    struct Target {
-        Kind kind;
-        Device* device;
-        Connection* connection;
-    };
-
     bool openListeners()
     {
         std::uint16_t port = settings_.port;
         for (Device& device : devices_) {
+            device.watch.device = &device;
             std::uint16_t bound = 0;
             device.listener = openListener(device.simulated->address, port, bound);
             if (device.listener < 0) {
@@ -180,39 +222,102 @@ class TcpLoop
                              device.simulated->address.c_str(), unsigned(port));
                 return false;
             }
+            if (!watchFor(device.listener, EPOLLIN, device.watch))
+                return false;
             port = bound; // a free port picked for the first serves them all
         }
         port_ = port;
         return true;
     }
 
-    void buildPollSet()
+    int closeEventLoop(int status)
     {
-        pollSet_.clear();
-        targets_.clear();
-        pollSet_.push_back({settings_.stopFd, POLLIN, 0});
-        targets_.push_back({Kind::Stop, nullptr, nullptr});
-        const bool roomForMore = connections_.size() < maxConnections_;
-        for (Device& device : devices_) {
-            if (device.listener < 0 || !roomForMore)
-                continue;
-            pollSet_.push_back({device.listener, POLLIN, 0});
-            targets_.push_back({Kind::Listener, &device, nullptr});
+        ::close(epoll_);
+        epoll_ = -1;
+        return status;
+    }
+
+    bool watchFor(int fd, std::uint32_t events, Watch& watch)
+    {
+        epoll_event entry{};
+        entry.events = events;
+        entry.data.ptr = &watch;
+        return ::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &entry) == 0;
+    }
+
+    void changeWatch(int fd, std::uint32_t events, Watch& watch)
+    {
+        epoll_event entry{};
+        entry.events = events;
+        entry.data.ptr = &watch;
+        ::epoll_ctl(epoll_, EPOLL_CTL_MOD, fd, &entry);
+    }
+
+    // At the connection limit the listeners are not watched, so pending
+    // clients wait in the backlog instead of waking the loop for nothing.
+    void armListeners(bool armed)
+    {
+        if (armed == listenersArmed_)
+            return;
+        listenersArmed_ = armed;
+        for (Device& device : devices_)
+            if (device.listener >= 0)
+                changeWatch(device.listener, armed ? std::uint32_t(EPOLLIN) : 0u, device.watch);
+    }
+
+    // After anything that may have changed what a connection waits for.
+    void settle(Connection& connection)
+    {
+        if (connection.closed)
+            return;
+        const std::uint32_t wanted = connection.wantedEvents();
+        if (wanted != connection.interest) {
+            changeWatch(connection.fd, wanted, connection.watch);
+            connection.interest = wanted;
         }
-        for (Connection& connection : connections_) {
-            if (connection.closed)
-                continue;
-            // While replies wait out an injected delay, later requests wait
-            // in the socket, as they would behind a slow device.
-            short events = connection.delayed.empty() && !connection.closeWhenSent ? POLLIN : 0;
-            if (connection.hasOutput())
-                events |= POLLOUT;
-            pollSet_.push_back({connection.fd, events, 0});
-            targets_.push_back({Kind::Connection, nullptr, &connection});
+        if (!connection.timed && connection.hasOwnDeadline()) {
+            connection.timed = true;
+            timed_.push_back(&connection);
         }
     }
 
-    int nextTimeoutMs() const
+    // The connections with a deadline of their own (a delayed reply, unsent
+    // output); the list may still hold some that have none any more.
+    template <typename Visit> void forEachTimed(Visit visit)
+    {
+        for (std::size_t i = 0; i < timed_.size(); ++i)
+            if (!timed_[i]->closed && timed_[i]->hasOwnDeadline())
+                visit(*timed_[i]);
+    }
+
+    // With --idle-timeout, the connections that may time out for idleness,
+    // longest idle first, until `visit` returns false. connections_ is kept in
+    // the order of their last requests (see markRequest), so the first
+    // connection not yet due ends the walk.
+    template <typename Visit> void forEachIdle(Visit visit)
+    {
+        if (settings_.idleTimeoutMs <= 0)
+            return;
+        for (Connection& connection : connections_) {
+            if (connection.closed || connection.hasOwnDeadline())
+                continue;
+            if (!visit(connection))
+                return;
+        }
+    }
+
+    void markRequest(Connection& connection, Clock::time_point now)
+    {
+        connection.lastRequest = now;
+        connections_.splice(connections_.end(), connections_, connection.self);
+    }
+
+    Clock::time_point idleDeadline(const Connection& connection) const
+    {
+        return connection.lastRequest + std::chrono::milliseconds(settings_.idleTimeoutMs);
+    }
+
+    int nextTimeoutMs()
     {
         const auto now = Clock::now();
         std::optional<Clock::time_point> next;
@@ -220,47 +325,42 @@ class TcpLoop
             if (!next || when < *next)
                 next = when;
         };
-        for (const Device& device : devices_)
-            if (device.backAt)
-                consider(*device.backAt);
-        for (const Connection& connection : connections_) {
-            if (connection.closed)
-                continue;
+        if (!restarting_.empty())
+            consider(restarting_.top().backAt);
+        forEachTimed([&](const Connection& connection) {
             if (!connection.delayed.empty())
                 consider(connection.delayed.front().due);
-            else if (connection.hasOutput())
+            else
                 consider(connection.stalledSince + kWriteStall);
-            else if (settings_.idleTimeoutMs > 0)
-                consider(connection.lastRequest +
-                         std::chrono::milliseconds(settings_.idleTimeoutMs));
-        }
+        });
+        forEachIdle([&](const Connection& connection) {
+            consider(idleDeadline(connection));
+            return false; // the first is the earliest
+        });
         return next ? msUntil(now, *next) : -1;
     }
 
-    void dispatch()
+    void dispatch(const Watch& watch, std::uint32_t events)
     {
-        for (std::size_t i = 0; i < pollSet_.size(); ++i) {
-            const short revents = pollSet_[i].revents;
-            if (revents == 0)
-                continue;
-            const Target& target = targets_[i];
-            switch (target.kind) {
-            case Kind::Stop:
-                stopping_ = true;
+        switch (watch.kind) {
+        case WatchKind::Stop:
+            stopping_ = true;
+            return;
+        case WatchKind::Listener:
+            if (watch.device->listener >= 0)
+                acceptOn(*watch.device);
+            return;
+        case WatchKind::Connection: {
+            Connection& connection = *watch.connection;
+            if (connection.closed)
                 return;
-            case Kind::Listener:
-                if (target.device->listener == pollSet_[i].fd)
-                    acceptOn(*target.device);
-                break;
-            case Kind::Connection:
-                if (target.connection->closed)
-                    break;
-                if (revents & POLLOUT)
-                    sendOutput(*target.connection);
-                if (!target.connection->closed && (revents & (POLLIN | POLLHUP | POLLERR)))
-                    readFrom(*target.connection);
-                break;
-            }
+            if (events & EPOLLOUT)
+                sendOutput(connection);
+            if (!connection.closed && (events & (EPOLLIN | EPOLLHUP | EPOLLERR)))
+                readFrom(connection);
+            settle(connection);
+            return;
+        }
         }
     }
 
@@ -281,6 +381,7 @@ class TcpLoop
             const int on = 1;
             ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
             Connection& connection = connections_.emplace_back();
+            connection.self = std::prev(connections_.end());
             connection.fd = fd;
             connection.id = ++lastConnectionId_;
             connection.device = &device;
@@ -291,6 +392,10 @@ class TcpLoop
                            "peer=" + quoteJournalText(peerText(peer)));
             connection.session = std::make_unique<DeviceSession>(simulated.config, simulated.store,
                                                                  journal_, connection.id);
+            connection.watch.connection = &connection;
+            connection.interest = connection.wantedEvents();
+            if (!watchFor(fd, connection.interest, connection.watch))
+                close(connection);
         }
     }
 
@@ -308,7 +413,7 @@ class TcpLoop
             connection.session->consume(std::span(readBuffer_.data(), std::size_t(n)));
         const auto now = Clock::now();
         if (connection.session->requestsHandled() != before)
-            connection.lastRequest = now;
+            markRequest(connection, now);
         const int delayMs = connection.device->simulated->config.faults.delayMs;
         for (const Outgoing& out : outgoing) {
             if (delayMs > 0) {
@@ -338,7 +443,7 @@ class TcpLoop
     }
 
     // One send for everything pending; what the socket does not take waits
-    // for POLLOUT.
+    // until the socket can take more.
     void sendOutput(Connection& connection)
     {
         while (connection.hasOutput()) {
@@ -363,12 +468,14 @@ class TcpLoop
 
     void runDeadlines(Clock::time_point now)
     {
-        for (Device& device : devices_)
-            if (device.backAt && *device.backAt <= now)
-                comeBack(device, now);
-        for (Connection& connection : connections_) {
-            if (connection.closed)
-                continue;
+        while (!restarting_.empty() && restarting_.top().backAt <= now) {
+            Device& device = *restarting_.top().device;
+            restarting_.pop();
+            comeBack(device, now);
+            if (device.backAt) // its listener could not be opened yet
+                restarting_.push({*device.backAt, &device});
+        }
+        forEachTimed([&](Connection& connection) {
             if (!connection.delayed.empty()) {
                 while (!connection.delayed.empty() && connection.delayed.front().due <= now) {
                     Delayed next = std::move(connection.delayed.front());
@@ -376,17 +483,19 @@ class TcpLoop
                     queue(connection, next.bytes, next.dropAfter);
                 }
                 sendOutput(connection);
-            } else if (connection.hasOutput()) {
-                if (now - connection.stalledSince >= kWriteStall)
-                    close(connection);
-            } else if (settings_.idleTimeoutMs > 0 &&
-                       now - connection.lastRequest >=
-                           std::chrono::milliseconds(settings_.idleTimeoutMs)) {
-                journal_.write(connection.device->simulated->config.journalName, connection.id,
-                               "idle", "seconds=" + std::to_string(settings_.idleTimeoutMs / 1000));
+            } else if (now - connection.stalledSince >= kWriteStall) {
                 close(connection);
             }
-        }
+            settle(connection);
+        });
+        forEachIdle([&](Connection& connection) {
+            if (idleDeadline(connection) > now)
+                return false;
+            journal_.write(connection.device->simulated->config.journalName, connection.id, "idle",
+                           "seconds=" + std::to_string(settings_.idleTimeoutMs / 1000));
+            close(connection);
+            return true;
+        });
     }
 
     // The device restarted: it drops every link (the one that asked keeps
@@ -396,6 +505,7 @@ class TcpLoop
         if (settings_.restartMs <= 0 || device.backAt)
             return;
         device.backAt = Clock::now() + std::chrono::milliseconds(settings_.restartMs);
+        restarting_.push({*device.backAt, &device});
         if (device.listener >= 0) {
             ::close(device.listener);
             device.listener = -1;
@@ -418,6 +528,13 @@ class TcpLoop
             device.backAt = now + kRebindRetry;
             return;
         }
+        if (!watchFor(device.listener, listenersArmed_ ? std::uint32_t(EPOLLIN) : 0u,
+                      device.watch)) {
+            ::close(device.listener);
+            device.listener = -1;
+            device.backAt = now + kRebindRetry;
+            return;
+        }
         device.backAt.reset();
         journal_.write(device.simulated->config.journalName, 0, "online");
     }
@@ -427,6 +544,7 @@ class TcpLoop
         if (connection.closed)
             return;
         connection.closed = true;
+        closed_.push_back(connection.self);
         connection.session->end();
         ::close(connection.fd);
         --connection.device->connections;
@@ -437,15 +555,29 @@ class TcpLoop
 
     void reapClosed()
     {
-        connections_.remove_if([](const Connection& c) { return c.closed; });
+        timed_.erase(std::remove_if(timed_.begin(), timed_.end(),
+                                    [](Connection* c) {
+                                        if (!c->closed && c->hasOwnDeadline())
+                                            return false;
+                                        c->timed = false;
+                                        return true;
+                                    }),
+                     timed_.end());
+        for (const auto closed : closed_)
+            connections_.erase(closed);
+        closed_.clear();
     }
 
     Journal& journal_;
     const TcpSettings& settings_;
     std::vector<Device> devices_;
     std::list<Connection> connections_;
-    std::vector<pollfd> pollSet_;
-    std::vector<Target> targets_;
+    std::vector<Connection*> timed_; // see forEachTimed
+    std::priority_queue<Restarting, std::vector<Restarting>, Restarting::Later> restarting_;
+    std::vector<std::list<Connection>::iterator> closed_; // to be erased after this wake-up
+    int epoll_ = -1;
+    Watch stopWatch_{WatchKind::Stop};
+    bool listenersArmed_ = true;
     std::array<std::uint8_t, 4096> readBuffer_{};
     std::size_t maxConnections_ = 0;
     std::uint16_t port_ = 0;

@@ -1,8 +1,10 @@
 // The terminal's TCP/IP side: every device's listener and every connection
-// served by one thread with one poll() loop. No thread per connection and no
+// served by one thread with one epoll loop. No thread per connection and no
 // timer per request: the loop sleeps until a descriptor is ready or the
 // nearest deadline (an idle connection, a delayed reply, a stalled write, a
-// device coming back from its restart) is due.
+// device coming back from its restart) is due. A wake-up costs what is ready,
+// not what is open: a fleet holds thousands of descriptors while only a few
+// have something to say at any moment.
 #pragma once
 
 #include "terminal/fleet.h"

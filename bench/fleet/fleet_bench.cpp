@@ -98,7 +98,32 @@ class Fleet
 
     const QStringList& devices() const { return devices_; }
 
+    // User and system time the simulated devices have used so far.
+    double cpuSeconds() const
+    {
+        double seconds = 0;
+        for (const auto& terminal : terminals_)
+            seconds += processCpuSeconds(terminal->pid());
+        return seconds;
+    }
+
   private:
+    // From /proc/PID/stat: utime and stime, the 14th and 15th fields, counted
+    // after the command name (which may hold blanks, but ends at the last ")").
+    static double processCpuSeconds(pid_t pid)
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return 0;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields =
+            text.mid(text.lastIndexOf(')') + 2).split(' '); // fields[0] is the 3rd
+        if (fields.size() < 13)
+            return 0;
+        const double ticks = double(fields[11].toLongLong() + fields[12].toLongLong());
+        return ticks / double(::sysconf(_SC_CLK_TCK));
+    }
+
     [[noreturn]] static void fail(const std::string& error)
     {
         std::fprintf(stderr, "fleet_bench: cannot start the simulated devices: %s\n",
@@ -112,7 +137,8 @@ class Fleet
 
 struct CliRun {
     double seconds = 0;
-    double cpuSeconds = 0; // user and system time of quillon-cli itself
+    double cpuSeconds = 0;         // user and system time of quillon-cli itself
+    double terminalCpuSeconds = 0; // of the simulated devices meanwhile
     long peakRssKb = 0;
     int exitCode = -1;
 };
@@ -186,9 +212,11 @@ CliRun applyToFleet(const QTemporaryDir& dir, int devices, int jobs, bool fleetM
                                         ("device\n" + fleet.devices().join('\n') + '\n').toUtf8());
     const QString report = dir.filePath(QStringLiteral("report-%1.jsonl").arg(jobs));
     const QString profile = dir.filePath(QStringLiteral("profile.ini"));
-    const CliRun run =
+    const double terminalCpuBefore = fleet.cpuSeconds();
+    CliRun run =
         runCli({"apply", "--profile", profile.toStdString(), "--inventory", inventory.toStdString(),
                 "--jobs", std::to_string(jobs), "--report", report.toStdString()});
+    run.terminalCpuSeconds = fleet.cpuSeconds() - terminalCpuBefore;
     complete = run.exitCode == 0 && reportComplete(report, fleet.devices());
     return run;
 }
@@ -210,8 +238,13 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     writeFile(dir, QStringLiteral("profile.ini"), Profile);
 
-    std::printf("fleet_bench: %d devices, %u cores, devices simulated by %s\n", devices,
-                std::thread::hardware_concurrency(),
+    // The figures are ratios within one run, but what else the machine does
+    // shows in them: say how busy it was.
+    double load[3] = {0, 0, 0};
+    ::getloadavg(load, 3);
+    std::printf("fleet_bench: %d devices, %u cores (load average %.2f %.2f %.2f), devices "
+                "simulated by %s\n",
+                devices, std::thread::hardware_concurrency(), load[0], load[1], load[2],
                 fleetMode ? "one terminal in fleet mode" : "one terminal per device");
 
     // The single-device time: the median of three applies to fresh devices.
@@ -237,9 +270,11 @@ int main(int argc, char** argv)
     const CliRun all = applyToFleet(dir, devices, devices, fleetMode, allJobsComplete);
     const double allRatio = all.seconds / single;
     std::printf("%d devices, --jobs %-5d    %7.2f s  = %.2f x single (goal <= 1.50)  peak RSS "
-                "%.1f MB (goal <= 150)  CPU of quillon-cli %.2f s  report %s\n",
+                "%.1f MB (goal <= 150)  CPU of quillon-cli %.2f s, of quillon-terminal %.2f s  "
+                "report %s\n",
                 devices, devices, all.seconds, allRatio, double(all.peakRssKb) / 1024.0,
-                all.cpuSeconds, allJobsComplete ? "complete" : "INCOMPLETE");
+                all.cpuSeconds, all.terminalCpuSeconds,
+                allJobsComplete ? "complete" : "INCOMPLETE");
 
     if (std::getenv("FLEET_BENCH_SKIP_16"))
         return 0;
@@ -248,9 +283,11 @@ int main(int argc, char** argv)
     const double bound = 16.0 / single; // devices per second the pacing allows
     const double throughput = devices / sixteen.seconds;
     std::printf("%d devices, --jobs 16       %7.2f s  = %.2f devices/s, %.1f %% of the pacing "
-                "bound %.2f/s (goal >= 90 %%)  peak RSS %.1f MB  report %s\n",
+                "bound %.2f/s (goal >= 90 %%)  peak RSS %.1f MB  CPU of quillon-cli %.2f s, of "
+                "quillon-terminal %.2f s  report %s\n",
                 devices, sixteen.seconds, throughput, 100.0 * throughput / bound, bound,
-                double(sixteen.peakRssKb) / 1024.0, sixteenComplete ? "complete" : "INCOMPLETE");
+                double(sixteen.peakRssKb) / 1024.0, sixteen.cpuSeconds, sixteen.terminalCpuSeconds,
+                sixteenComplete ? "complete" : "INCOMPLETE");
 
     const bool met = allRatio <= 1.5 && all.peakRssKb <= 150 * 1024 && throughput >= 0.9 * bound &&
                      allJobsComplete && sixteenComplete;

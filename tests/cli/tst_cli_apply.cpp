@@ -382,6 +382,17 @@ class CliApplyTest : public QObject
         QTest::newRow("a row's override fails check 5")
             << QByteArray() << QByteArray(",RedialCount\n%1,3\n127.0.1.250,11\n") << QStringList{}
             << QStringList{"line 3", "RedialCount", "RedialCount is between 10 and  1 "};
+        // Rows that override nothing share the profile's check.
+        QTest::newRow("the profile fails: the first row is named")
+            << serverOff + "RedialTimeInterval=61\n"
+            << QByteArray("\n%1\n127.0.1.250\n") << QStringList{}
+            << QStringList{"line 2", "RedialTimeInterval",
+                           "RedialTimeInterval is between 1 minute and 60 minute"};
+        QTest::newRow("a row without overrides fails after one that mends the profile")
+            << serverOff + "RedialTimeInterval=61\n"
+            << QByteArray(",RedialTimeInterval\n%1,5\n127.0.1.250,\n") << QStringList{}
+            << QStringList{"line 3", "RedialTimeInterval",
+                           "RedialTimeInterval is between 1 minute and 60 minute"};
         QTest::newRow("list position no number")
             << serverOff + interval + "ConnectMODEM=yes\n"
             << QByteArray() << QStringList{}

@@ -1,6 +1,6 @@
 // What quillon-cli takes from its user, judged before any device is
 // contacted: devices, the command line, profiles, inventories; and the pool
-// that keeps two links off one wire.
+// that keeps two links off one wire, with the stacks and policy of its workers.
 
 #include "cli/CommandLine.h"
 #include "cli/DeviceAddress.h"
@@ -10,6 +10,7 @@
 #include "cli/Profile.h"
 #include "cli/ProfileFields.h"
 #include "cli/WorkerPool.h"
+#include "cli/WorkerStacks.h"
 
 #include "platform/Secrets.h"
 
@@ -20,11 +21,18 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
+#include <pthread.h>
+#include <sched.h>
 #include <set>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 using namespace cli;
 
@@ -577,6 +585,80 @@ class CliInputTest : public QObject
         QCOMPARE(run.workersStarted, 10);
         QVERIFY(mostRunning.load() > 1);
         QVERIFY(mostRunning.load() <= 10);
+    }
+
+    void workerStacksAreDisjointWithTheRoomAskedFor_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("bytesEach");
+        QTest::newRow("one, less than a page") << 1 << 1;
+        QTest::newRow("a few, not page-sized") << 3 << (64 << 10) + 1;
+        QTest::newRow("many, the pool's size") << 64 << int(workerStackBytes());
+    }
+
+    void workerStacksAreDisjointWithTheRoomAskedFor()
+    {
+        QFETCH(int, count);
+        QFETCH(int, bytesEach);
+        const WorkerStacks stacks{std::size_t(count), std::size_t(bytesEach)};
+        QVERIFY(stacks.valid());
+        QCOMPARE(stacks.count(), std::size_t(count));
+        QVERIFY(stacks.stackBytes() >= std::size_t(bytesEach));
+        const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+        std::vector<std::pair<std::uintptr_t, std::uintptr_t>> spans;
+        for (int i = 0; i < count; ++i) {
+            const auto low = reinterpret_cast<std::uintptr_t>(stacks.stack(std::size_t(i)));
+            QCOMPARE(low % page, std::uintptr_t(0));
+            // Every byte of it can be written: nothing else lives there.
+            std::memset(stacks.stack(std::size_t(i)), 0xA5, stacks.stackBytes());
+            spans.emplace_back(low, low + stacks.stackBytes());
+        }
+        std::sort(spans.begin(), spans.end());
+        for (std::size_t i = 1; i < spans.size(); ++i)
+            // At least a guard page between neighbours.
+            QVERIFY(spans[i].first >= spans[i - 1].second + page);
+    }
+
+    // Workers run on the pool's stacks under the batch policy; the caller
+    // comes back with the policy it had.
+    void poolWorkersUseTheirStacksAndTheBatchPolicy()
+    {
+        int callerPolicy = -1;
+        sched_param callerParameters{};
+        QCOMPARE(pthread_getschedparam(pthread_self(), &callerPolicy, &callerParameters), 0);
+
+        constexpr int Workers = 8;
+        std::mutex mutex;
+        std::set<std::uintptr_t> stackAddresses;
+        std::atomic<int> batch{0};
+        std::atomic<int> started{0};
+        QList<WireJob> jobs;
+        for (int i = 0; i < Workers; ++i)
+            jobs << WireJob{QStringLiteral("wire %1").arg(i), [&] {
+                                int local = 0;
+                                {
+                                    const std::lock_guard lock(mutex);
+                                    stackAddresses.insert(reinterpret_cast<std::uintptr_t>(&local));
+                                }
+                                batch += sched_getscheduler(0) == SCHED_BATCH;
+                                // Held until all have started: each job on a thread of its own.
+                                ++started;
+                                for (int wait = 0; wait < 2000 && started.load() < Workers; ++wait)
+                                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                            }};
+        const PoolRun run = runOnWorkers(jobs, Workers);
+        QCOMPARE(run.workersStarted, Workers);
+        QCOMPARE(batch.load(), Workers);
+        QCOMPARE(int(stackAddresses.size()), Workers);
+        // Their locals all lie within the pool's one region of stacks.
+        const std::uintptr_t span = *stackAddresses.rbegin() - *stackAddresses.begin();
+        QVERIFY(span < std::uintptr_t(Workers) * (workerStackBytes() + 2 * 4096));
+
+        int policyAfter = -1;
+        sched_param parametersAfter{};
+        QCOMPARE(pthread_getschedparam(pthread_self(), &policyAfter, &parametersAfter), 0);
+        QCOMPARE(policyAfter, callerPolicy);
+        QCOMPARE(parametersAfter.sched_priority, callerParameters.sched_priority);
     }
 
     void reportLinesCarryTheFields()

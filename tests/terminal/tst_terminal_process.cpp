@@ -226,6 +226,40 @@ INSTANTIATE_TEST_SUITE_P(Rows, IdleTimeout,
                                            IdleRow{"Requests", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The busy client connected first and keeps asking; the quiet one behind it
+// still times out, and only it.
+TEST(TerminalProcess, IdleTimeOutReachesAQuietClientBehindABusyOne)
+{
+    TemporaryDirectory dir;
+    const std::string journal = dir.file("journal.txt");
+    TerminalProcess terminal;
+    ASSERT_TRUE(
+        terminal.start({"--listen", "127.0.0.1:0", "--idle-timeout", "1", "--journal", journal}));
+    RawClient busy(terminal.port());
+    ASSERT_TRUE(busy.connected());
+    ASSERT_TRUE(busy.exchange(1, "", 1).has_value());
+    RawClient quiet(terminal.port());
+    ASSERT_TRUE(quiet.connected());
+    bool answered = true;
+    bool quietClosed = false;
+    // Up to 3 s in 250 ms steps; the quiet client is due after 1 s.
+    for (int step = 0; step < 12 && !quietClosed; ++step) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        answered = answered && busy.exchange(1, "", std::uint16_t(step + 2)).has_value();
+        quietClosed = closedByPeer(quiet.fd(), std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(quietClosed);
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(busy.exchange(1, "", 99).has_value());
+    const auto idleLines = [&] {
+        int count = 0;
+        for (const std::string& line : readLines(journal))
+            count += journalEvent(line) == "idle";
+        return count;
+    };
+    EXPECT_EQ(idleLines(), 1);
+}
+
 TEST(TerminalProcess, IdleClientsNoLongerLockOthersOut)
 {
     TerminalProcess terminal;
