@@ -235,10 +235,10 @@ TEST(TerminalProcess, IdleTimeOutReachesAQuietClientBehindABusyOne)
     TerminalProcess terminal;
     ASSERT_TRUE(
         terminal.start({"--listen", "127.0.0.1:0", "--idle-timeout", "1", "--journal", journal}));
-    RawClient busy(terminal.port());
+    FrameClient busy(terminal.port());
     ASSERT_TRUE(busy.connected());
     ASSERT_TRUE(busy.exchange(1, "", 1).has_value());
-    RawClient quiet(terminal.port());
+    FrameClient quiet(terminal.port());
     ASSERT_TRUE(quiet.connected());
     bool answered = true;
     bool quietClosed = false;
