@@ -635,10 +635,19 @@ class CliInputTest : public QObject
         QList<WireJob> jobs;
         for (int i = 0; i < Workers; ++i)
             jobs << WireJob{QStringLiteral("wire %1").arg(i), [&] {
-                                int local = 0;
+                                // The thread's own stack as its attributes give it: a
+                                // local's address would not do, as a sanitizer may keep
+                                // locals elsewhere.
+                                void* stack = nullptr;
+                                std::size_t stackSize = 0;
+                                pthread_attr_t attributes;
+                                if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+                                    pthread_attr_getstack(&attributes, &stack, &stackSize);
+                                    pthread_attr_destroy(&attributes);
+                                }
                                 {
                                     const std::lock_guard lock(mutex);
-                                    stackAddresses.insert(reinterpret_cast<std::uintptr_t>(&local));
+                                    stackAddresses.insert(reinterpret_cast<std::uintptr_t>(stack));
                                 }
                                 batch += sched_getscheduler(0) == SCHED_BATCH;
                                 // Held until all have started: each job on a thread of its own.
@@ -650,7 +659,7 @@ class CliInputTest : public QObject
         QCOMPARE(run.workersStarted, Workers);
         QCOMPARE(batch.load(), Workers);
         QCOMPARE(int(stackAddresses.size()), Workers);
-        // Their locals all lie within the pool's one region of stacks.
+        // Their stacks all lie within the pool's one region.
         const std::uintptr_t span = *stackAddresses.rbegin() - *stackAddresses.begin();
         QVERIFY(span < std::uintptr_t(Workers) * (workerStackBytes() + 2 * 4096));
 
