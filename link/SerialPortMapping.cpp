@@ -10,6 +10,9 @@
 namespace
 {
 
+// The library looks up COMn's device in the variable of this name plus n.
+constexpr char ComVariablePrefix[] = "COMMPRO_COM";
+
 QMap<int, QString> readComVariables()
 {
     QMap<int, QString> variables;
@@ -40,7 +43,7 @@ std::atomic<int> serialOpenError{0};
 // expression would compile and load its engine at every start.
 std::optional<int> comNumberOfVariable(QStringView name)
 {
-    const QLatin1String Prefix("COMMPRO_COM");
+    const QLatin1String Prefix(ComVariablePrefix);
     if (!name.startsWith(Prefix))
         return std::nullopt;
     const QStringView digits = name.mid(Prefix.size());
@@ -65,7 +68,7 @@ void mapComPort(int comNumber, const QString& device)
     // An empty variable means nothing to the library either.
     if (!startUpVariables.value(comNumber).isEmpty())
         return;
-    const QByteArray variable = "COMMPRO_COM" + QByteArray::number(comNumber);
+    const QByteArray variable = ComVariablePrefix + QByteArray::number(comNumber);
     if (!device.isEmpty()) {
         qputenv(variable.constData(), device.toLocal8Bit());
         mappedByUs().insert(comNumber);
