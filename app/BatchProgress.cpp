@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <utility>
 
 BatchProgressStrip::BatchProgressStrip(QWidget* parent)
     : QWidget(parent), bar_(new QProgressBar(this)), label_(new QLabel(this)),
@@ -98,4 +99,16 @@ void BatchProgressStrip::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void BatchProgressFeed::report(int position, int total, const QString& key)
+{
+    const std::lock_guard lock(mutex_);
+    unseen_ = Entry{position, total, key};
+}
+
+std::optional<BatchProgressFeed::Entry> BatchProgressFeed::takeNew()
+{
+    const std::lock_guard lock(mutex_);
+    return std::exchange(unseen_, std::nullopt);
 }

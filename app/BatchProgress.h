@@ -7,6 +7,10 @@
 
 #include <QWidget>
 
+#include <atomic>
+#include <mutex>
+#include <optional>
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -25,8 +29,9 @@ class BatchProgressStrip : public QWidget
     // Hidden while no batch runs; a stop asked for is forgotten.
     void finish();
 
-    // Whether the user asked to stop the batch shown.
-    bool stopRequested() const { return stopRequested_; }
+    // Whether the user asked to stop the batch shown. Safe to ask from the
+    // thread the batch runs on.
+    bool stopRequested() const { return stopRequested_.load(); }
     void requestStop();
 
     static QString entryText(int position, int total, const QString& key);
@@ -41,5 +46,27 @@ class BatchProgressStrip : public QWidget
     QProgressBar* bar_;
     QLabel* label_;
     QPushButton* stop_;
-    bool stopRequested_ = false;
+    std::atomic<bool> stopRequested_{false};
+};
+
+// The entry a batch running on another thread reported last, kept for the
+// window to look at when it likes: the batch never waits for the window nor
+// wakes it, and the window never draws in the middle of a quick exchange.
+class BatchProgressFeed
+{
+  public:
+    struct Entry {
+        int position = 0;
+        int total = 0;
+        QString key;
+    };
+
+    // From any thread.
+    void report(int position, int total, const QString& key);
+    // The entry reported since the last call, if there is one.
+    std::optional<Entry> takeNew();
+
+  private:
+    std::mutex mutex_;
+    std::optional<Entry> unseen_;
 };

@@ -18,6 +18,10 @@
 #include "platform/Messages.h"
 #include "platform/SystemActions.h"
 
+#include <QScopeGuard>
+#include <QTimer>
+#include <memory>
+
 void TLinkset::OpenDeviceLink(LinkKind kind)
 {
     if (kind == LinkKind::Com) {
@@ -66,12 +70,27 @@ QString TLinkset::ReadOption(const QString& key)
 
 int TLinkset::ApplyOptionList(const QStringList& list)
 {
+    // The whole batch, its pauses included, waits where the action's library
+    // calls wait (on the link worker while an action runs): one hand-over per
+    // batch rather than two per entry, and pauses that end on time because
+    // they handle no events. The window handles its events all the while and
+    // looks at the batch's progress a few dozen times a second.
+    constexpr int ProgressLookMs = 25;
+    BatchProgressFeed feed;
+    QTimer lookAtProgress;
+    lookAtProgress.setInterval(ProgressLookMs);
+    connect(&lookAtProgress, &QTimer::timeout, this, [this, &feed] {
+        if (const auto entry = feed.takeNew())
+            showBatchProgress(entry->position, entry->total, entry->key);
+    });
+    lookAtProgress.start();
+
     BatchPacing pacing;
-    pacing.progress = [this](int position, int total, const QString& key) {
-        showBatchProgress(position, total, key);
+    pacing.progress = [&feed](int position, int total, const QString& key) {
+        feed.report(position, total, key);
     };
     pacing.stopRequested = [this] { return batchProgress_->stopRequested(); };
-    return writeOptionBatch(DeviceHandle, list, pacing);
+    return runLinkCall([&] { return writeOptionBatch(DeviceHandle, list, pacing); });
 }
 
 std::unique_ptr<LinkSession> TLinkset::disableDeviceForBatch()

@@ -10,6 +10,7 @@
 
 #include "common/PubFunction.h"
 #include "link/DeviceControl.h"
+#include "link/LinkCallRunner.h"
 #include "link/PunParam.h"
 #include "platform/Messages.h"
 
@@ -111,15 +112,19 @@ void TLinkset::BitBtn1Click()
     platform::showPlain(QStringLiteral("Set successfully!\r\rDevice will Restart..."));
     // The user was just told the device restarts: a settings file that cannot
     // be written must not keep that from happening, nor leave the device
-    // disabled. Its error is reported once the link is closed.
+    // disabled. Its error is reported once the link is closed. The three
+    // steps wait as one call where the library's calls wait (none of them
+    // touches the window): one hand-over rather than one per step.
     std::exception_ptr saveFailure;
-    try {
-        saveModemSettings(*this, linkSettings, fields);
-    } catch (const std::exception&) {
-        saveFailure = std::current_exception();
-    }
-    RestartDevice(DeviceHandle);
-    link->finish();
+    runLinkCall([&] {
+        try {
+            saveModemSettings(*this, linkSettings, fields);
+        } catch (const std::exception&) {
+            saveFailure = std::current_exception();
+        }
+        RestartDevice(DeviceHandle);
+        link->finish();
+    });
     if (saveFailure)
         std::rethrow_exception(saveFailure);
 }

@@ -24,11 +24,14 @@ void LinkSession::finish() noexcept
         return;
     finished_ = true;
     // The control commands report through their status only, so nothing here
-    // can throw; a lost link answers every call at once.
-    if (deviceDisabled_ && DeviceHandle != 0)
-        SetDeviceEnabledOn(DeviceHandle, true);
+    // can throw; a lost link answers every call at once. Both wait as one
+    // call: a hand-over to the link's worker costs a wake-up each way.
     if (DeviceHandle != 0)
-        runLinkCall([handle = DeviceHandle] { KAVEL_CLOSE(handle); });
+        runLinkCall([enableAgain = deviceDisabled_, handle = DeviceHandle] {
+            if (enableAgain)
+                SetDeviceEnabledOn(handle, true);
+            KAVEL_CLOSE(handle);
+        });
     // No later action may pick up a handle that is already closed.
     DeviceHandle = 0;
 }

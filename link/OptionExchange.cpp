@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <array>
@@ -75,6 +76,14 @@ std::optional<bool> probeScrambling(std::int32_t handle, std::uint16_t& word)
             return os.isEmpty() || os == QLatin1String("NONE");
     }
     return std::nullopt;
+}
+
+// Only the application's own thread has a window whose events are worth
+// handling; a batch that runs on a link worker has none to keep alive.
+bool onApplicationThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
 }
 
 } // namespace
@@ -148,7 +157,8 @@ bool WriteOption(std::int32_t handle, const QString& option, bool scramble)
 
 void BatchPacing::defaultProcessEvents()
 {
-    QCoreApplication::processEvents();
+    if (onApplicationThread())
+        QCoreApplication::processEvents();
 }
 
 void BatchPacing::defaultPause(int milliseconds)
@@ -162,12 +172,17 @@ void BatchPacing::defaultPause(int milliseconds)
     constexpr auto SleptOut = std::chrono::milliseconds(2);
     const auto inLoop =
         duration_cast<std::chrono::milliseconds>(deadline - steady_clock::now() - SleptOut);
-    if (QCoreApplication::instance() && inLoop.count() > 0) {
+    if (onApplicationThread() && inLoop.count() > 0) {
         QEventLoop loop;
         QTimer::singleShot(int(inLoop.count()), Qt::PreciseTimer, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    std::this_thread::sleep_until(deadline);
+    // A sleep, too, wakes late: a few tenths of a millisecond on a busy or
+    // virtual machine. Its last moments are yielded away instead.
+    constexpr auto Yielded = std::chrono::microseconds(500);
+    std::this_thread::sleep_until(deadline - Yielded);
+    while (steady_clock::now() < deadline)
+        std::this_thread::yield();
 }
 
 int writeOptionBatch(std::int32_t handle, const QStringList& list, const BatchPacing& pacing)

@@ -54,10 +54,12 @@ bool WriteOption(std::int32_t handle, const QString& option, bool scramble);
 
 // How a batch shares the GUI thread with its window.
 struct BatchPacing {
-    // Lets the window repaint and take input before each entry.
+    // Lets the window repaint and take input before each entry (the default
+    // does so only on the application's thread).
     std::function<void()> processEvents = defaultProcessEvents;
-    // Waits after each entry; the default keeps processing events meanwhile,
-    // so the window never looks hung.
+    // Waits after each entry; on the application's thread the default keeps
+    // processing events meanwhile, so the window never looks hung, and
+    // elsewhere it sleeps to the pause's end.
     std::function<void(int milliseconds)> pause = defaultPause;
     // Told before each entry: its position (1..total) and its key. Never the
     // value, which may be a password. Empty = no progress display.

@@ -14,7 +14,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
@@ -29,28 +28,21 @@ using namespace quillon::bench;
 namespace
 {
 
-class ShowWatcher : public QObject
-{
-  public:
-    explicit ShowWatcher(std::function<void()> seen) : seen_(std::move(seen)) {}
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show)
-            seen_();
-        return false;
-    }
-
-  private:
-    std::function<void()> seen_;
-};
-
 struct Timing {
-    double totalMs = 0;  // click to the end of the action
-    double batchMs = 0;  // first entry to the success box
-    double beforeMs = 0; // click to the first entry: checks, open, disable, "~OS"
-    double afterMs = 0;  // success box to the end: settings, restart, enable, close
+    double totalMs = 0;     // click to the end of the action
+    double toSuccessMs = 0; // click to the success box: checks, open, disable, the batch
+    double afterMs = 0;     // success box to the end: settings, restart, enable, close
     bool succeeded = false;
 };
+
+// A user clicks a window that is on the screen: its first layout and paint
+// are done before the action starts, not inside the action's first wait.
+void letWindowSettle()
+{
+    QEventLoop loop;
+    QTimer::singleShot(100, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 Timing runOnce(bool valuesAlreadyThere)
 {
@@ -61,9 +53,9 @@ Timing runOnce(bool valuesAlreadyThere)
     TLinkset window(settingsIn(dir));
     window.show();
     fillModemPage(window, terminal.port());
+    letWindowSettle();
 
     QElapsedTimer clock;
-    qint64 firstEntryAt = -1;
     qint64 successAt = -1;
     platform::RecordingPresenter presenter;
     presenter.onPresent = [&](const platform::Message& message) {
@@ -71,19 +63,11 @@ Timing runOnce(bool valuesAlreadyThere)
             successAt = clock.nsecsElapsed();
     };
     platform::setMessagePresenter(&presenter);
-    // The progress strip appears with the batch's first entry.
-    ShowWatcher watcher([&] {
-        if (firstEntryAt < 0)
-            firstEntryAt = clock.nsecsElapsed();
-    });
-    control<QWidget>(window, "BatchProgress")->installEventFilter(&watcher);
-
     clock.start();
     control<QAbstractButton>(window, "BitBtn1")->click();
     Timing timing;
     timing.totalMs = clock.nsecsElapsed() / 1e6;
-    timing.batchMs = (successAt - firstEntryAt) / 1e6;
-    timing.beforeMs = firstEntryAt / 1e6;
+    timing.toSuccessMs = successAt / 1e6;
     timing.afterMs = timing.totalMs - successAt / 1e6;
     timing.succeeded = presenter.messages.size() == 1 && successAt >= 0;
     platform::setMessagePresenter(nullptr);
@@ -99,7 +83,7 @@ double median(std::vector<double> values)
 
 void report(const char* name, bool valuesAlreadyThere, int runs)
 {
-    std::vector<double> totals, batches, befores, afters;
+    std::vector<double> totals, tillSuccess, afters;
     for (int i = 0; i < runs; ++i) {
         const Timing timing = runOnce(valuesAlreadyThere);
         if (!timing.succeeded) {
@@ -107,19 +91,18 @@ void report(const char* name, bool valuesAlreadyThere, int runs)
             std::exit(1);
         }
         totals.push_back(timing.totalMs);
-        batches.push_back(timing.batchMs);
-        befores.push_back(timing.beforeMs);
+        tillSuccess.push_back(timing.toSuccessMs);
         afters.push_back(timing.afterMs);
     }
     const double floorMs = double(ModemPageOptions.size()) * BatchPauseMs;
     const double total = median(totals);
-    const double batch = median(batches);
-    std::printf("%-22s runs=%d  action median %7.1f ms (min %7.1f)  batch median %7.1f ms  "
-                "floor %4.0f ms  overhead action %+6.1f ms, batch %+6.1f ms  ratio %.3f\n",
-                name, runs, total, *std::min_element(totals.begin(), totals.end()), batch, floorMs,
-                total - floorMs, batch - floorMs, total / floorMs);
-    std::printf("%-22s before the batch %6.1f ms, after the success box %6.1f ms (medians)\n", "",
-                median(befores), median(afters));
+    const double toSuccess = median(tillSuccess);
+    std::printf("%-22s runs=%d  action median %7.1f ms (min %7.1f)  floor %4.0f ms  "
+                "overhead %+6.1f ms  ratio %.3f\n",
+                name, runs, total, *std::min_element(totals.begin(), totals.end()), floorMs,
+                total - floorMs, total / floorMs);
+    std::printf("%-22s to the success box %+6.1f ms over the floor, after it %5.1f ms (medians)\n",
+                "", toSuccess - floorMs, median(afters));
 }
 
 // The same 24 settings the apply saves, written on their own: each is a
