@@ -1,5 +1,6 @@
 #pragma once
-// The pictures on the window's buttons.
+// The pictures on the window's buttons, and the style's own pictures the
+// window needs before it is first drawn.
 
 #include <QIcon>
 #include <QStyle>
@@ -8,3 +9,11 @@
 // toolkit's own picture files named `name` (e.g. "standardbutton-ok") are read
 // directly, which is where the style's search would end anyway.
 QIcon buttonPicture(const QStyle* look, QStyle::StandardPixmap which, const QString& name);
+
+// Reads the picture the style draws group box frames with into the
+// toolkit's picture cache, under the key the style's own load of the file
+// looks for first: left to the style, the read asks every image format
+// plugin about the file, loading each of them, when the window is first
+// drawn. Nothing happens when the toolkit has no such picture or the cache
+// holds it already.
+void preloadGroupBoxFrame();

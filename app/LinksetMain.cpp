@@ -60,6 +60,7 @@ TLinkset::TLinkset(const AppSettingsPaths& paths, QWidget* parent)
     applyWindowFrame();
     applyFonts();
     applyButtonPictures();
+    preloadGroupBoxFrame();
     batchProgress_ = new BatchProgressStrip(this);
     ui->formLayout->addWidget(batchProgress_);
     deviceActions_.onRunningChanged = [this](bool running) { setDeviceActionRunning(running); };
