@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -115,6 +116,18 @@ void SerialPortPicker::refresh()
 bool SerialPortPicker::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show) {
+        if (!widthRuleSet_) {
+            // The list's width follows its minimum contents length, not its
+            // entries. Setting that rule builds the list's popup, which the
+            // start-up need not pay for while the page is out of sight. The
+            // smallest size the list worked out under the default rule while
+            // hidden is forgotten only on a style change; a new rule alone
+            // keeps it.
+            list_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            QEvent styleChange(QEvent::StyleChange);
+            QCoreApplication::sendEvent(list_, &styleChange);
+            widthRuleSet_ = true;
+        }
         refresh();
         timer_.start();
     } else if (event->type() == QEvent::Hide) {

@@ -87,6 +87,7 @@ class SerialPortsTest : public QObject
 
   private slots:
     void listFollowsTheSystemWhileVisible();
+    void listSizedByItsWidthRuleOnceShown();
     void pickedPortConnectsAndIsRestored();
     void statusLineOnly_data();
     void statusLineOnly();
@@ -126,6 +127,32 @@ void SerialPortsTest::listFollowsTheSystemWhileVisible()
     // The list belongs to the serial link.
     fixture.control<QRadioButton>("RadioButton1")->setChecked(true);
     QVERIFY(!list->isEnabled());
+}
+
+// The list's width rule (its minimum contents length) is set when the page is
+// first shown, after the hidden page was laid out: the list must then size
+// itself as one that had the rule from the start, long entries or not.
+void SerialPortsTest::listSizedByItsWidthRuleOnceShown()
+{
+    WindowFixture fixture;
+    QTemporaryDir dir;
+    FakeSystem system{{{dir.filePath("ttyUSB0-on-a-hub-with-a-long-path"),
+                        "A serial adapter with a long product name", "", ""}},
+                      dir.filePath("by-id")};
+    TLinkset& window = fixture.open();
+    window.serialPortPicker().setSources(system.sources());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    showPage(fixture, "TabSheet3");
+
+    auto* list = fixture.control<QComboBox>("SerialPortCombo");
+    QCOMPARE(list->count(), 2);
+    QComboBox reference(list->parentWidget());
+    reference.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    reference.setMinimumContentsLength(list->minimumContentsLength());
+    reference.addItems(entryTexts(list));
+    QCOMPARE(list->minimumSizeHint(), reference.minimumSizeHint());
+    QCOMPARE(list->sizeHint(), reference.sizeHint());
 }
 
 void SerialPortsTest::pickedPortConnectsAndIsRestored()
