@@ -18,9 +18,7 @@
 #include "platform/Messages.h"
 #include "platform/SystemActions.h"
 
-#include <QScopeGuard>
 #include <QTimer>
-#include <memory>
 
 void TLinkset::OpenDeviceLink(LinkKind kind)
 {
