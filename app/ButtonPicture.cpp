@@ -89,9 +89,12 @@ QIcon buttonPicture(const QStyle* look, QStyle::StandardPixmap which, const QStr
 void preloadGroupBoxFrame()
 {
     const QString file = ToolkitPictures + QLatin1String("fusion_groupbox.png");
-    if (!QFile::exists(file) || QPixmapCache::find(pixmapCacheKey(file), nullptr))
+    if (!QFile::exists(file))
+        return;
+    const QString key = pixmapCacheKey(file);
+    if (QPixmapCache::find(key, nullptr))
         return;
     const QPixmap picture = pngPicture(file);
     if (!picture.isNull())
-        QPixmapCache::insert(pixmapCacheKey(file), picture);
+        QPixmapCache::insert(key, picture);
 }
