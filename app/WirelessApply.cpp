@@ -68,30 +68,31 @@ SettingValues wirelessLinkSettings(const Ui::WirelessPage& ui, bool network)
 
 void TLinkset::wireWirelessApply()
 {
-    connectDeviceAction(wirelessForm().SetBitB, &TLinkset::SetBitBClick);
-    connectHandler(wirelessForm().IPoptionsBitB, &QPushButton::clicked,
-                   &TLinkset::IPoptionsBitBClick);
+    Ui::WirelessPage& page = wirelessForm();
+    connectDeviceAction(page.SetBitB, &TLinkset::SetBitBClick);
+    connectHandler(page.IPoptionsBitB, &QPushButton::clicked, &TLinkset::IPoptionsBitBClick);
 }
 
 void TLinkset::SetBitBClick()
 {
+    Ui::WirelessPage& page = wirelessForm();
     // No problem list outlives the action, whichever way it ends.
     const auto releaseProblems = qScopeGuard([this] { KeyProblems.clear(); });
-    const bool network = wirelessForm().TC_IPRadio->isChecked();
+    const bool network = page.TC_IPRadio->isChecked();
 
-    if (wirelessForm().ActiveRadio->isChecked() && network)
+    if (page.ActiveRadio->isChecked() && network)
         CollectKeyProblems();
-    WirelessFields fields = readWirelessFields(wirelessForm());
+    WirelessFields fields = readWirelessFields(page);
     fields.keyProblems = KeyProblems;
     if (const std::optional<WirelessCheckFailure> failure = checkWirelessFields(fields)) {
-        presentFailure(wirelessForm(), *failure);
+        presentFailure(page, *failure);
         return;
     }
     if (CheckWepKeyLengths())
         return;
 
-    const SettingValues linkSettings = wirelessLinkSettings(wirelessForm(), network);
-    openWirelessLink(*this, wirelessForm(), network);
+    const SettingValues linkSettings = wirelessLinkSettings(page, network);
+    openWirelessLink(*this, page, network);
     const auto link = disableDeviceForBatch();
     if (!link)
         return;

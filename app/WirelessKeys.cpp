@@ -66,16 +66,17 @@ void leaveKey(const Ui::WirelessPage& ui, int key)
 
 void TLinkset::wireWirelessKeys()
 {
-    installExitHandler(wirelessForm().WepPasswordEdt1, &TLinkset::WepPasswordEdt1Exit);
-    installExitHandler(wirelessForm().WepPasswordEdt2, &TLinkset::WepPasswordEdt2Exit);
-    installExitHandler(wirelessForm().WepPasswordEdt3, &TLinkset::WepPasswordEdt3Exit);
-    installExitHandler(wirelessForm().WepPasswordEdt4, &TLinkset::WepPasswordEdt4Exit);
-    installExitHandler(wirelessForm().WAPpasswordEdit, &TLinkset::WAPpasswordEditExit);
+    Ui::WirelessPage& page = wirelessForm();
+    installExitHandler(page.WepPasswordEdt1, &TLinkset::WepPasswordEdt1Exit);
+    installExitHandler(page.WepPasswordEdt2, &TLinkset::WepPasswordEdt2Exit);
+    installExitHandler(page.WepPasswordEdt3, &TLinkset::WepPasswordEdt3Exit);
+    installExitHandler(page.WepPasswordEdt4, &TLinkset::WepPasswordEdt4Exit);
+    installExitHandler(page.WAPpasswordEdit, &TLinkset::WAPpasswordEditExit);
 
     // Keys and passphrase stay hidden from onlookers except while typed.
-    for (QLineEdit* key : wepKeyEdits(wirelessForm()))
+    for (QLineEdit* key : wepKeyEdits(page))
         key->setEchoMode(QLineEdit::PasswordEchoOnEdit);
-    wirelessForm().WAPpasswordEdit->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+    page.WAPpasswordEdit->setEchoMode(QLineEdit::PasswordEchoOnEdit);
 }
 
 void TLinkset::WepPasswordEdt1Exit()
@@ -109,12 +110,13 @@ void TLinkset::WAPpasswordEditExit()
 // must end. The texts are judged whether or not the WEP group is usable.
 bool TLinkset::CheckWepKeyLengths()
 {
+    Ui::WirelessPage& page = wirelessForm();
     const std::optional<WirelessCheckFailure> failure =
-        checkDefaultKeyLength(readWirelessFields(wirelessForm()));
+        checkDefaultKeyLength(readWirelessFields(page));
     if (!failure)
         return false;
     platform::showMessage(failure->message);
-    wirelessFieldWidget(wirelessForm(), failure->field)->setFocus();
+    wirelessFieldWidget(page, failure->field)->setFocus();
     return true;
 }
 

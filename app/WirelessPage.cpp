@@ -164,25 +164,23 @@ void TLinkset::applyWirelessPictures()
 
 void TLinkset::wireWirelessPage()
 {
+    Ui::WirelessPage& page = wirelessForm();
     // The lists' handlers run on the user's pick only, never when code
     // refills a list or sets its selection.
-    connectHandler(wirelessForm().WirelessModelCob, &QComboBox::activated,
-                   &TLinkset::WirelessModelCobChange);
-    connectHandler(wirelessForm().AuthenticationTypeCob, &QComboBox::activated,
+    connectHandler(page.WirelessModelCob, &QComboBox::activated, &TLinkset::WirelessModelCobChange);
+    connectHandler(page.AuthenticationTypeCob, &QComboBox::activated,
                    &TLinkset::AuthenticationTypeCobChange);
-    connectHandler(wirelessForm().WepEncryptCob, &QComboBox::activated,
-                   &TLinkset::WepEncryptCobChange);
-    connectHandler(wirelessForm().PasswordModeCob, &QComboBox::activated,
-                   &TLinkset::PasswordModeCobChange);
-    connectSelected(wirelessForm().ActiveRadio, &TLinkset::ActiveRadioClick);
-    connectSelected(wirelessForm().DisableRadio, &TLinkset::DisableRadioClick);
+    connectHandler(page.WepEncryptCob, &QComboBox::activated, &TLinkset::WepEncryptCobChange);
+    connectHandler(page.PasswordModeCob, &QComboBox::activated, &TLinkset::PasswordModeCobChange);
+    connectSelected(page.ActiveRadio, &TLinkset::ActiveRadioClick);
+    connectSelected(page.DisableRadio, &TLinkset::DisableRadioClick);
 
-    connectSelected(wirelessForm().TC_IPRadio, &TLinkset::TC_IPRadioClick);
-    connectSelected(wirelessForm().RS232Radio, &TLinkset::RS232RadioClick);
-    installKeyFilter(wirelessForm().PortEdtWire, &TLinkset::PortEdtWireKeyPress);
-    installKeyFilter(wirelessForm().DeviceIdEdt, &TLinkset::DeviceIdEdtKeyPress);
-    installKeyFilter(wirelessForm().ComIDEdit, &TLinkset::ComIDEditKeyPress);
-    installKeyFilter(wirelessForm().BaudRateEdit, &TLinkset::BaudRateEditKeyPress);
+    connectSelected(page.TC_IPRadio, &TLinkset::TC_IPRadioClick);
+    connectSelected(page.RS232Radio, &TLinkset::RS232RadioClick);
+    installKeyFilter(page.PortEdtWire, &TLinkset::PortEdtWireKeyPress);
+    installKeyFilter(page.DeviceIdEdt, &TLinkset::DeviceIdEdtKeyPress);
+    installKeyFilter(page.ComIDEdit, &TLinkset::ComIDEditKeyPress);
+    installKeyFilter(page.BaudRateEdit, &TLinkset::BaudRateEditKeyPress);
 
     // "Set" is the page's default button, but a default button only answers
     // Enter inside a dialog; on this page Enter presses it unless the focus
@@ -202,74 +200,78 @@ void TLinkset::wireWirelessPage()
 
 void TLinkset::WirelessModelCobChange()
 {
-    refill(wirelessForm().AuthenticationTypeCob,
-           isInfrastructure(wirelessForm()) ? InfrastructureAuthentications : AdhocAuthentications,
-           0);
-    refill(wirelessForm().WepEncryptCob, WepEncryptions, WepEncryptionIndex);
-    applyKeyLayout(wirelessForm(), KeyLayout::Wep);
-    refreshKeyLimit(wirelessForm());
+    Ui::WirelessPage& page = wirelessForm();
+    refill(page.AuthenticationTypeCob,
+           isInfrastructure(page) ? InfrastructureAuthentications : AdhocAuthentications, 0);
+    refill(page.WepEncryptCob, WepEncryptions, WepEncryptionIndex);
+    applyKeyLayout(page, KeyLayout::Wep);
+    refreshKeyLimit(page);
 }
 
 void TLinkset::AuthenticationTypeCobChange()
 {
-    if (isWpaAuthentication(wirelessForm())) {
-        refill(wirelessForm().WepEncryptCob, WpaEncryptions, 0);
-        applyKeyLayout(wirelessForm(), KeyLayout::Wpa);
+    Ui::WirelessPage& page = wirelessForm();
+    if (isWpaAuthentication(page)) {
+        refill(page.WepEncryptCob, WpaEncryptions, 0);
+        applyKeyLayout(page, KeyLayout::Wpa);
     } else {
-        refill(wirelessForm().WepEncryptCob, WepEncryptions, WepEncryptionIndex);
-        applyKeyLayout(wirelessForm(), KeyLayout::Wep);
+        refill(page.WepEncryptCob, WepEncryptions, WepEncryptionIndex);
+        applyKeyLayout(page, KeyLayout::Wep);
     }
-    refreshKeyLimit(wirelessForm());
+    refreshKeyLimit(page);
 }
 
 void TLinkset::WepEncryptCobChange()
 {
-    if (isWpaAuthentication(wirelessForm())) {
-        applyKeyLayout(wirelessForm(), KeyLayout::Wpa);
+    Ui::WirelessPage& page = wirelessForm();
+    if (isWpaAuthentication(page)) {
+        applyKeyLayout(page, KeyLayout::Wpa);
         return;
     }
-    const int picked = wirelessForm().WepEncryptCob->currentIndex();
+    const int picked = page.WepEncryptCob->currentIndex();
     if (picked == NoEncryptionIndex) {
         // No encryption goes with open authentication only.
-        wirelessForm().AuthenticationTypeCob->setCurrentIndex(0);
-        applyKeyLayout(wirelessForm(), KeyLayout::NoKey);
+        page.AuthenticationTypeCob->setCurrentIndex(0);
+        applyKeyLayout(page, KeyLayout::NoKey);
     } else if (picked == WepEncryptionIndex) {
-        applyKeyLayout(wirelessForm(), KeyLayout::Wep);
-        refreshKeyLimit(wirelessForm());
+        applyKeyLayout(page, KeyLayout::Wep);
+        refreshKeyLimit(page);
     }
 }
 
 void TLinkset::PasswordModeCobChange()
 {
-    if (const std::optional<int> length =
-            wepKeyLength(wirelessForm().PasswordModeCob->currentIndex()))
-        setKeyLimits(wirelessForm(), *length);
+    Ui::WirelessPage& page = wirelessForm();
+    if (const std::optional<int> length = wepKeyLength(page.PasswordModeCob->currentIndex()))
+        setKeyLimits(page, *length);
 }
 
 void TLinkset::ActiveRadioClick()
 {
-    wirelessForm().GroupBox7->setEnabled(true);
-    wirelessForm().GroupBox2->setEnabled(true);
-    if (wirelessForm().WepEncryptCob->currentText() == QLatin1String("NONE")) {
-        setWepControlsEnabled(wirelessForm(), false);
-        wirelessForm().WPAGroup->setEnabled(false);
+    Ui::WirelessPage& page = wirelessForm();
+    page.GroupBox7->setEnabled(true);
+    page.GroupBox2->setEnabled(true);
+    if (page.WepEncryptCob->currentText() == QLatin1String("NONE")) {
+        setWepControlsEnabled(page, false);
+        page.WPAGroup->setEnabled(false);
         return;
     }
     static const QStringList WpaAuthentications{QStringLiteral("WPAPSK"), QStringLiteral("WPA2PSK"),
                                                 QStringLiteral("WPANONE")};
-    if (WpaAuthentications.contains(wirelessForm().AuthenticationTypeCob->currentText()))
-        setWpaControlsEnabled(wirelessForm(), true);
+    if (WpaAuthentications.contains(page.AuthenticationTypeCob->currentText()))
+        setWpaControlsEnabled(page, true);
     else
-        setWepControlsEnabled(wirelessForm(), true);
+        setWepControlsEnabled(page, true);
 }
 
 // The controls inside keep their own flags, which count again once Active
 // enables their group.
 void TLinkset::DisableRadioClick()
 {
-    wirelessForm().GroupBox7->setEnabled(false);
-    wirelessForm().WEPGroup->setEnabled(false);
-    wirelessForm().WPAGroup->setEnabled(false);
+    Ui::WirelessPage& page = wirelessForm();
+    page.GroupBox7->setEnabled(false);
+    page.WEPGroup->setEnabled(false);
+    page.WPAGroup->setEnabled(false);
 }
 
 void TLinkset::TC_IPRadioClick()
