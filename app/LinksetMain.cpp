@@ -6,6 +6,7 @@
 #include "app/BatchProgress.h"
 #include "app/ButtonPicture.h"
 #include "app/KeyInput.h"
+#include "app/WindowFace.h"
 #include "ui_LinksetMain.h"
 #include "ui_WirelessPage.h"
 
@@ -34,29 +35,14 @@ int WepKeyMode2 = 4;
 int WepKeyMode3 = 4;
 int WepKeyMode4 = 4;
 
-namespace
-{
-
-constexpr QSize WindowSize{548, 451};
-
-} // namespace
-
 TLinkset::TLinkset(const AppSettingsPaths& paths, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::LinksetMain>()), paths_(paths)
 {
     Linkset = this;
     // Before the controls exist, so they are made in the window's face
     // rather than laid out once in the default face and again in this one.
-    applyWindowFont();
-    {
-        // The form's pages are made without a parent and put in their tab
-        // afterwards; made in the application's face they would lay their
-        // text out twice too. While the form is built, that face is this one.
-        const QFont applicationFont = QApplication::font();
-        QApplication::setFont(font());
-        ui->setupUi(this);
-        QApplication::setFont(applicationFont);
-    }
+    setFont(windowFace());
+    buildInFace(font(), [this] { ui->setupUi(this); });
     applyWindowFrame();
     applyFonts();
     applyButtonPictures();
@@ -98,19 +84,6 @@ void TLinkset::applyWindowFrame()
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
-}
-
-void TLinkset::applyWindowFont()
-{
-    // The window's face is rarely installed on Linux; name the CJK faces that
-    // look closest so the Chinese captions render in a matching style.
-    QFont::insertSubstitutions(QStringLiteral("SimSun"), {QStringLiteral("AR PL UMing CN"),
-                                                          QStringLiteral("Noto Serif CJK SC"),
-                                                          QStringLiteral("Noto Sans CJK SC"),
-                                                          QStringLiteral("WenQuanYi Micro Hei")});
-    QFont windowFont(QStringLiteral("SimSun"));
-    windowFont.setPixelSize(14);
-    setFont(windowFont);
 }
 
 void TLinkset::applyFonts()

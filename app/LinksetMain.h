@@ -238,7 +238,6 @@ class TLinkset : public QWidget
     void showServerFields(bool byAddress);
 
     void applyWindowFrame();
-    void applyWindowFont();
     void applyFonts();
     void applyButtonPictures();
     void setFieldColours(bool editable);

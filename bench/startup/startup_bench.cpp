@@ -1,9 +1,11 @@
 // How the program's start compares with the least a Qt Widgets window costs:
 // time from exec to the window mapped (the X server's MapNotify, seen by a
 // client that watches the root window), resident memory once started and
-// settled, and CPU time, for quillon and two baselines: startup_minimal_window
-// (an empty window) and startup_label_window (the same with one line of text
-// in a layout, which starts the font machinery before the window maps). All
+// settled, and CPU time, for quillon and three references: startup_minimal_window
+// (an empty window), startup_label_window (the same with one line of text
+// in a layout, which starts the font machinery before the window maps) and
+// startup_form_window (the program's form alone: its controls in its face,
+// without settings, device link, button pictures or handlers). All
 // run under one private Xvfb that the bench starts on a free display and ends
 // when it is done, interleaved, the order turning each round, after one
 // unmeasured start of each; the report gives medians and the ratios
@@ -14,7 +16,7 @@
 // build keeps its settings beside the executable and only reads them at start.)
 //
 //   startup_bench [--runs N] [--settle-ms MS] [--program PATH] [--baseline PATH]
-//                 [--label-baseline PATH]
+//                 [--label-baseline PATH] [--form-baseline PATH]
 //
 // --program and the baselines put other executables in their places, e.g. to
 // try a change to the program against the build it started from.
@@ -342,6 +344,7 @@ struct Options {
     std::string program = QUILLON_PROGRAM_PATH;
     std::string baseline = MINIMAL_WINDOW_PATH;
     std::string labelBaseline = LABEL_WINDOW_PATH;
+    std::string formBaseline = FORM_WINDOW_PATH;
 };
 
 int run(const Options& options);
@@ -362,10 +365,12 @@ int main(int argc, char* argv[])
             options.baseline = argv[++i];
         else if (argument == "--label-baseline" && hasValue)
             options.labelBaseline = argv[++i];
+        else if (argument == "--form-baseline" && hasValue)
+            options.formBaseline = argv[++i];
         else {
             std::fprintf(stderr,
                          "usage: %s [--runs N (at least %d)] [--settle-ms MS] [--program PATH] "
-                         "[--baseline PATH] [--label-baseline PATH]\n",
+                         "[--baseline PATH] [--label-baseline PATH] [--form-baseline PATH]\n",
                          argv[0], MinimumRuns);
             return 2;
         }
@@ -400,7 +405,8 @@ int run(const Options& options)
 
     std::vector<Program> programs = {{"quillon", options.program, {}},
                                      {"minimal window", options.baseline, {}},
-                                     {"label window", options.labelBaseline, {}}};
+                                     {"label window", options.labelBaseline, {}},
+                                     {"form alone", options.formBaseline, {}}};
     const auto settle = std::chrono::milliseconds(options.settleMs);
     // One unmeasured start each fills the page cache and the font caches.
     for (const Program& program : programs)

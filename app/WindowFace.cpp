@@ -1,0 +1,12 @@
+#include "app/WindowFace.h"
+
+QFont windowFace()
+{
+    QFont::insertSubstitutions(QStringLiteral("SimSun"), {QStringLiteral("AR PL UMing CN"),
+                                                          QStringLiteral("Noto Serif CJK SC"),
+                                                          QStringLiteral("Noto Sans CJK SC"),
+                                                          QStringLiteral("WenQuanYi Micro Hei")});
+    QFont face(QStringLiteral("SimSun"));
+    face.setPixelSize(14);
+    return face;
+}
