@@ -5,14 +5,21 @@
 
 #include "app/ButtonPicture.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QIconEngine>
 #include <QImage>
 #include <QImageReader>
+#include <QList>
+#include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QStyleOption>
 #include <cstddef>
+#include <utility>
 
 namespace
 {
@@ -36,19 +43,105 @@ QPixmap pngPicture(const QString& file)
     return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
 }
 
-QIcon toolkitPicture(const QString& name)
+// One file of a toolkit picture: its size is known from the file's header,
+// its pixels once read.
+struct PictureFile {
+    QString path;
+    QSize size;
+    QPixmap read;
+};
+
+int area(const QSize& size)
 {
-    QIcon picture;
-    for (const char* size : {"-16.png", "-24.png", "-32.png"}) {
-        const QString file = ToolkitPictures + name + QLatin1String(size);
-        if (!QFile::exists(file))
-            continue;
-        const QPixmap pixmap = pngPicture(file);
-        if (!pixmap.isNull())
-            picture.addPixmap(pixmap);
-    }
-    return picture;
+    return size.width() * size.height();
 }
+
+// A toolkit picture that is read only in the sizes it is drawn at: the files
+// come in several sizes, a button shows one of them, and reading a file costs
+// more than the rest of setting the picture up. The choice, the scaling and
+// the looks of the other modes are those of a plain icon holding every file:
+// of two files the smaller if both have at least the area asked for, else the
+// larger; scaled down to fit; other modes drawn by the style from the normal
+// picture.
+class ToolkitPictureEngine : public QIconEngine
+{
+  public:
+    explicit ToolkitPictureEngine(QList<PictureFile> files) : files_(std::move(files)) {}
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        return fitted(best(size).size, size);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
+    {
+        PictureFile& file = best(size);
+        const QSize shown = fitted(file.size, size);
+        const quint64 key = quint64(area(file.size)) << 40 | quint64(quint16(shown.width())) << 24 |
+                            quint64(quint16(shown.height())) << 8 | quint64(mode);
+        if (const auto drawn = drawn_.constFind(key); drawn != drawn_.cend())
+            return *drawn;
+        if (file.read.isNull())
+            file.read = pngPicture(file.path);
+        QPixmap picture = file.read;
+        if (!picture.isNull() && picture.size() != shown)
+            picture = picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (!picture.isNull() && mode != QIcon::Normal) {
+            QStyleOption option;
+            option.palette = QGuiApplication::palette();
+            const QPixmap generated =
+                QApplication::style()->generatedIconPixmap(mode, picture, &option);
+            if (!generated.isNull())
+                picture = generated;
+        }
+        drawn_.insert(key, picture);
+        return picture;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        QPixmap picture = pixmap(rect.size() * ratio, mode, state);
+        picture.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect, picture);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const PictureFile& file : files_)
+            sizes.append(file.size);
+        return sizes;
+    }
+
+    QString key() const override { return QStringLiteral("ToolkitPicture"); }
+
+    QIconEngine* clone() const override { return new ToolkitPictureEngine(*this); }
+
+  private:
+    PictureFile& best(const QSize& size)
+    {
+        const int wanted = area(size);
+        PictureFile* best = &files_.first();
+        for (PictureFile& file : files_) {
+            const int a = area(file.size), b = area(best->size);
+            const int chosen = qMin(a, b) >= wanted ? qMin(a, b) : qMax(a, b);
+            if (chosen == a && &file != best)
+                best = &file;
+        }
+        return *best;
+    }
+
+    static QSize fitted(QSize picture, const QSize& room)
+    {
+        if (picture.width() > room.width() || picture.height() > room.height())
+            picture.scale(room, Qt::KeepAspectRatio);
+        return picture;
+    }
+
+    QList<PictureFile> files_;      // smallest first
+    QHash<quint64, QPixmap> drawn_; // file, size shown and mode -> picture
+};
 
 // Each byte of the value as two hexadecimal digits, low digit first, in the
 // order the bytes lie in memory: how the toolkit spells numbers in the keys
@@ -77,6 +170,22 @@ QString pixmapCacheKey(const QString& file)
 }
 
 } // namespace
+
+QIcon toolkitPicture(const QString& name)
+{
+    QList<PictureFile> files;
+    for (const int side : {16, 24, 32}) {
+        const QString path = ToolkitPictures + name + QStringLiteral("-%1.png").arg(side);
+        if (!QFile::exists(path))
+            continue;
+        QImageReader header(path, "png");
+        header.setAutoDetectImageFormat(false);
+        const QSize size = header.size();
+        if (size.isValid())
+            files.append({path, size, {}});
+    }
+    return files.isEmpty() ? QIcon() : QIcon(new ToolkitPictureEngine(std::move(files)));
+}
 
 QIcon buttonPicture(const QStyle* look, QStyle::StandardPixmap which, const QString& name)
 {

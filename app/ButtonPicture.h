@@ -10,6 +10,10 @@
 // directly, which is where the style's search would end anyway.
 QIcon buttonPicture(const QStyle* look, QStyle::StandardPixmap which, const QString& name);
 
+// The toolkit's own picture files named `name`, read only in the sizes the
+// picture is drawn at; a null picture when the toolkit has none by that name.
+QIcon toolkitPicture(const QString& name);
+
 // Reads the picture the style draws group box frames with into the
 // toolkit's picture cache, under the key the style's own load of the file
 // looks for first: left to the style, the read asks every image format

@@ -1,6 +1,8 @@
 // The group box frame picture read ahead of the first paint: the style finds
 // it in the picture cache, so drawing the window loads no image format
 // plugin, and the frame looks exactly as the style draws it on its own.
+// The toolkit's button pictures, read only in the sizes drawn, look exactly
+// as an icon holding every size of them.
 
 #include "app/ButtonPicture.h"
 
@@ -8,6 +10,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
+#include <QPainter>
 #include <QPixmapCache>
 #include <QStyleFactory>
 #include <QTest>
@@ -39,6 +42,9 @@ class StylePicturesTest : public QObject
   private slots:
     void initTestCase();
     void groupBoxFrameNeedsNoImagePlugin();
+    void toolkitPictureDrawsAsEverySizeRead_data();
+    void toolkitPictureDrawsAsEverySizeRead();
+    void unknownToolkitPictureIsNull();
 };
 
 void StylePicturesTest::initTestCase()
@@ -57,6 +63,64 @@ void StylePicturesTest::groupBoxFrameNeedsNoImagePlugin()
     QPixmapCache::clear();
     const QImage ownRead = drawnGroupBox();
     QCOMPARE(preloaded, ownRead);
+}
+
+void StylePicturesTest::toolkitPictureDrawsAsEverySizeRead_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("side");
+    QTest::addColumn<qreal>("ratio");
+    for (const QString name : {QStringLiteral("standardbutton-apply"), QStringLiteral("refresh")}) {
+        for (const int side : {8, 16, 20, 24, 30, 32, 48}) {
+            for (const qreal ratio : {1.0, 2.0}) {
+                const QByteArray row =
+                    QStringLiteral("%1 %2px x%3").arg(name).arg(side).arg(ratio).toUtf8();
+                QTest::newRow(row.constData()) << name << side << ratio;
+            }
+        }
+    }
+}
+
+void StylePicturesTest::toolkitPictureDrawsAsEverySizeRead()
+{
+    QFETCH(QString, name);
+    QFETCH(int, side);
+    QFETCH(qreal, ratio);
+    // Read in the order a window asks: one size first, the others later.
+    const QIcon lazy = toolkitPicture(name);
+    QIcon everySize;
+    for (const int fileSide : {16, 24, 32})
+        everySize.addFile(QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
+                              .arg(name)
+                              .arg(fileSide));
+    QVERIFY(!lazy.isNull());
+    QVERIFY(!everySize.isNull());
+
+    const QSize size(side, side);
+    QCOMPARE(lazy.actualSize(size), everySize.actualSize(size));
+    for (const QIcon::Mode mode :
+         {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+        const QPixmap drawn = lazy.pixmap(size, ratio, mode);
+        const QPixmap expected = everySize.pixmap(size, ratio, mode);
+        QCOMPARE(drawn.devicePixelRatio(), expected.devicePixelRatio());
+        QCOMPARE(drawn.toImage(), expected.toImage());
+    }
+
+    // Painted onto a surface of that pixel ratio, as a button does.
+    const auto painted = [&](const QIcon& icon) {
+        QImage surface(QSize(64, 64) * ratio, QImage::Format_ARGB32_Premultiplied);
+        surface.setDevicePixelRatio(ratio);
+        surface.fill(Qt::transparent);
+        QPainter painter(&surface);
+        icon.paint(&painter, QRect(QPoint(2, 2), size), Qt::AlignCenter, QIcon::Disabled);
+        return surface;
+    };
+    QCOMPARE(painted(lazy), painted(everySize));
+}
+
+void StylePicturesTest::unknownToolkitPictureIsNull()
+{
+    QVERIFY(toolkitPicture(QStringLiteral("no-such-picture")).isNull());
 }
 
 QTEST_MAIN(StylePicturesTest)
