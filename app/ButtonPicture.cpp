@@ -77,7 +77,8 @@ class ToolkitPictureEngine : public QIconEngine
     {
         PictureFile& file = best(size);
         const QSize shown = fitted(file.size, size);
-        const quint64 key = quint64(area(file.size)) << 40 | quint64(quint16(shown.width())) << 24 |
+        const quint64 key = quint64(&file - files_.data()) << 40 |
+                            quint64(quint16(shown.width())) << 24 |
                             quint64(quint16(shown.height())) << 8 | quint64(mode);
         if (const auto drawn = drawn_.constFind(key); drawn != drawn_.cend())
             return *drawn;
