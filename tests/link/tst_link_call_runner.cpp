@@ -5,7 +5,9 @@
 #include "link/LinkCallRunner.h"
 #include "link/WorkerLinkCallRunner.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -22,7 +24,24 @@ class LinkCallRunnerTest : public QObject
     void runsInlineUnlessAWorkerIsInstalled();
     void callerKeepsHandlingEventsWhileTheCallWaits();
     void errorsAndResultsComeBack();
+    void cleanupTestCase();
 };
+
+namespace
+{
+
+bool linkWorkerThreadRunning()
+{
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks.filePath(task + QStringLiteral("/comm")));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().startsWith("link calls"))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 void LinkCallRunnerTest::runsInlineUnlessAWorkerIsInstalled()
 {
@@ -34,6 +53,7 @@ void LinkCallRunnerTest::runsInlineUnlessAWorkerIsInstalled()
         const ScopedLinkCallRunner installed(worker);
         QThread* const first = callThread();
         QVERIFY(first != here);
+        QVERIFY(linkWorkerThreadRunning());
         // One long-lived worker, not a thread per call.
         QCOMPARE(callThread(), first);
     }
@@ -98,6 +118,14 @@ void LinkCallRunnerTest::errorsAndResultsComeBack()
                  return 7;
              }),
              7);
+}
+
+// A finished worker's system thread lets go of its last toolkit data only
+// as it exits, which can be after wait() has returned; leaving first, the
+// test would leave that data to the leak check.
+void LinkCallRunnerTest::cleanupTestCase()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!linkWorkerThreadRunning(), 5000);
 }
 
 QTEST_MAIN(LinkCallRunnerTest)
