@@ -1,5 +1,7 @@
 #include "link/LinkCallRunner.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <atomic>
 
 namespace
@@ -31,4 +33,10 @@ ScopedLinkCallRunner::ScopedLinkCallRunner(LinkCallRunner& runner)
 ScopedLinkCallRunner::~ScopedLinkCallRunner()
 {
     installed.store(previous_);
+}
+
+bool onApplicationThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
 }

@@ -21,6 +21,10 @@ class LinkCallRunner
 // The runner in use: the one installed last, else one that runs inline.
 LinkCallRunner& linkCallRunner();
 
+// Whether the caller runs on the application's own thread, the one whose
+// event loop keeps the window alive; false without an application.
+bool onApplicationThread();
+
 // Installs a runner for its own lifetime; the one before comes back after.
 class ScopedLinkCallRunner
 {

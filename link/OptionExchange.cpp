@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <array>
@@ -76,14 +75,6 @@ std::optional<bool> probeScrambling(std::int32_t handle, std::uint16_t& word)
             return os.isEmpty() || os == QLatin1String("NONE");
     }
     return std::nullopt;
-}
-
-// Only the application's own thread has a window whose events are worth
-// handling; a batch that runs on a link worker has none to keep alive.
-bool onApplicationThread()
-{
-    const QCoreApplication* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
 }
 
 } // namespace
@@ -155,6 +146,8 @@ bool WriteOption(std::int32_t handle, const QString& option, bool scramble)
     return sendOption(handle, text);
 }
 
+// Only the application's own thread has a window whose events are worth
+// handling; a batch that runs on a link worker has none to keep alive.
 void BatchPacing::defaultProcessEvents()
 {
     if (onApplicationThread())

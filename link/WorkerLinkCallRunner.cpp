@@ -1,6 +1,5 @@
 #include "link/WorkerLinkCallRunner.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <chrono>
 #include <condition_variable>
@@ -33,10 +32,10 @@ WorkerLinkCallRunner::~WorkerLinkCallRunner()
 
 void WorkerLinkCallRunner::run(const std::function<void()>& call)
 {
-    // Without an event loop to keep alive, or from the worker itself, there
-    // is nothing to gain and waiting for the worker could never end.
-    if (!QCoreApplication::instance() || QThread::currentThread() == &worker_ ||
-        QThread::currentThread() != QCoreApplication::instance()->thread()) {
+    // Off the application's thread (no application, the worker itself, a
+    // thread of its own) there is no event loop to keep alive, and from the
+    // worker itself waiting for the worker could never end.
+    if (!onApplicationThread()) {
         call();
         return;
     }
