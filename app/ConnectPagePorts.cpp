@@ -116,7 +116,7 @@ void SerialPortPicker::refresh()
 bool SerialPortPicker::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show) {
-        if (!widthRuleSet_) {
+        if (list_->sizeAdjustPolicy() != QComboBox::AdjustToMinimumContentsLengthWithIcon) {
             // The list's width follows its minimum contents length, not its
             // entries. Setting that rule builds the list's popup, which the
             // start-up need not pay for while the page is out of sight. The
@@ -126,7 +126,6 @@ bool SerialPortPicker::eventFilter(QObject* watched, QEvent* event)
             list_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
             QEvent styleChange(QEvent::StyleChange);
             QCoreApplication::sendEvent(list_, &styleChange);
-            widthRuleSet_ = true;
         }
         refresh();
         timer_.start();

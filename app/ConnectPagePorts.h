@@ -63,7 +63,6 @@ class SerialPortPicker : public QObject
     QLineEdit* comNumber_;
     SerialPortSources sources_;
     QTimer timer_;
-    bool widthRuleSet_ = false;
     QString choice_;
     bool serialChosen_ = false;
     SerialPortListing shown_;
