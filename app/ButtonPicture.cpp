@@ -35,12 +35,27 @@ bool desktopThemeSet()
 
 // Read as PNG, no guessing: a reader left to detect the format (even one
 // told the format) asks every image plugin about the file, loading each.
+void readAsPngOnly(QImageReader& reader)
+{
+    reader.setFormat("png");
+    reader.setAutoDetectImageFormat(false);
+}
+
 QPixmap pngPicture(const QString& file)
 {
-    QImageReader reader(file, "png");
-    reader.setAutoDetectImageFormat(false);
+    QImageReader reader(file);
+    readAsPngOnly(reader);
     const QImage image = reader.read();
     return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+}
+
+// The picture's size from the file's header; invalid when there is no such
+// file or it is no PNG.
+QSize pngSize(const QString& file)
+{
+    QImageReader reader(file);
+    readAsPngOnly(reader);
+    return reader.size();
 }
 
 // One file of a toolkit picture: its size is known from the file's header,
@@ -177,11 +192,7 @@ QIcon toolkitPicture(const QString& name)
     QList<PictureFile> files;
     for (const int side : {16, 24, 32}) {
         const QString path = ToolkitPictures + name + QStringLiteral("-%1.png").arg(side);
-        if (!QFile::exists(path))
-            continue;
-        QImageReader header(path, "png");
-        header.setAutoDetectImageFormat(false);
-        const QSize size = header.size();
+        const QSize size = pngSize(path);
         if (size.isValid())
             files.append({path, size, {}});
     }
