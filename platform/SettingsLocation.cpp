@@ -58,4 +58,26 @@ QString settingsDirectory(bool packaged)
     return dir;
 }
 
+QString historyDirectoryFor(bool packaged, const QString& exeDir, const QString& stateHome)
+{
+    if (!packaged || stateHome.isEmpty())
+        return QDir::cleanPath(exeDir + QStringLiteral("/history"));
+    return QDir::cleanPath(stateHome + QStringLiteral("/quillon/history"));
+}
+
+QString historyDirectory()
+{
+    const bool packaged = settingsInUserConfig();
+    QString stateHome;
+    if (packaged) {
+        stateHome = qEnvironmentVariable("XDG_STATE_HOME");
+        // The base directory spec asks for an absolute path; anything else is ignored.
+        if (stateHome.isEmpty() || !QDir::isAbsolutePath(stateHome)) {
+            const QString home = QDir::homePath();
+            stateHome = home.isEmpty() ? QString() : home + QStringLiteral("/.local/state");
+        }
+    }
+    return historyDirectoryFor(packaged, executableDirectory(), stateHome);
+}
+
 } // namespace platform

@@ -28,4 +28,14 @@ QString settingsDirectory();
 // directory is left as the user set it up.
 QString settingsDirectory(bool packaged);
 
+// Where the history of applied changes lives: beside the settings for a copy
+// run from its own folder, $XDG_STATE_HOME/quillon/history (or
+// ~/.local/state/quillon/history) for an installed package. The history is
+// state the program makes, not settings the user chose, hence its own place.
+QString historyDirectoryFor(bool packaged, const QString& exeDir, const QString& stateHome);
+
+// The history directory for this build and environment (not created here:
+// the writer creates it, private, when it first records an entry).
+QString historyDirectory();
+
 } // namespace platform
