@@ -7,6 +7,7 @@
 #include "app/ModemPageFields.h"
 #include "profile/ModemChecks.h"
 #include "profile/ModemOptions.h"
+#include "profile/OptionValueRule.h"
 
 #include "common/PubFunction.h"
 #include "link/DeviceControl.h"
@@ -37,6 +38,27 @@ QLineEdit* fieldEdit(Ui::LinksetMain& ui, ModemField field)
     case ModemField::Url:
         return ui.URLEdit;
     }
+    return nullptr;
+}
+
+// The edit that holds an option's value, for a value the device cannot take.
+QLineEdit* optionEdit(Ui::LinksetMain& ui, const QString& key)
+{
+    const std::pair<const char*, QLineEdit*> edits[] = {
+        {"APN", ui.APNEdit},
+        {"RedialTimeInterval", ui.EdtRedialTimeInterval},
+        {"RedialCount", ui.EdtRedialCount},
+        {"ModemUserName", ui.EDTUserName},
+        {"ModemPassword", ui.EDTpsw},
+        {"ModemDialNumber", ui.EDTNum},
+        {"AutoUPLogTime", ui.EDTAutoUPT},
+        {"AuthServerREQ", ui.Edit2},
+        {"ASTimeOut", ui.Edit3},
+        {"Auth_URL", ui.URLEdit},
+    };
+    for (const auto& [name, edit] : edits)
+        if (key == QLatin1String(name))
+            return edit;
     return nullptr;
 }
 
@@ -85,6 +107,13 @@ void TLinkset::BitBtn1Click()
     ModemFields fields = readModemFields(*ui);
     if (const std::optional<ModemCheckFailure> failure = checkModemFields(fields)) {
         presentFailure(*ui, *failure);
+        return;
+    }
+    // A value the device could not take whole, or would cut at a control
+    // byte: refused before any link, whatever the device holds.
+    if (const auto problem = optionListProblem(buildModemOptionList(fields))) {
+        platform::showWarning(QStringLiteral("Notice"), problem->message);
+        takeFocus(optionEdit(*ui, problem->key), false);
         return;
     }
     if (savedPasswordUnreadable()) {

@@ -24,6 +24,7 @@ bool displayAvailable()
 
 int main(int argc, char* argv[])
 {
+    platform::keepSecretsOutOfCoreDumps();
     if (!displayAvailable()) {
         std::fputs("quillon: no display found (set DISPLAY or WAYLAND_DISPLAY, "
                    "or QT_QPA_PLATFORM=offscreen)\n",

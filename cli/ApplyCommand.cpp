@@ -3,7 +3,9 @@
 #include "cli/DeviceRun.h"
 #include "cli/Interruption.h"
 #include "cli/Inventory.h"
+#include "cli/LineText.h"
 #include "cli/OpenFilesLimit.h"
+#include "cli/OutputCheck.h"
 #include "cli/Profile.h"
 #include "cli/ProfileFields.h"
 #include "cli/Progress.h"
@@ -11,11 +13,13 @@
 #include "cli/WorkerPool.h"
 
 #include "profile/ModemOptions.h"
+#include "profile/OptionValueRule.h"
 
 #include <QFile>
 #include <cstdio>
 #include <mutex>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace cli
@@ -39,17 +43,13 @@ struct Row {
     Profile overrides;
 };
 
-void writeAll(std::FILE* out, const QByteArray& bytes)
-{
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), out);
-    std::fflush(out);
-}
-
-// Collects every device's line for the report as it finishes.
+// Collects every device's line for the report as it finishes. A report that
+// cannot be written does not stop the run: the devices' work goes on and
+// counts as before, and the exit status tells that the report is lost.
 class ReportSink
 {
   public:
-    ReportSink(std::FILE* file, bool toStandardOutput, bool withDiff, Progress& progress)
+    ReportSink(CheckedOutput* file, bool toStandardOutput, bool withDiff, Progress& progress)
         : file_(file), toStandardOutput_(toStandardOutput), withDiff_(withDiff), progress_(progress)
     {
     }
@@ -59,22 +59,22 @@ class ReportSink
         const QByteArray line = reportLine(result, withDiff_);
         const std::lock_guard lock(mutex_);
         if (file_)
-            writeAll(file_, line);
+            file_->write(line);
         if (toStandardOutput_)
-            writeAll(stdout, line);
+            standardOutput().write(line);
         progress_.record(result);
     }
 
   private:
     std::mutex mutex_;
-    std::FILE* file_;
+    CheckedOutput* file_;
     bool toStandardOutput_;
     bool withDiff_;
     Progress& progress_;
 };
 
-// A row's profile after the twelve checks: the option list "&Set" would send
-// for it, or the first failing check's message.
+// A row's profile after the twelve checks and the rule for what a device can
+// take: the option list "&Set" would send for it, or the first failure's message.
 struct CheckedOptions {
     std::optional<QStringList> options;
     QString error;
@@ -85,7 +85,23 @@ CheckedOptions checkedOptions(const Profile& profile)
     const FieldsLoad fields = checkedFields(profile);
     if (!fields.fields)
         return {std::nullopt, fields.error};
-    return {buildModemOptionList(*fields.fields), QString()};
+    QStringList options = buildModemOptionList(*fields.fields);
+    if (const auto problem = optionListProblem(options))
+        return {std::nullopt, problem->message};
+    return {std::move(options), QString()};
+}
+
+// Whether a profile named by a path is the program's standard input all the
+// same ("/dev/stdin", "/proc/self/fd/0"): both could not read it to its end.
+bool readsStandardInput(const QString& path)
+{
+    struct stat named {
+    };
+    struct stat input {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &named) == 0 &&
+           ::fstat(STDIN_FILENO, &input) == 0 && named.st_dev == input.st_dev &&
+           named.st_ino == input.st_ino;
 }
 
 // A device the run did not reach because the user stopped it: untouched.
@@ -115,8 +131,11 @@ ApplyPlan planApply(const ApplyRequest& request, const QString& keyFile, QIODevi
         rows << Row{QString(), request.device, *device.address, request.deviceNumber, QString(),
                     {}};
     } else {
+        if (request.inventory == QLatin1String("-") && readsStandardInput(request.profile))
+            return refused(QStringLiteral(
+                "the profile and the inventory cannot both come from standard input"));
         const InventoryLoad inventory =
-            loadInventory(request.inventory, request.deviceNumber, keyFile);
+            loadInventory(request.inventory, request.deviceNumber, keyFile, standardInput);
         if (!inventory.rows)
             return refused(inventory.error);
         if (inventory.rows->isEmpty())
@@ -176,18 +195,20 @@ int runApply(const ApplyRequest& request, const QString& keyFile, QIODevice& sta
 {
     const ApplyPlan plan = planApply(request, keyFile, standardInput);
     if (!plan.error.isEmpty()) {
-        std::fprintf(stderr, "quillon-cli: %s\n", plan.error.toUtf8().constData());
+        // The message may quote the inventory or the profile: one line, whatever they hold.
+        std::fprintf(stderr, "quillon-cli: %s\n", lineSafe(plan.error).toUtf8().constData());
         return 1;
     }
 
-    std::FILE* report = nullptr;
+    std::optional<CheckedOutput> report;
     if (!request.report.isEmpty()) {
-        report = std::fopen(QFile::encodeName(request.report).constData(), "we");
-        if (!report) {
+        std::FILE* file = std::fopen(QFile::encodeName(request.report).constData(), "we");
+        if (!file) {
             std::fprintf(stderr, "quillon-cli: cannot write the report %s\n",
-                         request.report.toUtf8().constData());
+                         lineSafe(request.report).toUtf8().constData());
             return 1;
         }
+        report.emplace(file, QStringLiteral("the report ") + request.report);
     }
 
     const FilesForJobs files = raiseOpenFilesLimit(request.jobs);
@@ -200,7 +221,7 @@ int runApply(const ApplyRequest& request, const QString& keyFile, QIODevice& sta
     const RunMode mode{request.check, request.diff, request.verifySeconds};
     const auto total = static_cast<int>(plan.devices.size());
     Progress progress(total, ::isatty(STDERR_FILENO) == 1);
-    ReportSink sink(report, request.json, request.diff, progress);
+    ReportSink sink(report ? &*report : nullptr, request.json, request.diff, progress);
 
     catchInterruption();
     QList<WireJob> jobs;
@@ -214,10 +235,14 @@ int runApply(const ApplyRequest& request, const QString& keyFile, QIODevice& sta
         std::fprintf(stderr, "quillon-cli: the system started only %d of %d workers\n",
                      run.workersStarted, run.workersWanted);
 
-    if (report)
-        std::fclose(report);
+    int status = 0;
+    if (report) {
+        report->close();
+        if (report->failed())
+            status |= OutputNotWrittenStatus;
+    }
     progress.finish(request.check);
-    return applyExitStatus(progress.tally());
+    return status | applyExitStatus(progress.tally());
 }
 
 } // namespace cli

@@ -8,7 +8,7 @@ namespace cli
 const char* const Usage =
     "Usage:\n"
     "  quillon-cli read DEVICE [--device-number N] [--json] [--show-secrets]\n"
-    "  quillon-cli apply --profile FILE|- (--device DEVICE | --inventory FILE)\n"
+    "  quillon-cli apply --profile FILE|- (--device DEVICE | --inventory FILE|-)\n"
     "                    [--device-number N] [--check] [--diff] [--jobs N]\n"
     "                    [--report FILE] [--json] [--verify [SECONDS]]\n"
     "  quillon-cli --help | --version\n"

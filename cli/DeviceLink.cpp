@@ -3,10 +3,17 @@
 #include "link/DeviceControl.h"
 #include "link/LinkAddress.h"
 #include "link/OptionExchange.h"
+#include "link/OptionScrambler.h"
 #include "link/commpro.h"
+#include "profile/OptionValueRule.h"
 
 #include <chrono>
 #include <thread>
+
+// The rule that refuses values before any link opens must judge by the
+// limits this link works with.
+static_assert(MaxOptionMessageBytes == COMMPRO_MAX_PAYLOAD);
+static_assert(MaxScrambledOptionText == MaxScrambledLength);
 
 namespace cli
 {
@@ -51,14 +58,15 @@ void DeviceLink::disableDevice()
     disabled_ = true;
 }
 
-int DeviceLink::writeBatch(const QStringList& options)
+QList<EntryOutcome> DeviceLink::writeBatch(const QStringList& options)
 {
     BatchPacing pacing;
     pacing.processEvents = nullptr;
     pacing.pause = [](int milliseconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     };
-    return writeOptionBatch(handle_, options, pacing, LinkWords{commandWord_, scrambleHiddenKeys_});
+    return writeOptionBatchOutcomes(handle_, options, pacing,
+                                    LinkWords{commandWord_, scrambleHiddenKeys_});
 }
 
 void DeviceLink::restart()

@@ -5,6 +5,8 @@
 
 #include "cli/DeviceAddress.h"
 
+#include "link/OptionExchange.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -47,8 +49,8 @@ class DeviceLink
     // Disables the device for the rest of the link; closing enables it again.
     void disableDevice();
     // The window's batch: "~OS" probe, compare-first writes, one retry, paced.
-    // Returns how many entries are on the device.
-    int writeBatch(const QStringList& options);
+    // Returns what became of each entry, in list order.
+    QList<EntryOutcome> writeBatch(const QStringList& options);
     void restart();
     // Enables the device again if it was disabled, then closes the link.
     void close() noexcept;

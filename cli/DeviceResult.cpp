@@ -30,6 +30,8 @@ QByteArray reportLine(const DeviceResult& result, bool withDiff)
                 result.name.isEmpty() ? QJsonValue() : QJsonValue(result.name));
     line.insert(QStringLiteral("status"), statusName(result.status));
     line.insert(QStringLiteral("changed_keys"), QJsonArray::fromStringList(result.changedKeys));
+    line.insert(QStringLiteral("written_keys"), QJsonArray::fromStringList(result.writtenKeys));
+    line.insert(QStringLiteral("unknown_keys"), QJsonArray::fromStringList(result.unknownKeys));
     line.insert(QStringLiteral("failed_keys"), QJsonArray::fromStringList(result.failedKeys));
     if (withDiff) {
         QJsonObject diff;

@@ -29,8 +29,10 @@ struct DeviceResult {
     QString device; // as the user wrote it
     QString name;
     DeviceStatus status = DeviceStatus::Unreachable;
-    QStringList changedKeys;
-    QStringList failedKeys;
+    QStringList changedKeys; // differed on the device (and were to be written)
+    QStringList writtenKeys; // the device acknowledged their write
+    QStringList unknownKeys; // sent, or meant to be sent, with no answer: may or may not be on it
+    QStringList failedKeys;  // refused; after --verify, those that did not survive the restart
     QList<KeyDiff> diff;
     std::optional<bool> verified; // only when --verify asked for it and the device restarted
     QString errorMessage;         // empty for ok and changed

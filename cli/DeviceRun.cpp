@@ -53,6 +53,43 @@ Comparison compare(DeviceLink& link, const QStringList& options)
     return result;
 }
 
+// What the batch's own answers tell, key by key; nothing is read again, so
+// a link lost part-way costs no further waits and proves nothing false.
+struct BatchKeys {
+    QStringList written;
+    QStringList unknown; // only keys that differed: an unanswered write of a
+                         // value the device already held leaves it holding it
+    QStringList refused;
+    bool complete = true; // every entry is on the device
+};
+
+BatchKeys sortedByOutcome(const QStringList& options, const QList<EntryOutcome>& outcomes,
+                          const QStringList& differing)
+{
+    BatchKeys keys;
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        const QString key = split(options[i]).key;
+        switch (outcomes.value(i, EntryOutcome::NotSent)) {
+        case EntryOutcome::AlreadyOnDevice:
+            break;
+        case EntryOutcome::Written:
+            keys.written << key;
+            break;
+        case EntryOutcome::Refused:
+            keys.refused << key;
+            keys.complete = false;
+            break;
+        case EntryOutcome::NoAnswer:
+        case EntryOutcome::NotSent:
+            if (differing.contains(key))
+                keys.unknown << key;
+            keys.complete = false;
+            break;
+        }
+    }
+    return keys;
+}
+
 // The "~OS" probe the batch starts with, made first so that a device which
 // takes the link but answers nothing is told apart from one that differs.
 bool answers(DeviceLink& link)
@@ -81,9 +118,21 @@ std::unique_ptr<DeviceLink> waitForLink(const LinkTarget& target, int seconds)
     }
 }
 
+// Ctrl-C while the device restarts: the write and the restart stand, only
+// the read-back is left undone, so nothing is known about it.
+void stopBeforeReadBack(DeviceResult& result)
+{
+    result.verified.reset();
+    result.errorMessage = QStringLiteral("stopped before the read-back");
+}
+
 void verify(const DevicePlan& plan, int seconds, DeviceResult& result)
 {
+    if (interrupted())
+        return stopBeforeReadBack(result);
     auto link = waitForLink(plan.target, seconds);
+    if (!link && interrupted())
+        return stopBeforeReadBack(result);
     if (!link) {
         result.status = DeviceStatus::Failed;
         result.verified = false;
@@ -136,8 +185,12 @@ void run(const DevicePlan& plan, const RunMode& mode, DeviceResult& result)
     }
 
     link->disableDevice();
-    const int onDevice = link->writeBatch(plan.options);
-    if (onDevice == plan.options.size()) {
+    const BatchKeys batch =
+        sortedByOutcome(plan.options, link->writeBatch(plan.options), before.differing);
+    result.writtenKeys = batch.written;
+    result.unknownKeys = batch.unknown;
+    result.failedKeys = batch.refused;
+    if (batch.complete) {
         link->restart();
         link->close();
         result.status = DeviceStatus::Changed;
@@ -145,15 +198,16 @@ void run(const DevicePlan& plan, const RunMode& mode, DeviceResult& result)
             verify(plan, *mode.verifySeconds, result);
         return;
     }
-    // Which entries are missing: the batch counts them, the device tells which.
-    const Comparison missing = compare(*link, plan.options);
     link->close();
     result.status = DeviceStatus::Failed;
-    result.failedKeys = missing.differing;
     result.errorMessage = QStringLiteral("Set fail!");
-    if (!missing.differing.isEmpty())
-        result.errorMessage +=
-            QStringLiteral(" Not on the device: ") + missing.differing.join(QStringLiteral(", "));
+    if (!batch.refused.isEmpty())
+        result.errorMessage += QStringLiteral(" Refused by the device: ") +
+                               batch.refused.join(QStringLiteral(", ")) + QLatin1Char('.');
+    if (!batch.unknown.isEmpty())
+        result.errorMessage += QStringLiteral(" No answer, so it is not known whether the device "
+                                              "holds: ") +
+                               batch.unknown.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "cli/ProfileKeys.h"
 
+#include "platform/IniFile.h"
 #include "platform/Secrets.h"
 
 #include <QFile>
@@ -204,7 +205,8 @@ InventoryLoad parseInventory(const QByteArray& csv, const QString& source,
             row.name = record.fields.at(columns.name);
 
         for (const auto& [column, key] : columns.overrides) {
-            QString value = record.fields.at(column);
+            // As the same value would read from the profile's INI file.
+            QString value = platform::IniFile::trimmedValue(record.fields.at(column));
             if (value.isEmpty())
                 continue;
             if (key == QLatin1String("ModemPassword")) {
@@ -236,8 +238,11 @@ InventoryLoad parseInventory(const QByteArray& csv, const QString& source,
 }
 
 InventoryLoad loadInventory(const QString& path, std::uint16_t defaultDeviceNumber,
-                            const QString& keyFile)
+                            const QString& keyFile, QIODevice& standardInput)
 {
+    if (path == QLatin1String("-"))
+        return parseInventory(standardInput.readAll(), QStringLiteral("standard input"),
+                              defaultDeviceNumber, keyFile);
     QFile file(path);
     if (QFileInfo(path).isDir())
         return InventoryLoad{std::nullopt,

@@ -2,11 +2,13 @@
 // The inventory: a CSV file with a header naming its columns. "device" is
 // required; "device_number" and "name" are optional, and a column named after
 // a profile key overrides the profile for its row (a per-SIM user name or
-// password). An empty cell keeps the profile's value.
+// password). An empty cell keeps the profile's value; a cell's value is
+// trimmed of blanks as an INI file's value is.
 
 #include "cli/DeviceAddress.h"
 #include "cli/Profile.h"
 
+#include <QIODevice>
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -36,7 +38,9 @@ struct InventoryLoad {
 InventoryLoad parseInventory(const QByteArray& csv, const QString& sourceName,
                              std::uint16_t defaultDeviceNumber, const QString& keyFile);
 
+// `path` is a file (read once, to its end, so a pipe or FIFO serves as
+// well), or "-" for the CSV text on `standardInput`.
 InventoryLoad loadInventory(const QString& path, std::uint16_t defaultDeviceNumber,
-                            const QString& keyFile);
+                            const QString& keyFile, QIODevice& standardInput);
 
 } // namespace cli

@@ -102,10 +102,11 @@ ProfileLoad loadIniProfile(const QString& path, const QString& keyFile)
         return failure(QStringLiteral("profile %1: is a directory").arg(path));
     if (!file.open(QIODevice::ReadOnly))
         return failure(QStringLiteral("profile %1: %2").arg(path, file.errorString()));
+    // Read once, to its end, and never opened again: a pipe, a FIFO or
+    // standard input gives its text only once.
     const QByteArray content = file.readAll();
     file.close();
 
-    const platform::IniFile ini(path);
     Profile profile;
     for (const QString& written : configKeys(content)) {
         if (linkKeys().contains(written, Qt::CaseInsensitive))
@@ -116,7 +117,7 @@ ProfileLoad loadIniProfile(const QString& path, const QString& keyFile)
                 QStringLiteral("profile %1: unknown key '%2' in [Config]").arg(path, written));
         if (profile.contains(key))
             continue; // the first of two equal keys wins, as in the window
-        profile.insert(key, ini.readString(ConfigSection, key));
+        profile.insert(key, platform::IniFile::readStringFrom(content, ConfigSection, key));
     }
     if (profile.contains(PasswordKey)) {
         const auto clear = clearPassword(profile.value(PasswordKey), keyFile);

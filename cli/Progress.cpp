@@ -1,5 +1,7 @@
 #include "cli/Progress.h"
 
+#include "cli/LineText.h"
+
 namespace cli
 {
 
@@ -66,11 +68,14 @@ void Progress::record(const DeviceResult& result)
     const std::lock_guard lock(mutex_);
     tally_.count(result.status);
     if (result.status == DeviceStatus::Failed || result.status == DeviceStatus::Unreachable)
+        // Devices and names come from the user's inventory: one line each,
+        // whatever they hold.
         problems_ << QStringLiteral("  %1%2: %3: %4")
-                         .arg(result.device,
-                              result.name.isEmpty() ? QString()
-                                                    : QStringLiteral(" (%1)").arg(result.name),
-                              statusName(result.status), result.errorMessage);
+                         .arg(lineSafe(result.device),
+                              result.name.isEmpty()
+                                  ? QString()
+                                  : QStringLiteral(" (%1)").arg(lineSafe(result.name)),
+                              statusName(result.status), lineSafe(result.errorMessage));
     if (live_ && (clock_.elapsed() - lastDraw_ >= RedrawEveryMs || tally_.done == total_))
         redraw();
 }

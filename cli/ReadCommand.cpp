@@ -1,6 +1,8 @@
 #include "cli/ReadCommand.h"
 
 #include "cli/DeviceLink.h"
+#include "cli/LineText.h"
+#include "cli/OutputCheck.h"
 #include "cli/ProfileKeys.h"
 #include "cli/SerialPathMap.h"
 
@@ -15,13 +17,13 @@ int runRead(const ReadRequest& request)
 {
     const DeviceParse device = parseDevice(request.device);
     if (!device.address) {
-        std::fprintf(stderr, "quillon-cli: %s\n", device.error.toUtf8().constData());
+        std::fprintf(stderr, "quillon-cli: %s\n", lineSafe(device.error).toUtf8().constData());
         return 1;
     }
     const auto serialPaths = SerialPathMap::assign({*device.address});
     if (!serialPaths) {
         std::fprintf(stderr, "quillon-cli: no COM number is left to map %s to\n",
-                     request.device.toUtf8().constData());
+                     lineSafe(request.device).toUtf8().constData());
         return 1;
     }
     serialPaths->exportToEnvironment();
@@ -32,7 +34,7 @@ int runRead(const ReadRequest& request)
     auto link = DeviceLink::open(target);
     if (!link) {
         std::fprintf(stderr, "quillon-cli: %s: can not connect with device\n",
-                     request.device.toUtf8().constData());
+                     lineSafe(request.device).toUtf8().constData());
         return 4;
     }
 
@@ -53,17 +55,17 @@ int runRead(const ReadRequest& request)
                                   ? HiddenValue
                                   : QString::fromUtf8(reading.value);
         values.insert(key, value);
-        lines += (key + QLatin1Char('=') + value).toUtf8() + '\n';
+        // One line per key, whatever the value holds.
+        lines += (key + QLatin1Char('=') + lineSafe(value)).toUtf8() + '\n';
     }
     link->close();
 
     const QByteArray out =
         request.json ? QJsonDocument(values).toJson(QJsonDocument::Compact) + '\n' : lines;
-    std::fwrite(out.constData(), 1, static_cast<size_t>(out.size()), stdout);
-    std::fflush(stdout);
+    standardOutput().write(out);
     if (!unanswered.isEmpty()) {
         std::fprintf(stderr, "quillon-cli: %s: no answer when reading %s\n",
-                     request.device.toUtf8().constData(),
+                     lineSafe(request.device).toUtf8().constData(),
                      unanswered.join(QStringLiteral(", ")).toUtf8().constData());
         return 2;
     }

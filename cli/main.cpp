@@ -3,6 +3,7 @@
 
 #include "cli/ApplyCommand.h"
 #include "cli/CommandLine.h"
+#include "cli/OutputCheck.h"
 #include "cli/ReadCommand.h"
 
 #include "platform/Secrets.h"
@@ -12,7 +13,10 @@
 #include <csignal>
 #include <cstdio>
 
-int main(int argc, char* argv[])
+namespace
+{
+
+int runCommand(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quillon-cli"));
@@ -40,4 +44,13 @@ int main(int argc, char* argv[])
     }
     }
     return 1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    platform::keepSecretsOutOfCoreDumps();
+    // Whatever the command printed must have reached standard output.
+    return cli::finishStandardOutput(runCommand(argc, argv));
 }

@@ -18,7 +18,10 @@
 namespace
 {
 
-constexpr int ReadBufferSize = 200;
+// Room for any reply the protocol can carry: every value a write can put on
+// the device comes back whole, so a compare never mistakes a long value for
+// a different one.
+constexpr int ReadBufferSize = COMMPRO_MAX_PAYLOAD;
 constexpr int ReadTimeoutMs = 1000;
 constexpr int WriteAnnouncedSize = 100;
 constexpr int WriteTimeoutMs = 2000;
@@ -39,7 +42,20 @@ bool alreadyOnDevice(std::int32_t handle, const QByteArray& option)
     return DeviceHolds(current, word, option.mid(equalsAt + 1));
 }
 
-bool sendOption(std::int32_t handle, const QByteArray& text)
+// What a write's status says about the option. Only a lost link or a
+// time-out leaves it open: the request may have reached the device and been
+// stored. Every other status is an answer (the device's, or the library's
+// refusal to send at all).
+EntryOutcome outcomeOfWrite(std::uint16_t word)
+{
+    if (word == COMMPRO_STATUS_OK)
+        return EntryOutcome::Written;
+    if (word == COMMPRO_STATUS_TIMEOUT || word == COMMPRO_STATUS_LINK_LOST)
+        return EntryOutcome::NoAnswer;
+    return EntryOutcome::Refused;
+}
+
+std::uint16_t sendOption(std::int32_t handle, const QByteArray& text)
 {
     // The library reads `length` bytes, which may exceed the announced size.
     QByteArray buffer(std::max<qsizetype>(WriteAnnouncedSize, text.size() + 1), '\0');
@@ -49,12 +65,29 @@ bool sendOption(std::int32_t handle, const QByteArray& text)
         KAVEL_SENDCMD(handle, &word, buffer.data(), WriteAnnouncedSize,
                       static_cast<std::int32_t>(text.size() + 1), WriteTimeoutMs);
     });
-    return word == COMMPRO_STATUS_OK;
+    return word;
 }
 
 bool isHidden(const QByteArray& option)
 {
     return option.startsWith('~');
+}
+
+// WriteOption with what became of the option.
+EntryOutcome putOption(std::int32_t handle, const QString& option, bool scramble)
+{
+    const QByteArray bytes = option.toUtf8();
+    if (bytes.isEmpty())
+        return EntryOutcome::Refused;
+    if (alreadyOnDevice(handle, bytes))
+        return EntryOutcome::AlreadyOnDevice;
+    const QByteArray text = scramble && isHidden(bytes) ? ScrambleOption(bytes) : bytes;
+    return outcomeOfWrite(sendOption(handle, text));
+}
+
+bool onDevice(EntryOutcome outcome)
+{
+    return outcome == EntryOutcome::AlreadyOnDevice || outcome == EntryOutcome::Written;
 }
 
 QString keyOf(const QString& option)
@@ -137,13 +170,7 @@ QString ReadOption(const QString& key)
 
 bool WriteOption(std::int32_t handle, const QString& option, bool scramble)
 {
-    const QByteArray bytes = option.toUtf8();
-    if (bytes.isEmpty())
-        return false;
-    if (alreadyOnDevice(handle, bytes))
-        return true;
-    const QByteArray text = scramble && isHidden(bytes) ? ScrambleOption(bytes) : bytes;
-    return sendOption(handle, text);
+    return onDevice(putOption(handle, option, scramble));
 }
 
 // Only the application's own thread has a window whose events are worth
@@ -186,6 +213,13 @@ int writeOptionBatch(std::int32_t handle, const QStringList& list, const BatchPa
 int writeOptionBatch(std::int32_t handle, const QStringList& list, const BatchPacing& pacing,
                      const LinkWords& words)
 {
+    const QList<EntryOutcome> outcomes = writeOptionBatchOutcomes(handle, list, pacing, words);
+    return static_cast<int>(std::count_if(outcomes.begin(), outcomes.end(), onDevice));
+}
+
+QList<EntryOutcome> writeOptionBatchOutcomes(std::int32_t handle, const QStringList& list,
+                                             const BatchPacing& pacing, const LinkWords& words)
+{
     const std::optional<bool> scramble = probeScrambling(handle, words.command);
     // Without the device's answer a hidden option is sent in no form, so
     // nothing goes out scrambled; it counts as written only when the device
@@ -193,14 +227,16 @@ int writeOptionBatch(std::int32_t handle, const QStringList& list, const BatchPa
     words.scrambleHiddenKeys = scramble.value_or(false);
     const bool scrambleHidden = words.scrambleHiddenKeys;
     const auto put = [&](const QString& entry) {
+        // Held back for want of the probe's answer: as unanswered as the probe.
         if (!scramble && entry.startsWith(QLatin1Char('~')))
-            return alreadyOnDevice(handle, entry.toUtf8());
-        return WriteOption(handle, entry, scrambleHidden);
+            return alreadyOnDevice(handle, entry.toUtf8()) ? EntryOutcome::AlreadyOnDevice
+                                                           : EntryOutcome::NoAnswer;
+        return putOption(handle, entry, scrambleHidden);
     };
 
     const auto stopped = [&] { return pacing.stopRequested && pacing.stopRequested(); };
     const auto total = static_cast<int>(list.size());
-    int onDevice = 0;
+    QList<EntryOutcome> outcomes(total, EntryOutcome::NotSent);
     for (int i = 0; i < total; ++i) {
         const QString& entry = list[i];
         if (pacing.processEvents)
@@ -209,12 +245,19 @@ int writeOptionBatch(std::int32_t handle, const QStringList& list, const BatchPa
             break;
         if (pacing.progress)
             pacing.progress(i + 1, total, keyOf(entry));
+        const EntryOutcome first = put(entry);
+        outcomes[i] = first;
         // No retry once a stop was asked for during the first attempt: on a
         // silent device it would cost the user another round of time-outs.
-        if (put(entry) || (!stopped() && put(entry)))
-            ++onDevice;
+        if (!onDevice(first) && !stopped()) {
+            const EntryOutcome retry = put(entry);
+            // A value found in place after an unanswered write is that write's.
+            outcomes[i] = first == EntryOutcome::NoAnswer && retry == EntryOutcome::AlreadyOnDevice
+                              ? EntryOutcome::Written
+                              : retry;
+        }
         if (pacing.pause)
             pacing.pause(BatchPauseMs);
     }
-    return onDevice;
+    return outcomes;
 }

@@ -8,14 +8,16 @@
 #include "link/PunParam.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <optional>
 
-// Longest key ReadOption sends: the 200-byte read buffer must also hold the
-// key's terminating zero and at least the value's.
+// Longest key ReadOption sends, as the read request has always allowed; the
+// reply's room is the protocol's whole message (COMMPRO_MAX_PAYLOAD bytes),
+// so any value a write can store is read back whole.
 inline constexpr int MaxOptionKeyLength = 198;
 
 // The value of option `key` on the link `handle`, or an empty text when the
@@ -95,3 +97,20 @@ int writeOptionBatch(std::int32_t handle, const QStringList& list,
 // works many links at once, one set of words per worker.
 int writeOptionBatch(std::int32_t handle, const QStringList& list, const BatchPacing& pacing,
                      const LinkWords& words);
+
+// What became of one entry of a batch.
+enum class EntryOutcome {
+    AlreadyOnDevice, // the device held the value; nothing was sent
+    Written,         // sent, and the device answered that it stored it
+    Refused,         // answered with a refusal (by the device, or by the library before sending)
+    NoAnswer,        // sent or meant to be sent, and no answer came: time-out or lost link
+    NotSent,         // the batch was stopped before this entry
+};
+
+// The batch of writeOptionBatch() with each entry's outcome, in list order;
+// an entry is on the device when it is AlreadyOnDevice or Written. The window
+// goes on counting; a report that must say what is known (which options were
+// written, which are unknown after a lost link) reads the outcomes instead of
+// reading the device again.
+QList<EntryOutcome> writeOptionBatchOutcomes(std::int32_t handle, const QStringList& list,
+                                             const BatchPacing& pacing, const LinkWords& words);

@@ -249,11 +249,29 @@ QString IniFile::readString(const QString& section, const QString& key) const
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const IniText text(file.readAll());
+    return readStringFrom(file.readAll(), section, key);
+}
+
+QString IniFile::readStringFrom(const QByteArray& contents, const QString& section,
+                                const QString& key)
+{
+    const IniText text(contents);
     const auto value = text.value(singleLine(section), singleLine(key));
     if (!value)
         return {};
     return cutToMaxLength(QString::fromUtf8(*value));
+}
+
+QString IniFile::trimmedValue(const QString& value)
+{
+    const auto blank = [](QChar c) { return c.unicode() < 0x80 && isBlank(char(c.unicode())); };
+    qsizetype start = 0;
+    qsizetype end = value.size();
+    while (start < end && blank(value.at(start)))
+        ++start;
+    while (end > start && blank(value.at(end - 1)))
+        --end;
+    return value.mid(start, end - start);
 }
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value) const

@@ -23,6 +23,11 @@ class IniFile
     // Empty when the file, the section or the key is missing or unreadable.
     QString readString(const QString& section, const QString& key) const;
 
+    // The same read from a file's contents already in memory: for a source
+    // that can be read only once (a pipe, a FIFO, standard input).
+    static QString readStringFrom(const QByteArray& contents, const QString& section,
+                                  const QString& key);
+
     // Replaces the value where the key stands or appends it to the section,
     // creating section and file as needed. Carriage returns, line feeds and
     // zero bytes in the value are dropped so a value can never add lines.
@@ -41,6 +46,11 @@ class IniFile
     // leave it, but either all entries are written or none. An empty list
     // writes nothing (and creates no file).
     void writeStrings(const QList<Entry>& entries) const;
+
+    // A value without the blanks the reader drops around it (spaces, tabs,
+    // carriage returns, vertical tabs, form feeds): for values that come from
+    // elsewhere (a CSV cell) but must read as an INI file's would.
+    static QString trimmedValue(const QString& value);
 
     static constexpr int MaxValueLength = 2047;
 

@@ -10,10 +10,13 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -125,15 +128,68 @@ void createKey(const QString& path)
         throw WriteError(fullPath);
 }
 
+// Renames without ever replacing a file at `to`: false with EEXIST when one
+// is there. Where the file system cannot rename that way, a hard link and
+// the removal of the old name do the same.
+bool renameNoReplace(const QByteArray& from, const QByteArray& to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (::link(from.constData(), to.constData()) != 0)
+        return false;
+    ::unlink(from.constData());
+    return true;
+}
+
+// Set-aside names are numbered upwards; the number tells which is newer.
+constexpr int MaxSetAsideFiles = 1000;
+
+QString setAsideName(const QString& keyFile, int number)
+{
+    return number == 0
+               ? SecretStore::setAsideFile(keyFile)
+               : SecretStore::setAsideFile(keyFile) + QLatin1Char('.') + QString::number(number);
+}
+
 // The unusable file is kept rather than deleted: it may still be the key
 // that opens older stored values, and the user may want to put it right.
+// An earlier set-aside is never replaced, for the same reason: after a run
+// under another user's identity (sudo -E) and a normal run, the user's own
+// first key is still there.
 void setAside(const QString& path)
 {
     const QString fullPath = QFileInfo(path).absoluteFilePath();
-    if (::rename(QFile::encodeName(fullPath).constData(),
-                 QFile::encodeName(SecretStore::setAsideFile(fullPath)).constData()) != 0 &&
-        errno != ENOENT)
-        throw WriteError(fullPath);
+    const QByteArray from = QFile::encodeName(fullPath);
+    for (int number = 0; number < MaxSetAsideFiles; ++number) {
+        if (renameNoReplace(from, QFile::encodeName(setAsideName(fullPath, number))))
+            return;
+        if (errno == ENOENT)
+            return; // another run set it aside first
+        if (errno != EEXIST)
+            break;
+    }
+    throw WriteError(fullPath);
+}
+
+// Opens a stored box with one key file; nothing when that key is unusable or
+// is not the key the box was made with.
+std::optional<QString> openWithKey(const QString& keyFile, const QByteArray& decoded)
+{
+    SecretKey key;
+    if (loadKey(keyFile, key) != KeyState::Loaded)
+        return std::nullopt;
+
+    const auto* nonce = reinterpret_cast<const unsigned char*>(decoded.constData());
+    QByteArray clear(decoded.size() - NonceSize - TagSize, Qt::Uninitialized);
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(clear.data()),
+                                   nonce + NonceSize, size_t(decoded.size() - NonceSize), nonce,
+                                   key.bytes.data()) != 0)
+        return std::nullopt;
+    const QString result = QString::fromUtf8(clear);
+    sodium_memzero(clear.data(), size_t(clear.size()));
+    return result;
 }
 
 } // namespace
@@ -201,19 +257,40 @@ std::optional<QString> SecretStore::tryReveal(const QString& stored) const
     if (!decoding || decoded.size() < NonceSize + TagSize || !sodiumReady())
         return std::nullopt;
 
-    SecretKey key;
-    if (loadKey(keyFile_, key) != KeyState::Loaded)
-        return std::nullopt;
+    if (auto clear = openWithKey(keyFile_, decoded))
+        return clear;
+    // Saved before the current key was made: one of the keys set aside may
+    // still open it. Only those the user owns and keeps private count, as
+    // for the current key; the next save protects it with the current key.
+    for (const QString& earlier : setAsideFiles(keyFile_))
+        if (auto clear = openWithKey(earlier, decoded))
+            return clear;
+    return std::nullopt;
+}
 
-    const auto* nonce = reinterpret_cast<const unsigned char*>(decoded.constData());
-    QByteArray clear(decoded.size() - NonceSize - TagSize, Qt::Uninitialized);
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(clear.data()),
-                                   nonce + NonceSize, size_t(decoded.size() - NonceSize), nonce,
-                                   key.bytes.data()) != 0)
-        return std::nullopt;
-    const QString result = QString::fromUtf8(clear);
-    sodium_memzero(clear.data(), size_t(clear.size()));
-    return result;
+QStringList SecretStore::setAsideFiles(const QString& keyFile)
+{
+    const QFileInfo info(QFileInfo(keyFile).absoluteFilePath());
+    const QString first = setAsideFile(info.fileName());
+    QList<std::pair<int, QString>> found;
+    const QStringList names = info.dir().entryList({first, first + QStringLiteral(".*")},
+                                                   QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        bool numbered = false;
+        const int number = name == first ? 0 : name.sliced(first.size() + 1).toInt(&numbered);
+        if (name == first || (numbered && number > 0))
+            found << std::pair{number, info.dir().filePath(name)};
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a > b; });
+    QStringList files;
+    for (const auto& entry : found)
+        files << entry.second;
+    return files;
+}
+
+void keepSecretsOutOfCoreDumps()
+{
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
 }
 
 } // namespace platform

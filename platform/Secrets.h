@@ -9,6 +9,7 @@
 // others can read) is treated as no key at all.
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -33,18 +34,31 @@ class SecretStore
 
     // The clear value of a stored text: a value without the marker is
     // returned unchanged (an empty stored value is an empty clear value).
-    // No value when a protected text cannot be turned back: missing or
-    // unusable key file, another key, damaged or cut text.
+    // A text the current key cannot turn back is tried with the keys set
+    // aside earlier that the user owns, newest first. No value when none
+    // turns it back: missing or unusable key files, another key, damaged or
+    // cut text.
     std::optional<QString> tryReveal(const QString& stored) const;
 
     // As tryReveal(), with an empty string for a text that cannot be turned back.
     QString reveal(const QString& stored) const;
 
-    // Where protect() puts a key file it cannot use.
+    // Where protect() puts a key file it cannot use: "<key file>.bad", or,
+    // when that is taken, "<key file>.bad.1", ".bad.2" and so on. A file set
+    // aside earlier is never replaced.
     static QString setAsideFile(const QString& keyFile);
+
+    // The key files set aside so far, newest first. tryReveal() tries them,
+    // after the current key, for values saved before it was made.
+    static QStringList setAsideFiles(const QString& keyFile);
 
   private:
     QString keyFile_;
 };
+
+// Makes this process not dumpable: no core file, and no other process of the
+// same user attaching to it, can carry a password the program holds. Called
+// first thing by every program that handles secrets.
+void keepSecretsOutOfCoreDumps();
 
 } // namespace platform

@@ -58,11 +58,17 @@ void writeDeviceProfile(const QString& path, const QString& keyFile,
     building.close();
     building.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 
-    const platform::IniFile file(building.fileName());
     const platform::SecretStore secrets(keyFile);
+    QList<platform::IniFile::Entry> values;
     for (const SettingEntry& entry : entries)
-        file.writeString(ConfigSection, entry.key,
-                         entry.secret ? secrets.protect(entry.value) : entry.value);
+        values << platform::IniFile::Entry{
+            ConfigSection, entry.key, entry.secret ? secrets.protect(entry.value) : entry.value};
+    try {
+        platform::IniFile(building.fileName()).writeStrings(values);
+    } catch (const platform::WriteError&) {
+        // The temporary name means nothing to the user, who chose `path`.
+        throw platform::WriteError(path);
+    }
     if (std::rename(QFile::encodeName(building.fileName()).constData(),
                     QFile::encodeName(path).constData()) != 0)
         throw platform::WriteError(path);

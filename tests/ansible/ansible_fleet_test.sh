@@ -2,7 +2,9 @@
 # The Ansible collection against 20 simulated devices on 127.0.1.1 ... 127.0.1.20:
 # a first play changes all of them, a second none; check mode with diff on a
 # new APN reports 20 changes and no device sees a write; a device that refuses
-# a write fails while the other 19 succeed; the info module returns facts;
+# a write fails while the other 19 succeed; a value too long for the device
+# fails before any link; verify 0 reads nothing back; a link lost part-way
+# fails the task yet reports the change; the info module returns facts;
 # ansible-doc renders both modules. Loopback only; every wait is bounded.
 #   ansible_fleet_test.sh QUILLON_TERMINAL QUILLON_CLI COLLECTION_DIR
 set -euo pipefail
@@ -214,6 +216,70 @@ assert "Set fail!" in bad["msg"], bad["msg"]
 for host, result in results.items():
     if host != "dev07":
         assert result["status"] == "changed", (host, result)
+PY
+
+echo "a value the device cannot take whole fails the task before any link"
+journal_marks "$work/marks"
+play "$work/apply.yml" --limit dev01 -e apn="$(printf 'a%.0s' $(seq 1020))"
+[ "$play_status" -eq 2 ] || fail "over-long APN play ended with $play_status, not 2"
+/usr/bin/python3 - "$work/results.json" <<'PY' || fail "over-long APN: wrong failure"
+import json, sys
+entries = json.load(open(sys.argv[1]))
+assert [r["outcome"] for r in entries] == ["failed"], entries
+assert "APN: at most 1019 characters" in entries[0]["result"]["msg"], entries[0]["result"]["msg"]
+PY
+connects=0
+while read -r file skip; do
+  connects=$((connects + $(tail -n +"$((skip + 1))" "$file" | grep -c ' connect ' || true)))
+done <"$work/marks"
+[ "$connects" -eq 0 ] || fail "the over-long APN reached a device"
+
+echo "verify: 0 reads nothing back"
+cat >"$work/verify0.yml" <<PLAY
+- hosts: devices
+  gather_facts: false
+  tasks:
+    - quillon.fleet.modem_config:
+        device: "{{ device }}"
+        modem_type: 2
+        connect_modem: true
+        apn: internet.example
+        redial_time_interval: "5"
+        redial_count: "3"
+        modem_user_name: "site-{{ inventory_hostname }}"
+        modem_password: "$secret"
+        modem_dial_number: "*99#"
+        auth_server: false
+        verify: 0
+PLAY
+play "$work/verify0.yml" --limit dev02
+[ "$play_status" -eq 0 ] || { cat "$work/out.txt" >&2; fail "verify 0 play ended with $play_status"; }
+
+echo "a link lost part-way: the task fails, yet reports the change it made"
+# Open, "~OS", 17 compare reads, disable and the batch's "~OS" are requests 1
+# to 21; "~MODEM" and "ConnectMODEM" are read only; the link drops once the
+# APN write is answered, before the new user name can go.
+if [ $fleet_mode -eq 1 ]; then
+  stop_terminal 1
+  start_terminal 1 "${ports[1]}" --close-after-on 127.0.1.5:25
+else
+  stop_terminal 5
+  start_terminal 5 "${ports[5]}" --close-after 25
+fi
+sed -e 's/apn: "{{ apn }}"/apn: lost.example/' -e 's/site-{{ inventory_hostname }}/moved-{{ inventory_hostname }}/' \
+  "$work/apply.yml" >"$work/lost.yml"
+play "$work/lost.yml" --limit dev05
+[ "$play_status" -eq 2 ] || fail "lost-link play ended with $play_status, not 2"
+/usr/bin/python3 - "$work/results.json" <<'PY' || fail "lost-link play: wrong result"
+import json, sys
+entries = json.load(open(sys.argv[1]))
+assert [r["outcome"] for r in entries] == ["failed"], entries
+result = entries[0]["result"]
+assert result["changed"] is True, result
+assert result["status"] == "failed", result
+assert result["written_keys"] == ["APN"], result["written_keys"]
+assert result["unknown_keys"] == ["ModemUserName"], result["unknown_keys"]
+assert result["failed_keys"] == [], result["failed_keys"]
 PY
 
 echo "the info module returns the device's values as facts, secrets hidden"

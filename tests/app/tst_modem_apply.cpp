@@ -186,6 +186,20 @@ void ModemApplyTest::checksStopBeforeAnyLink_data()
         << "DNSIPEdit" << false;
     QTest::newRow("12 url empty") << dns + QStringList{"URLEdit="} << QStringList{"P:URL  not null"}
                                   << "URLEdit" << false;
+    // After the page's own checks: the values the device could not take whole.
+    QTest::newRow("APN one above the protocol's limit")
+        << QStringList{"APNEdit=" + QString(1020, 'a')}
+        << QStringList{"W:Notice:APN: at most 1019 characters"} << "APNEdit" << false;
+    QTest::newRow("user name with a control character")
+        << QStringList{"EDTUserName=te\x01ch"}
+        << QStringList{"W:Notice:ModemUserName: control character at position 3"} << "EDTUserName"
+        << false;
+    QTest::newRow("url with a line feed")
+        << dns + QStringList{"URLEdit=http://a/\n~AuthServer=0"}
+        << QStringList{"W:Notice:Auth_URL: control character at position 10"} << "URLEdit" << false;
+    QTest::newRow("page checks come first")
+        << QStringList{"EdtRedialCount=11", "APNEdit=a\x7f"}
+        << QStringList{"P:RedialCount is between 10 and  1 "} << "EdtRedialCount" << true;
 }
 
 void ModemApplyTest::checksStopBeforeAnyLink()

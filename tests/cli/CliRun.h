@@ -27,14 +27,15 @@ struct CliRun {
     }
 };
 
+// `program` is quillon-cli unless a test runs it through another (a shell).
 inline CliRun
 runCli(const QStringList& arguments, const QByteArray& input = QByteArray(),
        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
-       int limitMs = 120000)
+       int limitMs = 120000, const QString& program = QStringLiteral(QUILLON_CLI_PATH))
 {
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(QUILLON_CLI_PATH), arguments);
+    process.start(program, arguments);
     CliRun run;
     if (!process.waitForStarted(10000))
         return run;

@@ -6,9 +6,13 @@
 #include "DeviceRig.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -349,6 +353,275 @@ class CliApplyTest : public QObject
                  (QStringList{"1002", "1002", "1014", "2", "disconnect"}));
     }
 
+    // Any value a write can put on the device comes back whole: the write,
+    // a second run's compare-first, read and --verify all agree at the
+    // protocol's limit and below it (one above is refused before any link).
+    void valuesUpToTheLimitComeBack_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("one below the limit") << 1018;
+        QTest::newRow("at the limit") << 1019;
+        QTest::newRow("past the old 200-byte buffer") << 197;
+    }
+
+    void valuesUpToTheLimitComeBack()
+    {
+        QFETCH(int, length);
+        TerminalRig terminal;
+        QVERIFY2(terminal.startTcp(), qPrintable(terminal.error()));
+        const QString device = loopback(terminal.port());
+        const QString apn(length, 'a');
+        const QByteArray json = QJsonDocument(QJsonObject{{"~MODEM", 2},
+                                                          {"APN", apn},
+                                                          {"RedialTimeInterval", "5"},
+                                                          {"RedialCount", 2},
+                                                          {"ModemDialNumber", "*99#"}})
+                                    .toJson();
+
+        const CliRun first = apply({"--profile", "-", "--device", device, "--verify", "20"}, json);
+        QCOMPARE(first.exitCode, 0);
+        const QJsonObject report = first.reports().value(device);
+        QCOMPARE(report.value("status").toString(), QString("changed"));
+        QCOMPARE(report.value("verified").toBool(), true);
+        QVERIFY(stringList(report.value("written_keys")).contains("APN"));
+
+        const qsizetype before = terminal.journal().size();
+        const CliRun second = apply({"--profile", "-", "--device", device}, json);
+        QCOMPARE(second.exitCode, 0);
+        QCOMPARE(second.reports().value(device).value("status").toString(), QString("ok"));
+        QVERIFY(changesNothing(terminal.journal().mid(before)));
+
+        const CliRun text = runCli({"read", device}, {}, environment());
+        QCOMPARE(text.exitCode, 0);
+        QVERIFY(text.out.contains("\nAPN=" + apn.toUtf8() + "\n"));
+        const CliRun asJson = runCli({"read", device, "--json"}, {}, environment());
+        QCOMPARE(asJson.exitCode, 0);
+        QCOMPARE(QJsonDocument::fromJson(asJson.out).object().value("APN").toString(), apn);
+    }
+
+    // A link lost part-way through the batch: the report tells what the
+    // batch's answers showed, and reads nothing over the lost link.
+    void lostLinkReportsWhatIsKnown()
+    {
+        // Open, "~OS", 16 compare reads, disable and the batch's "~OS" are
+        // requests 1 to 20; then a read and a write per entry: the link
+        // drops once the third write (APN) is answered.
+        TerminalRig terminal;
+        QVERIFY2(terminal.startTcp({"--close-after", "26"}), qPrintable(terminal.error()));
+        const QString device = loopback(terminal.port());
+
+        const CliRun run = apply({"--profile", profile_, "--device", device});
+        QCOMPARE(run.exitCode, 2);
+        const QJsonObject report = run.reports().value(device);
+        QCOMPARE(report.value("status").toString(), QString("failed"));
+        const QStringList keys = keysOf(ProfileOptions);
+        QCOMPARE(stringList(report.value("changed_keys")), keys);
+        QCOMPARE(stringList(report.value("written_keys")), keys.mid(0, 3));
+        QCOMPARE(stringList(report.value("unknown_keys")), keys.mid(3));
+        QCOMPARE(stringList(report.value("failed_keys")), QStringList{});
+        const QString message = report.value("error").toObject().value("message").toString();
+        QVERIFY2(message.startsWith("Set fail!"), qPrintable(message));
+        QVERIFY2(message.contains("not known"), qPrintable(message));
+
+        const QStringList seen = steps(settledJournal(terminal));
+        QCOMPARE(seen.count("12 APN=cmnet"), 1);
+        QVERIFY(!seen.contains("1004"));
+        QCOMPARE(seen.mid(seen.size() - 2), (QStringList{"drop", "disconnect"}));
+    }
+
+    // A report or an output that cannot be written is no success: a message
+    // on standard error and 8 added to the devices' own exit status.
+    void lostOutputEndsWithEight_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // DEVICE stands for the terminal
+        QTest::addColumn<bool>("outputToFull");
+        QTest::addColumn<QStringList>("terminalArguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+
+        const QStringList applying = {"apply", "--profile", "PROFILE", "--device", "DEVICE"};
+        QTest::newRow("--report /dev/full")
+            << applying + QStringList{"--report", "/dev/full"} << false << QStringList{} << 8
+            << "cannot write the report /dev/full: No space left on device";
+        QTest::newRow("--json to a full standard output")
+            << applying + QStringList{"--json"} << true << QStringList{} << 8
+            << "cannot write to standard output: No space left on device";
+        QTest::newRow("the devices' status still counts")
+            << applying + QStringList{"--json"} << true << QStringList{"--fail-write", "APN"} << 10
+            << "cannot write to standard output";
+        const QStringList holdingApn = {"--set", "APN=cmnet"};
+        QTest::newRow("read --json to a full standard output")
+            << QStringList{"read", "DEVICE", "--json"} << true << holdingApn << 8
+            << "cannot write to standard output";
+        QTest::newRow("read to a full standard output")
+            << QStringList{"read", "DEVICE"} << true << holdingApn << 8
+            << "cannot write to standard output";
+        QTest::newRow("--help to a full standard output")
+            << QStringList{"--help"} << true << QStringList{} << 8
+            << "cannot write to standard output";
+    }
+
+    void lostOutputEndsWithEight()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, outputToFull);
+        QFETCH(QStringList, terminalArguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+
+        TerminalRig terminal;
+        QVERIFY2(terminal.startTcp(terminalArguments), qPrintable(terminal.error()));
+        arguments.replaceInStrings("DEVICE", loopback(terminal.port()));
+        arguments.replaceInStrings("PROFILE", profile_);
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        if (outputToFull)
+            process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(QStringLiteral(QUILLON_CLI_PATH), arguments);
+        QVERIFY(process.waitForFinished(60000));
+        const QByteArray err = process.readAllStandardError();
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), exitCode);
+        QVERIFY2(err.contains(message.toUtf8()), err.constData());
+        QCOMPARE(err.count("cannot write"), 1);
+    }
+
+    // An INI profile is read once, whatever its source: standard input as
+    // /dev/stdin, a pipe of the shell, a named FIFO (which never hangs).
+    void profileFromAPipeOrFifo_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("/dev/stdin") << "stdin";
+        QTest::newRow("process substitution") << "substitution";
+        QTest::newRow("named FIFO") << "fifo";
+    }
+
+    void profileFromAPipeOrFifo()
+    {
+        QFETCH(QString, source);
+        TerminalRig terminal;
+        QVERIFY2(terminal.startTcp(), qPrintable(terminal.error()));
+        const QString device = loopback(terminal.port());
+        const QStringList rest = {"--device", device, "--check", "--json"};
+
+        CliRun run;
+        if (source == "stdin") {
+            run = apply(QStringList{"--profile", "/dev/stdin"} + rest, ProfileIni);
+        } else if (source == "substitution") {
+            const QStringList shell = {"-c", "exec \"$0\" apply --profile <(cat \"$1\") \"${@:2}\"",
+                                       QStringLiteral(QUILLON_CLI_PATH), profile_};
+            run = runCli(shell + rest, {}, environment(), 20000, QStringLiteral("/bin/bash"));
+        } else {
+            QTemporaryDir fifoDir;
+            const QString fifo = fifoDir.filePath("profile.fifo");
+            QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+            QProcess process;
+            process.setProcessEnvironment(environment());
+            process.start(QStringLiteral(QUILLON_CLI_PATH),
+                          QStringList{"apply", "--profile", fifo} + rest);
+            QVERIFY(process.waitForStarted(10000));
+            // Written once the program has opened it for reading (bounded).
+            int fd = -1;
+            for (int attempt = 0; attempt < 200 && fd < 0; ++attempt) {
+                fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd < 0)
+                    QTest::qWait(50);
+            }
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, ProfileIni.constData(), size_t(ProfileIni.size())),
+                     ssize_t(ProfileIni.size()));
+            ::close(fd);
+            if (!process.waitForFinished(20000))
+                process.kill();
+            process.waitForFinished(5000);
+            run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+            run.out = process.readAllStandardOutput();
+            run.err = process.readAllStandardError();
+        }
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        const QJsonObject report = run.reports().value(device);
+        QCOMPARE(report.value("status").toString(), QString("changed"));
+        QCOMPARE(stringList(report.value("changed_keys")), keysOf(ProfileOptions));
+    }
+
+    // The inventory may come from standard input, but not together with the
+    // profile; its cells are trimmed as INI values are.
+    void inventoryFromStandardInput()
+    {
+        TerminalRig terminal;
+        QVERIFY2(terminal.startTcp(), qPrintable(terminal.error()));
+        const QString device = loopback(terminal.port());
+        const QByteArray csv =
+            "device,APN,ModemUserName\n" + device.toUtf8() + ", spaced.apn\t,  \n";
+
+        const CliRun run =
+            apply({"--profile", profile_, "--inventory", "-", "--check", "--diff"}, csv);
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        const QJsonObject diff = run.reports().value(device).value("diff").toObject();
+        QCOMPARE(diff.value("APN").toObject().value("after").toString(), QString("spaced.apn"));
+        QCOMPARE(diff.value("ModemUserName").toObject().value("after").toString(), QString("tech"));
+
+        const CliRun both = apply({"--profile", "/dev/stdin", "--inventory", "-"}, ProfileIni);
+        QCOMPARE(both.exitCode, 1);
+        QVERIFY2(both.err.contains("cannot both come from standard input"), both.err.constData());
+        QCOMPARE(countEvent(terminal.journal(), "connect"), 1);
+    }
+
+    // Ctrl-C while the device restarts: the write and the restart stand; only
+    // the read-back is left undone, and the report says just that.
+    void interruptionDuringVerifyKeepsTheResult()
+    {
+        TerminalRig terminal;
+        QVERIFY2(terminal.startTcp({"--restart-ms", "60000"}), qPrintable(terminal.error()));
+        const QString device = loopback(terminal.port());
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.start(QStringLiteral(QUILLON_CLI_PATH), {"apply", "--json", "--profile", profile_,
+                                                         "--device", device, "--verify", "90"});
+        QVERIFY(process.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(countEvent(terminal.journal(), "disconnect") == 1, 20000);
+        QTest::qWait(300); // waiting for the device to take a link again
+        process.terminate();
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitCode(), 0);
+
+        CliRun run;
+        run.out = process.readAllStandardOutput();
+        const QJsonObject report = run.reports().value(device);
+        QCOMPARE(report.value("status").toString(), QString("changed"));
+        QVERIFY(report.value("verified").isNull());
+        QCOMPARE(report.value("error").toObject().value("message").toString(),
+                 QString("stopped before the read-back"));
+        QVERIFY(steps(terminal.journal()).contains("1004"));
+    }
+
+    // Text from a device or an inventory cannot forge a line: read's text
+    // output and the summary on standard error escape control characters.
+    void controlCharactersCannotForgeALine()
+    {
+        TerminalRig terminal;
+        QVERIFY2(terminal.startTcp({"--set", "APN=a\nModemPassword=forged", "--set",
+                                    "ModemUserName=\x1b[2Jx\\y"}),
+                 qPrintable(terminal.error()));
+        const CliRun read = runCli({"read", loopback(terminal.port())}, {}, environment());
+        QCOMPARE(read.exitCode, 0);
+        const QList<QByteArray> lines = read.out.split('\n');
+        QVERIFY2(lines.contains("APN=a\\nModemPassword=forged"), read.out.constData());
+        QVERIFY(lines.contains("ModemUserName=\\x1b[2Jx\\\\y"));
+        QVERIFY(!lines.contains("ModemPassword=forged"));
+        QVERIFY(!read.out.contains('\x1b'));
+
+        RefusingPort nobody;
+        const QString inventory =
+            writeFile("names.csv", "device,name\n" + loopback(nobody.port()).toUtf8() +
+                                       ",\"site\nquillon-cli: 1 device: 1 ok\"\n");
+        const CliRun run = apply({"--profile", profile_, "--inventory", inventory});
+        QCOMPARE(run.exitCode, 4);
+        QVERIFY2(run.err.contains("(site\\nquillon-cli: 1 device: 1 ok): unreachable"),
+                 run.err.constData());
+        QVERIFY(!run.err.contains("\nquillon-cli: 1 device"));
+    }
+
     // Nothing that is wrong with the input may reach a device: exit 1 and a
     // message that names the problem.
     void badInputContactsNoDevice_data()
@@ -407,6 +680,29 @@ class CliApplyTest : public QObject
                                 << QStringList{"--jobs"};
         QTest::newRow("missing profile")
             << QByteArray("-") << QByteArray() << QStringList{} << QStringList{"profile"};
+
+        // Values the device could not take whole: refused by one rule, the
+        // key and the limit or the position named.
+        const QByteArray jsonBase = R"({"~MODEM":2,"RedialTimeInterval":"5","RedialCount":3,)"
+                                    R"("ModemDialNumber":"*99#",)";
+        QTest::newRow("APN one above the protocol's limit")
+            << serverOff + interval + "APN=" + QByteArray(1020, 'a') + "\n"
+            << QByteArray() << QStringList{} << QStringList{"APN: at most 1019 characters"};
+        QTest::newRow("zero byte in a JSON value")
+            << jsonBase + R"("APN":"x.apn\u0000~AuthServer=1"})" << QByteArray() << QStringList{}
+            << QStringList{"APN: control character at position 6"};
+        QTest::newRow("line feed in a JSON value")
+            << jsonBase + R"("ModemUserName":"tech\nAPN=evil"})" << QByteArray() << QStringList{}
+            << QStringList{"ModemUserName: control character at position 5"};
+        QTest::newRow("escape in an INI value")
+            << serverOff + interval + "APN=cm\x1bnet\n"
+            << QByteArray() << QStringList{} << QStringList{"APN: control character at position 3"};
+        QTest::newRow("zero byte in an inventory cell")
+            << QByteArray() << QByteArray(",APN\n%1,\"x\0y\"\n", 14) << QStringList{}
+            << QStringList{"line 2", "APN: control character at position 2"};
+        QTest::newRow("over-long URL from an inventory cell")
+            << QByteArray() << ",Auth_URL\n%1," + QByteArray(1015, 'u') + "\n"
+            << QStringList{} << QStringList{"line 2", "Auth_URL: at most 1014 characters"};
     }
 
     void badInputContactsNoDevice()
@@ -419,8 +715,10 @@ class CliApplyTest : public QObject
         TerminalRig terminal;
         QVERIFY2(terminal.startTcp(), qPrintable(terminal.error()));
         const QString device = loopback(terminal.port());
+        const bool json = profile.startsWith('{'); // on standard input
         const QString profileFile = profile.isEmpty() ? profile_
                                     : profile == "-"  ? dir_.filePath("no such profile.ini")
+                                    : json            ? QStringLiteral("-")
                                                       : writeFile("bad.ini", profile);
         QStringList arguments = {"--profile", profileFile};
         if (inventoryTail.isEmpty())
@@ -431,7 +729,7 @@ class CliApplyTest : public QObject
                                    "device" +
                                        QString::fromUtf8(inventoryTail).arg(device).toUtf8());
 
-        const CliRun run = apply(arguments + extra);
+        const CliRun run = apply(arguments + extra, json ? profile : QByteArray());
         QCOMPARE(run.exitCode, 1);
         for (const QString& text : expected)
             QVERIFY2(run.err.contains(text.toUtf8()), run.err.constData());

@@ -121,15 +121,19 @@ void OptionExchangeTest::readOption_data()
     QTest::newRow("unanswered read")
         << QStringList{"--set", "APN=cmnet", "--no-reply", "11"} << "APN"
         << "" << 1;
-    // "K", its zero, 197 characters and their zero fill the 200 bytes exactly.
-    QTest::newRow("value filling the buffer")
+    // Any value a write can store comes back whole: the reply's room is the
+    // protocol's message, not a buffer of 200 bytes.
+    QTest::newRow("value that filled 200 bytes")
         << QStringList{"--set", "K=" + QString(197, 'v')} << "K" << QString(197, 'v') << 1;
-    QTest::newRow("value one past the buffer")
-        << QStringList{"--set", "K=" + QString(198, 'v')} << "K"
-        << "" << 1;
+    QTest::newRow("value one past 200 bytes")
+        << QStringList{"--set", "K=" + QString(198, 'v')} << "K" << QString(198, 'v') << 1;
     QTest::newRow("value of 1000 characters")
-        << QStringList{"--set", "K=" + QString(1000, 'v')} << "K"
-        << "" << 1;
+        << QStringList{"--set", "K=" + QString(1000, 'v')} << "K" << QString(1000, 'v') << 1;
+    // "K", its zero, the value and its zero: 1024 bytes, one whole message.
+    QTest::newRow("value one below the protocol's limit")
+        << QStringList{"--set", "K=" + QString(1020, 'v')} << "K" << QString(1020, 'v') << 1;
+    QTest::newRow("value at the protocol's limit")
+        << QStringList{"--set", "K=" + QString(1021, 'v')} << "K" << QString(1021, 'v') << 1;
     QTest::newRow("key of 198 is sent") << QStringList{} << QString(198, 'k') << "" << 1;
     QTest::newRow("key of 199 is not sent") << QStringList{} << QString(199, 'k') << "" << 0;
 }

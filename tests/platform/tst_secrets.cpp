@@ -60,6 +60,7 @@ class TestSecrets : public QObject
     void revealWithoutSecret();
     void untrustedKeyFile_data();
     void untrustedKeyFile();
+    void setAsideKeysAreKeptAndTried();
 
   private:
     QString keyPath(const QString& name) const { return dir_.filePath(name + "/secret.key"); }
@@ -281,6 +282,45 @@ void TestSecrets::untrustedKeyFile()
         QCOMPARE(contentsOf(aside), key.left(31));
     if (fault == KeyFault::OthersReadable)
         QCOMPARE(contentsOf(aside), key);
+}
+
+// A run under another identity (sudo -E) finds the user's key unusable and
+// sets it aside; the next normal run finds that identity's key unusable and
+// sets it aside too. The user's first key must survive both, and a password
+// saved with it must still open.
+void TestSecrets::setAsideKeysAreKeptAndTried()
+{
+    QTemporaryDir home;
+    const QString path = home.filePath(QStringLiteral("secret.key"));
+    const QString firstAside = path + QStringLiteral(".bad");
+    const QString secondAside = path + QStringLiteral(".bad.1");
+    // Another owner's key is one this user cannot trust; here it is one
+    // others may read, which the store treats alike.
+    const auto foreign = [&](const QString& file) {
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+    };
+
+    const QString savedFirst = SecretStore(path).protect(QStringLiteral("first"));
+    const QByteArray userKey = contentsOf(path);
+
+    foreign(path); // the run under sudo sees the user's key as not its own
+    const QString savedUnderSudo = SecretStore(path).protect(QStringLiteral("second"));
+    QCOMPARE(::chmod(QFile::encodeName(firstAside).constData(), 0600), 0); // the user's own
+    const QByteArray sudoKey = contentsOf(path);
+
+    foreign(path); // the normal run sees the key made under sudo as not its own
+    const QString savedAfter = SecretStore(path).protect(QStringLiteral("third"));
+
+    QCOMPARE(contentsOf(firstAside), userKey);
+    QCOMPARE(contentsOf(secondAside), sudoKey);
+    QCOMPARE(SecretStore::setAsideFiles(path), (QStringList{secondAside, firstAside}));
+    QVERIFY(contentsOf(path) != userKey && contentsOf(path) != sudoKey);
+
+    const SecretStore store(path);
+    QCOMPARE(store.tryReveal(savedFirst), std::optional<QString>(QStringLiteral("first")));
+    QCOMPARE(store.tryReveal(savedAfter), std::optional<QString>(QStringLiteral("third")));
+    // The key made under sudo is not the user's to trust: its value stays shut.
+    QCOMPARE(store.tryReveal(savedUnderSudo), std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(TestSecrets)

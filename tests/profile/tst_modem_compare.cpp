@@ -9,13 +9,17 @@
 #include "profile/ModemOptionKeys.h"
 #include "profile/ModemOptions.h"
 
+#include "platform/Errors.h"
 #include "platform/IniFile.h"
 #include "platform/Secrets.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <csignal>
+#include <sys/resource.h>
 
 Q_DECLARE_METATYPE(ModemFields)
 
@@ -118,6 +122,7 @@ class ModemCompareTest : public QObject
     void buildsCompareRows_data();
     void buildsCompareRows();
     void savesProfileTheIniLayerReadsBack();
+    void failedSaveNamesTheChosenFile();
 };
 
 void ModemCompareTest::readsEveryKeyTheApplyCanWrite()
@@ -350,6 +355,35 @@ void ModemCompareTest::savesProfileTheIniLayerReadsBack()
     QCOMPARE(QFileInfo(path).permissions() & 0x0077, QFile::Permissions{});
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
              (QStringList{"device-127.0.0.1-2026-12-16.ini", "secret.key"}));
+}
+
+// A file size limit lets the temporary file be made but not filled: the
+// error names the file the user chose, and nothing is left behind.
+void ModemCompareTest::failedSaveNamesTheChosenFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("chosen.ini");
+    const DeviceValues device = deviceHolding(buildModemOptionList(gprsModem()));
+
+    struct rlimit before {
+    };
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tiny = before;
+    tiny.rlim_cur = 16;
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    QString error;
+    try {
+        writeDeviceProfile(path, dir.filePath("secret.key"),
+                           deviceProfileEntries(changed(device, {"ModemPassword!3002"})));
+    } catch (const platform::WriteError& e) {
+        error = e.text();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QCOMPARE(error, QStringLiteral("Unable to write to %1").arg(path));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 
 QTEST_GUILESS_MAIN(ModemCompareTest)

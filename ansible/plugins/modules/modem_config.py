@@ -32,6 +32,7 @@ options:
     description:
       - After the restart, wait up to this many seconds until the device takes
         a link again and read the values back; a mismatch fails the task.
+      - C(0) (or leaving it out) reads nothing back.
     type: int
   modem_type:
     description: C(~MODEM), the modem type; C(2) is GPRS.
@@ -144,9 +145,26 @@ changed_keys:
   type: list
   elements: str
   sample: [APN]
+written_keys:
+  description: Keys whose write the device acknowledged.
+  returned: always
+  type: list
+  elements: str
+  sample: [APN]
+unknown_keys:
+  description:
+    - Keys that were sent, or were to be sent, without an answer (the link was
+      lost or timed out); the device may or may not hold their new values.
+    - When this or I(written_keys) is not empty the task reports C(changed=true),
+      even when it failed.
+  returned: always
+  type: list
+  elements: str
 failed_keys:
-  description: Keys that did not reach the device.
-  returned: on failure
+  description:
+    - Keys whose write the device refused; with I(verify), keys that did not
+      hold their values after the restart.
+  returned: always
   type: list
   elements: str
 before:
@@ -208,14 +226,16 @@ def argument_spec():
     return spec
 
 
-def written(report, check_mode):
-    """Whether the device was changed (or, in check mode, would be)."""
+def written(report):
+    """Whether the device was changed (or, in check mode, would be).
+
+    A failed batch still changed the device when some write was acknowledged,
+    and may have when a write got no answer (a link lost part-way): then
+    "changed" is the only claim that cannot be false.
+    """
     if report["status"] == "changed":
         return True
-    if report["status"] != "failed" or check_mode:
-        return False
-    # A failed batch still leaves the entries that did reach the device.
-    return bool(set(report["changed_keys"]) - set(report["failed_keys"]))
+    return bool(report.get("written_keys") or report.get("unknown_keys"))
 
 
 def main():
@@ -226,7 +246,9 @@ def main():
                  "--device-number", str(params["device_number"]), "--json", "--diff"]
     if module.check_mode:
         arguments.append("--check")
-    if params["verify"] is not None:
+    if params["verify"] is not None and params["verify"] < 0:
+        module.fail_json(msg="verify must be 0 (no read-back) or a number of seconds")
+    if params["verify"]:
         arguments += ["--verify", str(params["verify"])]
 
     profile = json.dumps(profile_from_params(params))
@@ -239,9 +261,11 @@ def main():
     before = dict((key, entry["before"]) for key, entry in diff.items())
     after = dict((key, entry["after"]) for key, entry in diff.items())
     result = dict(
-        changed=written(report, module.check_mode),
+        changed=written(report),
         status=report["status"],
         changed_keys=report["changed_keys"],
+        written_keys=report.get("written_keys", []),
+        unknown_keys=report.get("unknown_keys", []),
         failed_keys=report["failed_keys"],
         before=before,
         after=after,
