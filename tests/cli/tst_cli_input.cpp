@@ -6,6 +6,7 @@
 #include "cli/DeviceAddress.h"
 #include "cli/DeviceResult.h"
 #include "cli/Inventory.h"
+#include "cli/LineText.h"
 #include "cli/OpenFilesLimit.h"
 #include "cli/Profile.h"
 #include "cli/ProfileFields.h"
@@ -61,6 +62,38 @@ class CliInputTest : public QObject
     Q_OBJECT
 
   private slots:
+    // What read prints and standard error shows of a device's or a user's
+    // text: one line, whatever it holds, and reversible.
+    void escapesTextForOneLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << "cmnet"
+                               << "cmnet";
+        QTest::newRow("line feed") << "a\nB=1"
+                                   << "a\\nB=1";
+        QTest::newRow("carriage return and tab") << "a\r\tb"
+                                                 << "a\\r\\tb";
+        QTest::newRow("escape sequence") << "\x1b[2J"
+                                         << "\\x1b[2J";
+        QTest::newRow("zero byte") << QString::fromUtf8("a\0b", 3) << "a\\x00b";
+        QTest::newRow("delete") << "\x7f"
+                                << "\\x7f";
+        QTest::newRow("backslash doubled") << "C:\\n"
+                                           << "C:\\\\n";
+        QTest::newRow("C1 control") << QString(QChar(0x9b)) + "2J"
+                                    << "\\u009b2J";
+        QTest::newRow("text beyond ASCII kept")
+            << QString::fromUtf8("données") << QString::fromUtf8("données");
+    }
+
+    void escapesTextForOneLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(lineSafe(text), shown);
+    }
+
     void parsesDevices_data()
     {
         QTest::addColumn<QString>("text");
