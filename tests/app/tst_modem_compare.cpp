@@ -235,12 +235,21 @@ void ModemCompareTest::showsDeviceStates_data()
                        "ModemPassword | (hidden) | (hidden) | not on device"}
         << QStringList{} << QString() << false;
 
-    // A value longer than the read buffer cannot come back whole.
-    QTest::newRow("one key unreadable")
+    // Any value a write can store comes back whole, also one past the 200
+    // bytes a read once had room for.
+    QTest::newRow("long value read whole")
         << presets(deviceOptions({"ModemUserName=" + QString(250, 'u')}))
+        << repeated(same, 5) + QStringList{"differs"} + repeated(same, 11)
+        << QStringList{"ModemUserName | " + QString(250, 'u') + " | tech | differs"}
+        << QStringList{} << QString() << false;
+
+    // A value too long for any reply (only a preset can hold one) is refused
+    // by the device rather than cut.
+    QTest::newRow("one key unreadable")
+        << presets(deviceOptions({"ModemUserName=" + QString(1100, 'u')}))
         << repeated(same, 5) + QStringList{"unreadable"} + repeated(same, 11)
         << QStringList{"ModemUserName | — | tech | unreadable"}
-        << QStringList{"ModemUserName: status 3005"} << QString() << false;
+        << QStringList{"ModemUserName: status 2003"} << QString() << false;
 
     // Request 1 opens the session; five reads are answered, then the link goes.
     QTest::newRow("link lost part-way")
