@@ -1,0 +1,16 @@
+#pragma once
+// Names for assistive technology that match what the window shows (a speech
+// input user says what they see; a screen reader says what is there).
+
+class QString;
+class QWidget;
+
+// Names each field of `form` that a label is the buddy of after that label's
+// text, without its "&", unless the field has a name of its own. The toolkit
+// finds a label only while it and the field share a parent; a field later
+// moved into a row of its own (beside a button) keeps its name this way.
+void nameFieldsAfterTheirLabels(QWidget* form);
+
+// Makes `text` the accessible name of `widget`, which tells assistive
+// technology of the change; a text that did not change is not announced again.
+void announceText(QWidget* widget, const QString& text);
