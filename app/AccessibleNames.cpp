@@ -1,5 +1,6 @@
 #include "app/AccessibleNames.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QString>
 
@@ -28,6 +29,13 @@ void nameFieldsAfterTheirLabels(QWidget* form)
         if (field && field->accessibleName().isEmpty())
             field->setAccessibleName(withoutMnemonic(label->text()).trimmed());
     }
+}
+
+void nameGroupsAfterTheirTitles(QWidget* form)
+{
+    for (QGroupBox* group : form->findChildren<QGroupBox*>())
+        if (!group->title().isEmpty() && group->accessibleName().isEmpty())
+            group->setAccessibleName(withoutMnemonic(group->title()));
 }
 
 void announceText(QWidget* widget, const QString& text)

@@ -11,6 +11,10 @@ class QWidget;
 // moved into a row of its own (beside a button) keeps its name this way.
 void nameFieldsAfterTheirLabels(QWidget* form);
 
+// Names each titled group box of `form` after its title. Left alone, the
+// toolkit names a group inside another group after the outer group's title.
+void nameGroupsAfterTheirTitles(QWidget* form);
+
 // Makes `text` the accessible name of `widget`, which tells assistive
 // technology of the change; a text that did not change is not announced again.
 void announceText(QWidget* widget, const QString& text);

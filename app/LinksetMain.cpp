@@ -50,6 +50,7 @@ TLinkset::TLinkset(const AppSettingsPaths& paths, QWidget* parent)
     buildInFace(font(), [this] { ui->setupUi(this); });
     // Before any field moves into a row of its own (beside a button).
     nameFieldsAfterTheirLabels(this);
+    nameGroupsAfterTheirTitles(this);
     applyWindowFrame();
     applyFonts();
     applyButtonPictures();

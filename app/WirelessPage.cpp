@@ -136,6 +136,7 @@ void TLinkset::buildWirelessPage()
     wirelessUi_ = std::make_unique<Ui::WirelessPage>();
     wirelessUi_->setupUi(ui->TabSheet2);
     nameFieldsAfterTheirLabels(ui->TabSheet2);
+    nameGroupsAfterTheirTitles(ui->TabSheet2);
     applyWirelessPictures();
     wireWirelessPage();
     wireWirelessKeys();

@@ -20,7 +20,6 @@
 #include <QTimer>
 
 using quillon::testing::AccessibleEventSpy;
-using quillon::testing::labelInNameViolations;
 using quillon::testing::spokenName;
 using quillon::testing::tabChain;
 
@@ -94,7 +93,7 @@ void AccessibilityTest::namesFollowWhatIsShown()
     window.serialPortPicker().setSources(noPorts());
     showPage(fixture, "TabSheet3");
     QTRY_VERIFY(!fixture.control<QLabel>(QStringLiteral("SerialPortStatus"))->text().isEmpty());
-    QCOMPARE(labelInNameViolations(&window), QStringList());
+    QUILLON_VERIFY_LABEL_IN_NAME(&window);
 }
 
 void AccessibilityTest::statusLineIsAnnounced()
@@ -142,7 +141,7 @@ void AccessibilityTest::progressStripIsAnnounced()
     strip->showReading(5, 17, QStringLiteral("ModemDialNumber"));
     strip->finish();
     QCOMPARE(spy.namesAnnouncedFor(strip), (QStringList{writing, reading, QString()}));
-    QCOMPARE(labelInNameViolations(strip), QStringList());
+    QUILLON_VERIFY_LABEL_IN_NAME(strip);
 }
 
 void AccessibilityTest::tabFollowsReadingOrder_data()
@@ -330,7 +329,7 @@ void AccessibilityTest::f1OpensAbout()
         shown << label->text();
     // The settings of this window, wherever it was told to keep them.
     QVERIFY2(shown.join(u'\n').contains(fixture.dir.path()), qPrintable(shown.join(u'\n')));
-    QCOMPARE(labelInNameViolations(about), QStringList());
+    QUILLON_VERIFY_LABEL_IN_NAME(about);
 
     // Again: the one dialog comes forward, no second one opens.
     window.activateWindow();

@@ -120,7 +120,7 @@ void QuietStartTest::normalStartWritesNothingToStandardError()
     for (const QString& line : QString::fromLocal8Bit(program.readAllStandardError()).split(u'\n'))
         if (!line.isEmpty() && !EnvironmentLines.contains(line))
             written << line;
-    QCOMPARE(written, QStringList());
+    QVERIFY2(written.isEmpty(), qPrintable(written.join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(QuietStartTest)

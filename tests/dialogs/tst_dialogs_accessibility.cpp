@@ -19,8 +19,6 @@
 #include <functional>
 #include <memory>
 
-using quillon::testing::labelInNameViolations;
-
 namespace
 {
 
@@ -110,7 +108,7 @@ void DialogsAccessibilityTest::namesFollowWhatIsShown()
     const std::unique_ptr<QWidget> dialog = make();
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-    QCOMPARE(labelInNameViolations(dialog.get()), QStringList());
+    QUILLON_VERIFY_LABEL_IN_NAME(dialog.get());
 }
 
 void DialogsAccessibilityTest::aboutTellsWhereThingsAre()

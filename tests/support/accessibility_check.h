@@ -31,6 +31,13 @@ namespace quillon::testing
 // business and are skipped. Each violation is one readable line.
 QStringList labelInNameViolations(const QWidget* top);
 
+// In a QtTest: fails the test with every violation of `top` listed.
+#define QUILLON_VERIFY_LABEL_IN_NAME(top)                                                          \
+    do {                                                                                           \
+        const QStringList violations_ = quillon::testing::labelInNameViolations(top);              \
+        QVERIFY2(violations_.isEmpty(), qPrintable(violations_.join(QLatin1Char('\n'))));          \
+    } while (false)
+
 // The name assistive technology announces a control by. For a combo box this
 // is its own name or the label that is its buddy: on Linux the toolkit gives
 // a combo box's current entry as its name and its label as a relation.
