@@ -168,7 +168,8 @@ void installAccessPointChooser(TLinkset& window)
     auto* button = new QToolButton;
     button->setObjectName(QStringLiteral("APNChooseBtn"));
     button->setText(QStringLiteral("Choose…"));
-    button->setAccessibleName(ChooseTip);
+    // No name of its own: it is named by its text, and its tooltip (what it
+    // does, or what to install) serves as its description.
     layout->addWidget(button);
     QWidget::setTabOrder(ui.APNEdit, button);
     new ChooserButton(window, button);

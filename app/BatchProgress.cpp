@@ -1,5 +1,7 @@
 #include "app/BatchProgress.h"
 
+#include "app/AccessibleNames.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,7 +17,12 @@ BatchProgressStrip::BatchProgressStrip(QWidget* parent)
     bar_->setObjectName(QStringLiteral("BatchProgressBar"));
     label_->setObjectName(QStringLiteral("BatchProgressLabel"));
     stop_->setObjectName(QStringLiteral("BatchStop"));
-    stop_->setAccessibleName(tr("Stop writing the options"));
+    // Named by what they show, as every control; the strip itself by the
+    // entry in hand (see showStep), so a screen reader follows the batch.
+    stop_->setAccessibleDescription(tr("Stop writing the options"));
+    stop_->setToolTip(tr("Stop writing the options"));
+    bar_->setAccessibleName(tr("Progress"));
+    setAccessibleDescription(tr("The option being written or read"));
     // The label says it all; a percentage would only repeat it.
     bar_->setTextVisible(false);
     bar_->setMaximumWidth(160);
@@ -63,6 +70,7 @@ void BatchProgressStrip::showStep(int position, int total, const QString& text)
     bar_->setRange(0, total);
     bar_->setValue(position);
     label_->setText(text);
+    announceText(this, text);
     // The layout and the paint settle while the entry's calls wait on the
     // worker, as the window keeps handling events meanwhile.
     show();
@@ -86,6 +94,7 @@ void BatchProgressStrip::finish()
     // to the next control once it is disabled.
     hide();
     label_->clear();
+    announceText(this, QString());
     bar_->reset();
     stopRequested_ = false;
     stop_->setEnabled(true);

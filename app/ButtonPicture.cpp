@@ -50,10 +50,16 @@ QPixmap pngPicture(const QString& file)
 }
 
 // The picture's size from the file's header; invalid when there is no such
-// file or it is no PNG.
+// file or it is no PNG. A reader told the format reads from the file without
+// asking whether it opened, and a missing file would have it write read
+// errors to standard error at every start: the toolkit has some sizes of a
+// picture and not others.
 QSize pngSize(const QString& file)
 {
-    QImageReader reader(file);
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&source);
     readAsPngOnly(reader);
     return reader.size();
 }

@@ -109,6 +109,9 @@ void SerialPortPicker::refresh()
     const std::optional<int> number = comPortNumber(comNumber_->text());
     const bool sameDevice =
         number && meaningOfComPort(*number, choice_, variables).device == failedDevice_;
+    // The line has no accessible name of its own: the toolkit names it by its
+    // text and tells assistive technology of each change, so a screen reader
+    // reads what the line says, not what it is for.
     status_->setText(serialPortStatus(comNumber_->text(), choice_, variables, names, sources_.probe,
                                       sameDevice ? failedError_ : 0));
 }

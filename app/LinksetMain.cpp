@@ -3,6 +3,7 @@
 
 #include "app/LinksetMain.h"
 
+#include "app/AccessibleNames.h"
 #include "app/BatchProgress.h"
 #include "app/ButtonPicture.h"
 #include "app/KeyInput.h"
@@ -10,16 +11,20 @@
 #include "ui_LinksetMain.h"
 #include "ui_WirelessPage.h"
 
+#include "dialogs/AboutQuillon.h"
 #include "dialogs/IPConfig.h"
 #include "platform/ErrorReport.h"
+#include "platform/SettingsLocation.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 
@@ -43,6 +48,9 @@ TLinkset::TLinkset(const AppSettingsPaths& paths, QWidget* parent)
     // rather than laid out once in the default face and again in this one.
     setFont(windowFace());
     buildInFace(font(), [this] { ui->setupUi(this); });
+    // Before any field moves into a row of its own (beside a button).
+    nameFieldsAfterTheirLabels(this);
+    nameGroupsAfterTheirTitles(this);
     applyWindowFrame();
     applyFonts();
     applyButtonPictures();
@@ -52,6 +60,7 @@ TLinkset::TLinkset(const AppSettingsPaths& paths, QWidget* parent)
     deviceActions_.onRunningChanged = [this](bool running) { setDeviceActionRunning(running); };
 
     connectHandler(ui->BitBtn2, &QPushButton::clicked, &TLinkset::BitBtn2Click);
+    wireWindowKeys();
     wireConnectPage();
     wireConnectTest();
     wireModemPage();
@@ -135,6 +144,33 @@ void TLinkset::FormShow()
 void TLinkset::BitBtn2Click()
 {
     close();
+}
+
+void TLinkset::wireWindowKeys()
+{
+    // Ctrl+Q presses "&Close", so it follows the button's rules: while a
+    // device action runs the button is unavailable and Ctrl+Q does nothing.
+    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    connect(quit, &QShortcut::activated, ui->BitBtn2, &QAbstractButton::click);
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, &TLinkset::showAbout);
+}
+
+void TLinkset::showAbout()
+{
+    if (about_) {
+        about_->raise();
+        about_->activateWindow();
+        return;
+    }
+    // Where this window keeps its settings, which is where the program was
+    // told to keep them.
+    about_ = new AboutQuillon(
+        {QFileInfo(paths_.optionsFile).absolutePath(), platform::historyDirectory()}, this);
+    about_->setAttribute(Qt::WA_DeleteOnClose);
+    // Not modal to the program: a device action that runs meanwhile goes on
+    // and shows its messages as usual.
+    about_->show();
 }
 
 void TLinkset::showEvent(QShowEvent* event)

@@ -10,12 +10,14 @@
 #include "profile/DeviceValue.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <memory>
 #include <optional>
 
+class AboutQuillon;
 class BatchProgressStrip;
 class SerialPortPicker;
 class QAbstractButton;
@@ -80,6 +82,8 @@ class TLinkset : public QWidget
     void FormCreate();
     void FormShow();
     void BitBtn2Click();
+    // F1: "About Quillon" (one at a time; F1 again brings it forward).
+    void showAbout();
 
     // ---- Device link control and option exchange (DeviceLink.cpp) --------
     // The connection page's link: the window-side preparation (ARP flush or
@@ -211,6 +215,7 @@ class TLinkset : public QWidget
     void handleFocusOut(QObject* watched, QFocusEvent* event);
 
     // One wiring function per page file, each next to its handlers.
+    void wireWindowKeys();
     void wireConnectPage();
     void wireConnectTest();
     void wireModemPage();
@@ -258,6 +263,7 @@ class TLinkset : public QWidget
     bool passwordWarningShown_ = false;
     BatchProgressStrip* batchProgress_ = nullptr; // owned by the window
     SerialPortPicker* serialPorts_ = nullptr;     // owned by the connection page
+    QPointer<AboutQuillon> about_;                // deletes itself when closed
 };
 
 // The one main window of the program; set while it exists.

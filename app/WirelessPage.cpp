@@ -6,6 +6,7 @@
 #include "ui_LinksetMain.h"
 #include "ui_WirelessPage.h"
 
+#include "app/AccessibleNames.h"
 #include "app/ButtonPicture.h"
 
 #include "app/TypingLimit.h"
@@ -134,6 +135,8 @@ void TLinkset::buildWirelessPage()
 {
     wirelessUi_ = std::make_unique<Ui::WirelessPage>();
     wirelessUi_->setupUi(ui->TabSheet2);
+    nameFieldsAfterTheirLabels(ui->TabSheet2);
+    nameGroupsAfterTheirTitles(ui->TabSheet2);
     applyWirelessPictures();
     wireWirelessPage();
     wireWirelessKeys();

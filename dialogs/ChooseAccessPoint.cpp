@@ -60,6 +60,9 @@ void ChooseAccessPoint::buildWidgets(const QString& summary)
     searchEdit_->setObjectName(QStringLiteral("SearchEdit"));
     searchEdit_->setPlaceholderText(QStringLiteral("Search country, carrier, plan or APN"));
     searchEdit_->setClearButtonEnabled(true);
+    // No label beside it: named by the first word of the text it shows
+    // while empty, which also serves as its description.
+    searchEdit_->setAccessibleName(QStringLiteral("Search"));
     showOther_ = new QCheckBox(QStringLiteral("Show MMS and other access points"));
     showOther_->setObjectName(QStringLiteral("ShowOtherCheck"));
 
@@ -68,6 +71,7 @@ void ChooseAccessPoint::buildWidgets(const QString& summary)
     tree_ = new QTreeView;
     tree_->setObjectName(QStringLiteral("AccessPointTree"));
     tree_->setModel(hits_);
+    tree_->setAccessibleName(QStringLiteral("Access points"));
     tree_->setUniformRowHeights(true);
     tree_->setAllColumnsShowFocus(true);
     tree_->header()->setSectionResizeMode(QHeaderView::Interactive);

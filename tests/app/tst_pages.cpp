@@ -1,6 +1,7 @@
 // The modem and connection pages as the user works them: key filters, the
 // redial limits, the server switch and the choice of server or link kind.
 
+#include "accessibility_check.h"
 #include "window_fixture.h"
 
 #include <QApplication>
@@ -373,14 +374,16 @@ void PagesTest::switchesLinkKind()
 
 // A screen reader announces a control by its accessible name; the object
 // names are the form's internal ones ("EDTpsw"), so each input needs a name
-// of its own, in words, and no two may share one.
+// of its own, in words, and no two seen together may share one. A page is
+// seen on its own: "RS232" on the connection page and on the wireless page
+// are each named by what they show.
 void PagesTest::namesEveryInputForScreenReaders()
 {
     WindowFixture fixture;
     TLinkset& window = fixture.open();
     window.wirelessForm(); // built on first use; its inputs count too
     QStringList unnamed;
-    QHash<QString, QString> owners;
+    QHash<QString, QString> owners; // "page/name" -> control
     QStringList shared;
     for (QWidget* input : window.findChildren<QWidget*>()) {
         const bool isInput = qobject_cast<QLineEdit*>(input) || qobject_cast<QComboBox*>(input) ||
@@ -388,13 +391,17 @@ void PagesTest::namesEveryInputForScreenReaders()
         // Parts that Qt builds inside a control (a list's own edit) are not the form's.
         if (!isInput || input->objectName().isEmpty() || input->objectName().startsWith("qt_"))
             continue;
-        const QString name = input->accessibleName();
+        const QString name = quillon::testing::spokenName(input);
+        QWidget* page = input->parentWidget();
+        while (page && page->parentWidget() && !page->objectName().startsWith("TabSheet"))
+            page = page->parentWidget();
+        const QString seenTogether = page->objectName() + "/" + name;
         if (name.isEmpty())
             unnamed << input->objectName();
-        else if (owners.contains(name))
-            shared << owners[name] + "/" + input->objectName();
+        else if (owners.contains(seenTogether))
+            shared << owners[seenTogether] + "/" + input->objectName();
         else
-            owners.insert(name, input->objectName());
+            owners.insert(seenTogether, input->objectName());
     }
     QCOMPARE(unnamed, QStringList());
     QCOMPARE(shared, QStringList());
