@@ -104,8 +104,8 @@ for package in quillon-cli quillon-terminal libcommpro0; do
   done
 done
 # The library's symbols file made it into the package.
-dpkg-deb --ctrl-tarfile "$(deb libcommpro0 "$arch")" | tar -tf - | grep -q '^\./symbols$' ||
-  { echo "FAIL: libcommpro0 has no symbols file"; status=1; }
+control_files=$(dpkg-deb --ctrl-tarfile "$(deb libcommpro0 "$arch")" | tar -tf -)
+grep -qx '\./symbols' <<<"$control_files" || { echo "FAIL: libcommpro0 has no symbols file"; status=1; }
 
 # Lintian at its most pedantic: any tag shown is one without an override.
 debs=()
