@@ -11,7 +11,7 @@ const char* const Usage =
     "  quillon-cli apply --profile FILE|- (--device DEVICE | --inventory FILE|-)\n"
     "                    [--device-number N] [--check] [--diff] [--jobs N]\n"
     "                    [--report FILE] [--json] [--verify [SECONDS]]\n"
-    "  quillon-cli --help | --version\n"
+    "  quillon-cli --help | --version | -V\n"
     "DEVICE is HOST[:PORT] (port 4370 by default), comN[:BAUD] or /dev/PATH[:BAUD]\n"
     "(baud 57600 by default). See quillon-cli(1).\n";
 
@@ -81,7 +81,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
         result.action = CommandLine::Action::Help;
         return result;
     }
-    if (command == QLatin1String("--version")) {
+    if (command == QLatin1String("--version") || command == QLatin1String("-V")) {
         result.action = CommandLine::Action::Version;
         return result;
     }
@@ -92,10 +92,17 @@ CommandLine parseCommandLine(const QStringList& arguments)
 
     Arguments rest(arguments.mid(1));
     QStringList positionals;
+    // After "--" every word is an argument, so a device or file whose name
+    // starts with "--" can still be given.
+    bool optionsEnded = false;
     while (!rest.atEnd()) {
         const QString argument = rest.next();
-        if (!argument.startsWith(QLatin1String("--")) || argument == QLatin1String("--")) {
+        if (optionsEnded || !argument.startsWith(QLatin1String("--"))) {
             positionals << argument;
+            continue;
+        }
+        if (argument == QLatin1String("--")) {
+            optionsEnded = true;
             continue;
         }
         const Option option = splitOption(argument);

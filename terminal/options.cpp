@@ -51,7 +51,7 @@ const char* const kUsage =
     "  --set-on ADDR:KEY=VALUE\n"
     "                       the same fault or preset for the device at ADDR only\n"
     "\n"
-    "  --help, --version\n"
+    "  --help, --version (-V)\n"
     "\n"
     "Prints one ready line (\"listening HOST:PORT\", \"listening HOST:PORT\n"
     "devices=N\" for a fleet, or \"serial PATH\") and serves until SIGINT or\n"
@@ -276,7 +276,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
         }
         if (name == "--help" && !value)
             parsed.action = ParsedCommandLine::Action::Help;
-        else if (name == "--version" && !value)
+        else if ((name == "--version" || name == "-V") && !value)
             parsed.action = ParsedCommandLine::Action::Version;
         else if (name == "--serial" && !value)
             o.serial = true;

@@ -200,6 +200,14 @@ class CliInputTest : public QObject
             << int(A::Apply) << "";
         QTest::newRow("help") << QStringList{"--help"} << int(A::Help) << "";
         QTest::newRow("version") << QStringList{"--version"} << int(A::Version) << "";
+        QTest::newRow("version, short") << QStringList{"-V"} << int(A::Version) << "";
+        QTest::newRow("-- ends the options of read")
+            << QStringList{"read", "--", "--json"} << int(A::Read) << "";
+        QTest::newRow("-- alone is no DEVICE")
+            << QStringList{"read", "--"} << int(A::Error) << "exactly one DEVICE";
+        QTest::newRow("an option after -- is an argument")
+            << QStringList{"apply", "--profile", "p", "--device", "d", "--", "--check"}
+            << int(A::Error) << "unexpected argument '--check'";
 
         QTest::newRow("nothing") << QStringList{} << int(A::Error) << "no command";
         QTest::newRow("unknown command")
@@ -245,6 +253,30 @@ class CliInputTest : public QObject
         const CommandLine parsed = parseCommandLine(arguments);
         QCOMPARE(int(parsed.action), action);
         QVERIFY2(parsed.error.contains(error), qPrintable(parsed.error));
+    }
+
+    void doubleDashEndsTheOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<bool>("json");
+        QTest::newRow("a device named like an option")
+            << QStringList{"read", "--", "--json"} << "--json" << false;
+        QTest::newRow("options before --")
+            << QStringList{"read", "--json", "--", "-x"} << "-x" << true;
+        QTest::newRow("a second -- is an argument")
+            << QStringList{"read", "--", "--"} << "--" << false;
+    }
+
+    void doubleDashEndsTheOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, device);
+        QFETCH(bool, json);
+        const CommandLine parsed = parseCommandLine(arguments);
+        QCOMPARE(parsed.action, CommandLine::Action::Read);
+        QCOMPARE(parsed.read.device, device);
+        QCOMPARE(parsed.read.json, json);
     }
 
     void verifyTakesAnOptionalNumber_data()

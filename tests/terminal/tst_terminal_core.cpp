@@ -700,6 +700,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CommandLineRow{"Defaults", {}, A::Run}, CommandLineRow{"Help", {"--help"}, A::Help},
         CommandLineRow{"Version", {"--version"}, A::Version},
+        CommandLineRow{"VersionShort", {"-V"}, A::Version},
         CommandLineRow{"Unknown", {"--bogus"}, A::Error},
         CommandLineRow{"MissingValue", {"--listen"}, A::Error},
         CommandLineRow{"PortZero", {"--listen", "127.0.0.1:0"}, A::Run},
