@@ -73,21 +73,6 @@ class ReportSink
     Progress& progress_;
 };
 
-// A row's profile after the twelve checks: the option list "&Set" would send
-// for it, or the first failing check's message.
-struct CheckedOptions {
-    std::optional<QStringList> options;
-    QString error;
-};
-
-CheckedOptions checkedOptions(const Profile& profile)
-{
-    const FieldsLoad fields = checkedFields(profile);
-    if (!fields.fields)
-        return {std::nullopt, fields.error};
-    return {buildModemOptionList(*fields.fields), QString()};
-}
-
 // A device the run did not reach because the user stopped it: untouched.
 DeviceResult notStarted(const DevicePlan& device)
 {
@@ -97,6 +82,24 @@ DeviceResult notStarted(const DevicePlan& device)
     result.status = DeviceStatus::Failed;
     result.errorMessage = QStringLiteral("not contacted: the run was stopped");
     return result;
+}
+
+// With --merge a row's profile can only be checked once its device has been
+// read; it goes to the run as given.
+DevicePlan mergingDevice(const Row& row, const Profile& profile, const QString& serialPortName)
+{
+    DevicePlan device;
+    device.device = row.device;
+    device.name = row.name;
+    device.target.address = row.address;
+    device.target.deviceNumber = row.deviceNumber;
+    if (row.address.serial())
+        device.target.serialPortName = serialPortName;
+    Profile given = profile;
+    for (auto it = row.overrides.cbegin(); it != row.overrides.cend(); ++it)
+        given.insert(it.key(), it.value());
+    device.mergeProfile = given;
+    return device;
 }
 
 } // namespace
@@ -145,6 +148,11 @@ ApplyPlan planApply(const ApplyRequest& request, const QString& keyFile, QIODevi
     // copies share its data), so a large fleet is not checked row by row.
     std::optional<CheckedOptions> asProfiled;
     for (const Row& row : rows) {
+        if (request.merge) {
+            plan.devices << mergingDevice(row, *profile.profile,
+                                          serialPaths->portName(row.address));
+            continue;
+        }
         CheckedOptions overridden;
         const CheckedOptions* checked = &overridden;
         if (row.overrides.isEmpty()) {
@@ -197,7 +205,7 @@ int runApply(const ApplyRequest& request, const QString& keyFile, QIODevice& sta
                      "(hard limit reached); running %d jobs at once\n",
                      request.jobs, files.limit, files.jobs);
 
-    const RunMode mode{request.check, request.diff, request.verifySeconds};
+    const RunMode mode{request.check, request.diff, request.verifySeconds, request.waitSeconds};
     const auto total = static_cast<int>(plan.devices.size());
     Progress progress(total, ::isatty(STDERR_FILENO) == 1);
     ReportSink sink(report, request.json, request.diff, progress);

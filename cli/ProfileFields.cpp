@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 #include "platform/IntConversion.h"
 #include "profile/ModemChecks.h"
+#include "profile/ModemOptions.h"
 
 namespace cli
 {
@@ -131,6 +132,14 @@ FieldsLoad checkedFields(const Profile& profile)
         fields.normalisedServerAddress = formatAddress(parseDottedAddress(typed).bytes);
     }
     return FieldsLoad{fields, QString()};
+}
+
+CheckedOptions checkedOptions(const Profile& profile)
+{
+    const FieldsLoad fields = checkedFields(profile);
+    if (!fields.fields)
+        return {std::nullopt, fields.error};
+    return {buildModemOptionList(*fields.fields), QString()};
 }
 
 } // namespace cli
