@@ -1,4 +1,7 @@
 # -*- coding: utf-8 -*-
+# Copyright: Quillon developers
+# GNU General Public License v3.0+ (see LICENSE or https://www.gnu.org/licenses/gpl-3.0.txt)
+#
 # Shared by the quillon.fleet modules: the profile keys that the module
 # parameters stand for, and the call of quillon-cli.
 from __future__ import absolute_import, division, print_function
@@ -64,10 +67,11 @@ def cli_path(module):
     return module.get_bin_path("quillon-cli", required=True)
 
 
-def run_cli(module, arguments, data=None):
-    """Runs quillon-cli without a shell; data goes to its standard input."""
+def run_cli(module, arguments, data=None, **options):
+    """Runs quillon-cli without a shell; data goes to its standard input.
+    Further options go to run_command as they stand."""
     command = [cli_path(module)] + arguments
-    return module.run_command(command, data=data, binary_data=False, use_unsafe_shell=False)
+    return module.run_command(command, data=data, binary_data=False, use_unsafe_shell=False, **options)
 
 
 def cli_failure(rc, err):
