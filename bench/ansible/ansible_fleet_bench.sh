@@ -107,6 +107,8 @@ PLAY
 now() { date +%s.%N; }
 seconds_since() { echo "$(now) - $1" | bc -l; }
 changed_lines() { grep -c '"status":"changed"' "$1" || true; }
+# The processor time the children of a sub-shell used, from its `times`.
+cpu_of_children() { awk 'NR == 2 { split($1, u, "m"); split($2, s, "m"); printf "%.2f\n", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' | tr -d s; }
 # Each run sets a new APN; the runs happen in command substitutions, so the
 # count lives in a file.
 echo 0 >"$work/apn"
@@ -116,9 +118,14 @@ cli_run() { # inventory count -> seconds
   local start apn
   apn=$(next_apn)
   start=$(now)
-  echo "{\"APN\":\"$apn\",\"ModemDialNumber\":\"*99#\",\"RedialTimeInterval\":5,\"RedialCount\":3}" | "$cli" apply --profile - --inventory "$1" --merge --jobs "$jobs" --wait 30 \
-    --json >"$work/cli.out" 2>"$work/cli.err" || true
+  (
+    echo "{\"APN\":\"$apn\",\"ModemDialNumber\":\"*99#\",\"RedialTimeInterval\":5,\"RedialCount\":3}" |
+      "$cli" apply --profile - --inventory "$1" --merge --jobs "$jobs" --wait 30 \
+        --json >"$work/cli.out" 2>"$work/cli.err" || true
+    times >"$work/times"
+  )
   local took; took=$(seconds_since "$start")
+  echo "$(cpu_of_children <"$work/times")" >>"$work/cpu.cli"
   [ "$(changed_lines "$work/cli.out")" -eq "$2" ] || { tail -5 "$work/cli.err" >&2; fail "quillon-cli did not change all $2"; }
   echo "$took"
 }
@@ -126,8 +133,12 @@ play_run() { # playbook inventory forks count -> seconds
   local start apn
   apn=$(next_apn)
   start=$(now)
-  ansible-playbook -i "$2" -f "$3" "$1" -e "apn=$apn" >"$work/play.out" 2>&1 || { tail -20 "$work/play.out" >&2; fail "$1 failed"; }
+  (
+    ansible-playbook -i "$2" -f "$3" "$1" -e "apn=$apn" >"$work/play.out" 2>&1 || { tail -20 "$work/play.out" >&2; fail "$1 failed"; }
+    times >"$work/times"
+  ) || exit 1
   local took; took=$(seconds_since "$start")
+  echo "$(cpu_of_children <"$work/times")" >>"$work/cpu.$(basename "$1" .yml)"
   grep -qE "changed=(1|$4) " "$work/play.out" || { tail -20 "$work/play.out" >&2; fail "$1 did not change"; }
   echo "$took"
 }
@@ -144,6 +155,7 @@ fleet_best=$(best "${fleet_times[@]}")
 printf 'quillon-cli, %d devices:            %6.2f s (runs: %s)\n' "$devices" "$cli_best" "${cli_times[*]}"
 printf 'ansible modem_fleet, %d devices:    %6.2f s (runs: %s)\n' "$devices" "$fleet_best" "${fleet_times[*]}"
 printf 'ratio modem_fleet / quillon-cli:     %6.2f (goal: at most 2)\n' "$(echo "$fleet_best / $cli_best" | bc -l)"
+echo "processor time (user + system, s): quillon-cli $(paste -sd' ' "$work/cpu.cli"); modem_fleet play $(paste -sd' ' "$work/cpu.fleet")"
 
 if [ "$per_host" -gt 0 ]; then
   some_cli=$(cli_run "$work/some.csv" "$per_host")
@@ -152,5 +164,6 @@ if [ "$per_host" -gt 0 ]; then
   printf 'ansible modem_config per host, %d (-f 50): %6.2f s, ratio to quillon-cli %.1f\n' \
     "$per_host" "$per_host_time" "$(echo "$per_host_time / $some_cli" | bc -l)"
   printf '  (%d devices per host at that rate: %.0f s)\n' "$devices" "$(echo "$per_host_time * $devices / $per_host" | bc -l)"
+  echo "processor time (user + system, s): modem_config play $(paste -sd' ' "$work/cpu.per_host")"
 fi
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
