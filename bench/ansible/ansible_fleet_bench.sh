@@ -6,12 +6,14 @@
 #      hostvars) over the same N;           goal: at most 2 x (1);
 #   3. ansible-playbook with modem_config per host over H of them (200 by
 #      default, -f 50), with quillon-cli over the same H for comparison.
-# Every run changes every device (a new APN each time), so each does the same
-# work; the rounds alternate and the best of ROUNDS is reported. A plain
+# After an untimed first run, every run changes every device (a new APN each
+# time), so each does the same work; the rounds alternate and the best of ROUNDS is reported. A plain
 # script, not a test: run it in a network namespace, under nice, and read its
 # report (the load average is printed before and after, since the machine may
 # be shared).
-#   ansible_fleet_bench.sh QUILLON_TERMINAL QUILLON_CLI COLLECTION_DIR [N] [H] [ROUNDS]
+# JOBS (N by default) is the devices at once, for both; on a loaded machine
+# fewer keep every device inside the batch's time-outs.
+#   ansible_fleet_bench.sh QUILLON_TERMINAL QUILLON_CLI COLLECTION_DIR [N] [H] [ROUNDS] [JOBS]
 set -euo pipefail
 
 terminal=$(realpath "$1")
@@ -20,7 +22,7 @@ collection=$(realpath "$3")
 devices=${4:-1000}
 per_host=${5:-200}
 rounds=${6:-2}
-jobs=$devices
+jobs=${7:-$devices}
 
 work=$(mktemp -d)
 terminal_pid=
@@ -144,7 +146,11 @@ play_run() { # playbook inventory forks count -> seconds
 }
 best() { printf '%s\n' "$@" | sort -g | head -1; }
 
-echo "load before: $(cut -d' ' -f1-3 /proc/loadavg) ($(nproc) cores)"
+# A fresh device holds none of the values: one untimed run gives every device
+# the profile, so each timed run writes the APN alone.
+cli_run "$work/all.csv" "$devices" >/dev/null
+: >"$work/cpu.cli"
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg) ($(nproc) cores); $jobs jobs"
 cli_times=() fleet_times=()
 for _ in $(seq "$rounds"); do
   cli_times+=("$(cli_run "$work/all.csv" "$devices")")
