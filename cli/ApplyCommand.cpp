@@ -73,24 +73,6 @@ class ReportSink
     Progress& progress_;
 };
 
-// A row's profile after the twelve checks and the rule for what a device can
-// take: the option list "&Set" would send for it, or the first failure's message.
-struct CheckedOptions {
-    std::optional<QStringList> options;
-    QString error;
-};
-
-CheckedOptions checkedOptions(const Profile& profile)
-{
-    const FieldsLoad fields = checkedFields(profile);
-    if (!fields.fields)
-        return {std::nullopt, fields.error};
-    QStringList options = buildModemOptionList(*fields.fields);
-    if (const auto problem = optionListProblem(options))
-        return {std::nullopt, problem->message};
-    return {std::move(options), QString()};
-}
-
 // Whether a profile named by a path is the program's standard input all the
 // same ("/dev/stdin", "/proc/self/fd/0"): both could not read it to its end.
 bool readsStandardInput(const QString& path)
@@ -113,6 +95,40 @@ DeviceResult notStarted(const DevicePlan& device)
     result.status = DeviceStatus::Failed;
     result.errorMessage = QStringLiteral("not contacted: the run was stopped");
     return result;
+}
+
+// With --merge a row's profile can only be checked once its device has been
+// read; it goes to the run as given.
+DevicePlan mergingDevice(const Row& row, const Profile& given, const QString& serialPortName)
+{
+    DevicePlan device;
+    device.device = row.device;
+    device.name = row.name;
+    device.target.address = row.address;
+    device.target.deviceNumber = row.deviceNumber;
+    if (row.address.serial())
+        device.target.serialPortName = serialPortName;
+    device.mergeProfile = given;
+    return device;
+}
+
+Profile withOverrides(const Profile& profile, const Row& row)
+{
+    Profile given = profile;
+    for (auto it = row.overrides.cbegin(); it != row.overrides.cend(); ++it)
+        given.insert(it.key(), it.value());
+    return given;
+}
+
+// The given values a device could not take (too long, a control byte) are
+// known before any device is read, so a merge refuses them before any link
+// opens, as a whole profile is. The profile's text keys are the device's.
+std::optional<QString> givenValueProblem(const Profile& given)
+{
+    for (auto it = given.cbegin(); it != given.cend(); ++it)
+        if (const auto problem = optionValueProblem(it.key(), it.value()))
+            return problem;
+    return std::nullopt;
 }
 
 } // namespace
@@ -164,6 +180,13 @@ ApplyPlan planApply(const ApplyRequest& request, const QString& keyFile, QIODevi
     // copies share its data), so a large fleet is not checked row by row.
     std::optional<CheckedOptions> asProfiled;
     for (const Row& row : rows) {
+        if (request.merge) {
+            const Profile given = withOverrides(*profile.profile, row);
+            if (const auto problem = givenValueProblem(given))
+                return refused(row.where + QStringLiteral("profile: ") + *problem);
+            plan.devices << mergingDevice(row, given, serialPaths->portName(row.address));
+            continue;
+        }
         CheckedOptions overridden;
         const CheckedOptions* checked = &overridden;
         if (row.overrides.isEmpty()) {
@@ -171,10 +194,7 @@ ApplyPlan planApply(const ApplyRequest& request, const QString& keyFile, QIODevi
                 asProfiled = checkedOptions(*profile.profile);
             checked = &*asProfiled;
         } else {
-            Profile merged = *profile.profile;
-            for (auto it = row.overrides.cbegin(); it != row.overrides.cend(); ++it)
-                merged.insert(it.key(), it.value());
-            overridden = checkedOptions(merged);
+            overridden = checkedOptions(withOverrides(*profile.profile, row));
         }
         if (!checked->options)
             return refused(row.where + QStringLiteral("profile: ") + checked->error);
@@ -218,7 +238,7 @@ int runApply(const ApplyRequest& request, const QString& keyFile, QIODevice& sta
                      "(hard limit reached); running %d jobs at once\n",
                      request.jobs, files.limit, files.jobs);
 
-    const RunMode mode{request.check, request.diff, request.verifySeconds};
+    const RunMode mode{request.check, request.diff, request.verifySeconds, request.waitSeconds};
     const auto total = static_cast<int>(plan.devices.size());
     Progress progress(total, ::isatty(STDERR_FILENO) == 1);
     ReportSink sink(report ? &*report : nullptr, request.json, request.diff, progress);

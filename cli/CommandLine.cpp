@@ -8,9 +8,11 @@ namespace cli
 const char* const Usage =
     "Usage:\n"
     "  quillon-cli read DEVICE [--device-number N] [--json] [--show-secrets]\n"
+    "                  [--wait SECONDS]\n"
     "  quillon-cli apply --profile FILE|- (--device DEVICE | --inventory FILE|-)\n"
     "                    [--device-number N] [--check] [--diff] [--jobs N]\n"
     "                    [--report FILE] [--json] [--verify [SECONDS]]\n"
+    "                    [--merge] [--wait SECONDS]\n"
     "  quillon-cli --help | --version | -V\n"
     "DEVICE is HOST[:PORT] (port 4370 by default), comN[:BAUD] or /dev/PATH[:BAUD]\n"
     "(baud 57600 by default). See quillon-cli(1).\n";
@@ -138,6 +140,14 @@ CommandLine parseCommandLine(const QStringList& arguments)
                 return error(QStringLiteral("--json takes no value"));
             continue;
         }
+        if (name == QLatin1String("--wait")) {
+            const auto text = value();
+            const auto seconds = text ? positive(*text, 86400) : std::nullopt;
+            if (!seconds)
+                return error(QStringLiteral("--wait needs a number of seconds from 1 to 86400"));
+            result.read.waitSeconds = result.apply.waitSeconds = *seconds;
+            continue;
+        }
         if (reading) {
             if (name == QLatin1String("--show-secrets")) {
                 if (!flag(result.read.showSecrets))
@@ -163,6 +173,9 @@ CommandLine parseCommandLine(const QStringList& arguments)
         } else if (name == QLatin1String("--check")) {
             if (!flag(apply.check))
                 return error(QStringLiteral("--check takes no value"));
+        } else if (name == QLatin1String("--merge")) {
+            if (!flag(apply.merge))
+                return error(QStringLiteral("--merge takes no value"));
         } else if (name == QLatin1String("--diff")) {
             if (!flag(apply.diff))
                 return error(QStringLiteral("--diff takes no value"));

@@ -17,6 +17,7 @@ struct ReadRequest {
     std::uint16_t deviceNumber = 1;
     bool json = false;
     bool showSecrets = false;
+    std::optional<int> waitSeconds;
 };
 
 struct ApplyRequest {
@@ -30,6 +31,8 @@ struct ApplyRequest {
     QString report;    // empty: none, unless json
     bool json = false; // report on standard output
     std::optional<int> verifySeconds;
+    bool merge = false; // absent profile keys keep the device's values
+    std::optional<int> waitSeconds;
 };
 
 struct CommandLine {

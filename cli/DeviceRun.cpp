@@ -1,9 +1,13 @@
 #include "cli/DeviceRun.h"
 
 #include "cli/Interruption.h"
+#include "cli/LinkWait.h"
+#include "cli/ProfileFields.h"
 #include "cli/ProfileKeys.h"
+#include "cli/ProfileMerge.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <chrono>
 #include <exception>
 #include <thread>
@@ -38,12 +42,12 @@ struct Comparison {
     QList<KeyDiff> diff;
 };
 
-Comparison compare(DeviceLink& link, const QStringList& options)
+template <typename ReadKey> Comparison compare(ReadKey readKey, const QStringList& options)
 {
     Comparison result;
     for (const QString& option : options) {
         const OptionEntry entry = split(option);
-        const OptionReading reading = link.read(entry.key);
+        const OptionReading reading = readKey(entry.key);
         if (reading.holds(entry.value))
             continue;
         result.differing << entry.key;
@@ -90,14 +94,55 @@ BatchKeys sortedByOutcome(const QStringList& options, const QList<EntryOutcome>&
     return keys;
 }
 
-// The "~OS" probe the batch starts with, made first so that a device which
-// takes the link but answers nothing is told apart from one that differs.
-bool answers(DeviceLink& link)
+Comparison compare(DeviceLink& link, const QStringList& options)
 {
-    for (int attempt = 0; attempt < 2; ++attempt)
-        if (link.read(QStringLiteral("~OS")).outcome != OptionReading::Outcome::NoAnswer)
-            return true;
-    return false;
+    return compare([&link](const QString& key) { return link.read(key); }, options);
+}
+
+DeviceValue deviceValue(const QString& key, const OptionReading& reading)
+{
+    switch (reading.outcome) {
+    case OptionReading::Outcome::Value:
+        return {key, DeviceStatusRead, QString::fromUtf8(reading.value)};
+    case OptionReading::Outcome::Missing:
+        return {key, DeviceStatusNoSuchOption, QString()};
+    case OptionReading::Outcome::NoAnswer:
+        break;
+    }
+    return {key, reading.status == DeviceStatusRead ? 0 : reading.status, QString()};
+}
+
+// The option list for this device and how the device stands against it. With
+// --merge every key the apply can write is read once, the profile completed
+// from it and checked, and the comparison made on those same readings.
+struct Resolved {
+    QStringList options;
+    Comparison before;
+    QString error; // the merged profile failed a check or could not be made
+};
+
+Resolved resolve(DeviceLink& link, const DevicePlan& plan)
+{
+    if (!plan.mergeProfile)
+        return {plan.options, compare(link, plan.options), QString()};
+    QHash<QString, OptionReading> readings;
+    DeviceValues values;
+    for (const QString& key : deviceKeys()) {
+        const OptionReading reading = link.read(key);
+        readings.insert(key, reading);
+        values << deviceValue(key, reading);
+    }
+    const ProfileMerge merge = mergeProfileWithDevice(*plan.mergeProfile, values);
+    if (!merge.profile)
+        return {{}, {}, QStringLiteral("merge: ") + merge.error};
+    const CheckedOptions checked = checkedOptions(*merge.profile);
+    if (!checked.options)
+        return {{}, {}, QStringLiteral("profile merged with the device: ") + checked.error};
+    const auto readKey = [&](const QString& key) {
+        const auto found = readings.constFind(key);
+        return found != readings.constEnd() ? *found : link.read(key);
+    };
+    return {*checked.options, compare(readKey, *checked.options), QString()};
 }
 
 // The device restarts once the link that asked for it closes and refuses
@@ -126,7 +171,7 @@ void stopBeforeReadBack(DeviceResult& result)
     result.errorMessage = QStringLiteral("stopped before the read-back");
 }
 
-void verify(const DevicePlan& plan, int seconds, DeviceResult& result)
+void verify(const DevicePlan& plan, const QStringList& options, int seconds, DeviceResult& result)
 {
     if (interrupted())
         return stopBeforeReadBack(result);
@@ -147,7 +192,7 @@ void verify(const DevicePlan& plan, int seconds, DeviceResult& result)
         result.errorMessage = QStringLiteral("the device did not answer after the restart");
         return;
     }
-    const Comparison after = compare(*link, plan.options);
+    const Comparison after = compare(*link, options);
     link->close();
     result.verified = after.differing.isEmpty();
     if (*result.verified)
@@ -160,18 +205,22 @@ void verify(const DevicePlan& plan, int seconds, DeviceResult& result)
 
 void run(const DevicePlan& plan, const RunMode& mode, DeviceResult& result)
 {
-    auto link = DeviceLink::open(plan.target);
-    if (!link) {
+    AnsweringLink answering = openAnswering(plan.target, mode.waitSeconds);
+    if (!answering.link) {
         result.status = DeviceStatus::Unreachable;
-        result.errorMessage = QStringLiteral("can not connect with device");
+        result.errorMessage = answering.error;
         return;
     }
-    if (!answers(*link)) {
-        result.status = DeviceStatus::Unreachable;
-        result.errorMessage = QStringLiteral("the device took the link but did not answer");
+    DeviceLink* link = answering.link.get();
+    const Resolved resolved = resolve(*link, plan);
+    if (!resolved.error.isEmpty()) {
+        link->close();
+        result.status = DeviceStatus::Failed;
+        result.errorMessage = resolved.error;
         return;
     }
-    const Comparison before = compare(*link, plan.options);
+    const QStringList& options = resolved.options;
+    const Comparison& before = resolved.before;
     result.changedKeys = before.differing;
     if (mode.diff)
         result.diff = before.diff;
@@ -185,8 +234,7 @@ void run(const DevicePlan& plan, const RunMode& mode, DeviceResult& result)
     }
 
     link->disableDevice();
-    const BatchKeys batch =
-        sortedByOutcome(plan.options, link->writeBatch(plan.options), before.differing);
+    const BatchKeys batch = sortedByOutcome(options, link->writeBatch(options), before.differing);
     result.writtenKeys = batch.written;
     result.unknownKeys = batch.unknown;
     result.failedKeys = batch.refused;
@@ -195,7 +243,7 @@ void run(const DevicePlan& plan, const RunMode& mode, DeviceResult& result)
         link->close();
         result.status = DeviceStatus::Changed;
         if (mode.verifySeconds)
-            verify(plan, *mode.verifySeconds, result);
+            verify(plan, options, *mode.verifySeconds, result);
         return;
     }
     link->close();

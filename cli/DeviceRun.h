@@ -6,6 +6,7 @@
 
 #include "cli/DeviceLink.h"
 #include "cli/DeviceResult.h"
+#include "cli/Profile.h"
 
 #include <QStringList>
 #include <optional>
@@ -18,12 +19,16 @@ struct DevicePlan {
     QString name;
     LinkTarget target;
     QStringList options; // the option list "&Set" sends for this device's profile
+    // With --merge: the keys the profile gives. The option list is then
+    // worked out per device, from these over what the device holds.
+    std::optional<Profile> mergeProfile;
 };
 
 struct RunMode {
     bool check = false;
     bool diff = false;
     std::optional<int> verifySeconds;
+    std::optional<int> waitSeconds; // how long to keep trying to take the link
 };
 
 DeviceResult applyToDevice(const DevicePlan& plan, const RunMode& mode);

@@ -4,6 +4,8 @@
 #include "platform/Errors.h"
 #include "platform/IntConversion.h"
 #include "profile/ModemChecks.h"
+#include "profile/ModemOptions.h"
+#include "profile/OptionValueRule.h"
 
 namespace cli
 {
@@ -131,6 +133,17 @@ FieldsLoad checkedFields(const Profile& profile)
         fields.normalisedServerAddress = formatAddress(parseDottedAddress(typed).bytes);
     }
     return FieldsLoad{fields, QString()};
+}
+
+CheckedOptions checkedOptions(const Profile& profile)
+{
+    const FieldsLoad fields = checkedFields(profile);
+    if (!fields.fields)
+        return {std::nullopt, fields.error};
+    QStringList options = buildModemOptionList(*fields.fields);
+    if (const auto problem = optionListProblem(options))
+        return {std::nullopt, problem->message};
+    return {std::move(options), QString()};
 }
 
 } // namespace cli

@@ -8,6 +8,7 @@
 #include "profile/ModemFields.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace cli
@@ -23,5 +24,14 @@ struct FieldsLoad {
 // the twelve checks of "&Set". Only when they pass is the server address
 // normalised, as "&Set" does.
 FieldsLoad checkedFields(const Profile& profile);
+
+// A profile after the twelve checks and the rule for what a device can take:
+// the option list "&Set" would send for it, or the first failure's message.
+struct CheckedOptions {
+    std::optional<QStringList> options;
+    QString error;
+};
+
+CheckedOptions checkedOptions(const Profile& profile);
 
 } // namespace cli

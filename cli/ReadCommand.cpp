@@ -2,6 +2,7 @@
 
 #include "cli/DeviceLink.h"
 #include "cli/LineText.h"
+#include "cli/LinkWait.h"
 #include "cli/OutputCheck.h"
 #include "cli/ProfileKeys.h"
 #include "cli/SerialPathMap.h"
@@ -31,10 +32,17 @@ int runRead(const ReadRequest& request)
     if (device.address->serial())
         target.serialPortName = serialPaths->portName(*device.address);
 
-    auto link = DeviceLink::open(target);
+    // Without --wait, one attempt and no probe, as before.
+    AnsweringLink answering;
+    if (request.waitSeconds)
+        answering = openAnswering(target, request.waitSeconds);
+    else
+        answering.link = DeviceLink::open(target);
+    std::unique_ptr<DeviceLink>& link = answering.link;
     if (!link) {
-        std::fprintf(stderr, "quillon-cli: %s: can not connect with device\n",
-                     lineSafe(request.device).toUtf8().constData());
+        std::fprintf(stderr, "quillon-cli: %s: %s\n", lineSafe(request.device).toUtf8().constData(),
+                     answering.error.isEmpty() ? "can not connect with device"
+                                               : lineSafe(answering.error).toUtf8().constData());
         return 4;
     }
 

@@ -4,8 +4,12 @@
 # new APN reports 20 changes and no device sees a write; a device that refuses
 # a write fails while the other 19 succeed; a value too long for the device
 # fails before any link; verify 0 reads nothing back; a link lost part-way
-# fails the task yet reports the change; the info module returns facts;
-# ansible-doc renders both modules. Loopback only; every wait is bounded.
+# fails the task yet reports the change; the info module returns values by
+# parameter name; merged leaves alone what a task does not name, replaced
+# resets it; typed parameters fail with messages that name them; modem_fleet
+# does all of it for the 20 in one task (check, diff, apply, idempotent second
+# run, one failing device); ansible-doc renders every module. Loopback only;
+# every wait is bounded.
 #   ansible_fleet_test.sh QUILLON_TERMINAL QUILLON_CLI COLLECTION_DIR
 set -euo pipefail
 
@@ -91,16 +95,22 @@ export ANSIBLE_FORKS=$devices ANSIBLE_CALLBACK_PLUGINS="$(dirname "$0")/callback
 export ANSIBLE_CALLBACKS_ENABLED=task_results QUILLON_TASK_RESULTS="$work/results.json"
 export PATH="$(dirname "$cli"):$PATH"
 
+# YAML, so that the group can hold the entry modem_fleet collects per host.
 write_inventory() {
   {
-    echo "[devices]"
+    echo "devices:"
+    echo "  hosts:"
     for n in $(seq $devices); do
-      printf 'dev%02d device=127.0.1.%d:%d\n' "$n" "$n" "${ports[$n]}"
+      printf '    dev%02d: {device: "127.0.1.%d:%d"}\n' "$n" "$n" "${ports[$n]}"
     done
-    echo "[devices:vars]"
-    echo "ansible_connection=local"
-    echo "ansible_python_interpreter=/usr/bin/python3"
-  } >"$work/inventory"
+    echo "  vars:"
+    echo "    ansible_connection: local"
+    echo "    ansible_python_interpreter: /usr/bin/python3"
+    echo "    quillon_device:"
+    echo "      name: \"{{ inventory_hostname }}\""
+    echo "      device: \"{{ device }}\""
+    echo "      modem_user_name: \"site-{{ inventory_hostname }}\""
+  } >"$work/inventory.yml"
 }
 write_inventory
 
@@ -114,8 +124,8 @@ cat >"$work/apply.yml" <<PLAY
         modem_type: 2
         connect_modem: true
         apn: "{{ apn }}"
-        redial_time_interval: "5"
-        redial_count: "3"
+        redial_time_interval: 5
+        redial_count: 3
         modem_user_name: "site-{{ inventory_hostname }}"
         modem_password: "$secret"
         modem_dial_number: "*99#"
@@ -127,7 +137,7 @@ PLAY
 play() {
   play_status=0
   rm -f "$work/results.json"
-  timeout 300 ansible-playbook -i "$work/inventory" "$@" >"$work/out.txt" 2>&1 || play_status=$?
+  timeout 300 ansible-playbook -i "$work/inventory.yml" "$@" >"$work/out.txt" 2>&1 || play_status=$?
   [ -f "$work/results.json" ] || { cat "$work/out.txt" >&2; fail "the play left no results"; }
   if grep -q -- "$secret" "$work/out.txt" "$work/results.json"; then
     fail "the password appears in Ansible's output"
@@ -187,9 +197,9 @@ results = dict((r["host"], r["result"]) for r in json.load(open(sys.argv[1])))
 assert len(results) == 20, sorted(results)
 for host, result in results.items():
     assert result["changed_keys"] == ["APN"], (host, result["changed_keys"])
-    assert result["before"] == {"APN": "cmnet"}, (host, result["before"])
-    assert result["after"] == {"APN": "internet.example"}, (host, result["after"])
-    assert result["diff"]["after"] == {"APN": "internet.example"}, (host, result["diff"])
+    assert result["before"] == {"apn": "cmnet"}, (host, result["before"])
+    assert result["after"] == {"apn": "internet.example"}, (host, result["after"])
+    assert result["diff"]["after"] == {"apn": "internet.example"}, (host, result["diff"])
 PY
 
 echo "a device that refuses a write fails, the other 19 succeed"
@@ -282,24 +292,212 @@ assert result["unknown_keys"] == ["ModemUserName"], result["unknown_keys"]
 assert result["failed_keys"] == [], result["failed_keys"]
 PY
 
-echo "the info module returns the device's values as facts, secrets hidden"
+# The devices without the refused write from here on; their options are kept.
+restore_terminals() {
+  if [ $fleet_mode -eq 1 ]; then
+    stop_terminal 1
+    start_terminal 1 "${ports[1]}"
+  else
+    stop_terminal 7
+    start_terminal 7 "${ports[7]}"
+  fi
+}
+restore_terminals
+
+echo "the info module returns values by parameter name, secrets hidden, no facts"
 cat >"$work/info.yml" <<'PLAY'
 - hosts: devices
   gather_facts: false
   tasks:
     - quillon.fleet.modem_info:
         device: "{{ device }}"
+        wait: 10
+      register: modem
     - ansible.builtin.assert:
         that:
-          - ansible_facts.quillon_modem.APN == "internet.example"
-          - ansible_facts.quillon_modem.ModemPassword == "(hidden)"
-          - ansible_facts.quillon_modem.ModemUserName == "site-" + inventory_hostname
+          - modem['values'].apn == "internet.example"
+          - modem['values'].redial_count == 3
+          - modem['values'].connect_modem is sameas true
+          - modem['values'].modem_password == "(hidden)"
+          - modem['values'].modem_user_name == "site-" + inventory_hostname
+          - modem.ansible_facts is not defined
+          - quillon_modem is not defined
 PLAY
 play "$work/info.yml" --limit 'dev01:dev02:dev20'
 [ "$play_status" -eq 0 ] || { cat "$work/out.txt" >&2; fail "info play ended with $play_status"; }
 
-echo "ansible-doc renders both modules"
-for module in modem_config modem_info; do
+echo "merged leaves alone what the task does not name; replaced resets it"
+cat >"$work/state.yml" <<'PLAY'
+- hosts: dev01:dev02
+  gather_facts: false
+  tasks:
+    - name: Only the APN
+      quillon.fleet.modem_config:
+        device: "{{ device }}"
+        state: "{{ state }}"
+        apn: merged.example
+        modem_dial_number: "*99#"
+        redial_time_interval: 5
+        redial_count: 3
+        wait: 10
+PLAY
+journal_marks "$work/marks"
+play "$work/state.yml" -e state=replaced --check
+[ "$play_status" -eq 0 ] || { cat "$work/out.txt" >&2; fail "replaced check play ended with $play_status"; }
+[ "$(writes_since "$work/marks")" -eq 0 ] || fail "check mode wrote to or disabled a device"
+/usr/bin/python3 - "$work/results.json" <<'PY' || fail "replaced: the left-out keys are not reset"
+import json, sys
+for entry in json.load(open(sys.argv[1])):
+    keys = entry["result"]["changed_keys"]
+    assert "ModemUserName" in keys and "ModemPassword" in keys and "APN" in keys, (entry["host"], keys)
+PY
+play "$work/state.yml" -e state=merged
+[ "$play_status" -eq 0 ] || { cat "$work/out.txt" >&2; fail "merged play ended with $play_status"; }
+/usr/bin/python3 - "$work/results.json" <<'PY' || fail "merged: more than the APN changed"
+import json, sys
+for entry in json.load(open(sys.argv[1])):
+    result = entry["result"]
+    assert result["changed"] and result["changed_keys"] == ["APN"], (entry["host"], result)
+    assert result["after"] == {"apn": "merged.example"}, (entry["host"], result["after"])
+PY
+journal_marks "$work/marks"
+play "$work/state.yml" -e state=merged
+read -r changed failed < <(tally)
+[ "$changed" -eq 0 ] && [ "$failed" -eq 0 ] || fail "merged, again: $changed changed, $failed failed"
+[ "$(writes_since "$work/marks")" -eq 0 ] || fail "merged, again: a device was written to"
+cat >"$work/user.yml" <<'PLAY'
+- hosts: dev01
+  gather_facts: false
+  tasks:
+    - quillon.fleet.modem_info:
+        device: "{{ device }}"
+        wait: 10
+      register: modem
+    - ansible.builtin.assert:
+        that:
+          - modem['values'].apn == "merged.example"
+          - modem['values'].modem_user_name == "site-dev01"
+PLAY
+play "$work/user.yml"
+[ "$play_status" -eq 0 ] || { cat "$work/out.txt" >&2; fail "merged: the user name did not stay"; }
+
+echo "typed parameters: messages name the parameter, no device is contacted"
+cat >"$work/typed.yml" <<'PLAY'
+- hosts: dev01
+  gather_facts: false
+  tasks:
+    - quillon.fleet.modem_config:
+        device: "{{ device }}"
+        redial_count: 99
+      ignore_errors: true
+    - quillon.fleet.modem_config:
+        device: "{{ device }}"
+        redial_time_interval: 0
+        as_timeout: -1
+      ignore_errors: true
+    - quillon.fleet.modem_config:
+        device: "{{ device }}"
+        redial_count: many
+      ignore_errors: true
+    - quillon.fleet.modem_config:
+        device: "{{ device }}"
+        auth_server_check_mode: wifi
+      ignore_errors: true
+    - quillon.fleet.modem_fleet:
+        devices:
+          - {device: "{{ device }}", name: one, redial_count: 11}
+      ignore_errors: true
+PLAY
+journal_marks "$work/marks"
+play "$work/typed.yml"
+[ "$play_status" -eq 0 ] || { cat "$work/out.txt" >&2; fail "typed play ended with $play_status"; }
+/usr/bin/python3 - "$work/results.json" <<'PY' || fail "typed parameters: wrong messages"
+import json, sys
+results = [r for r in json.load(open(sys.argv[1]))]
+assert [r["outcome"] for r in results] == ["failed"] * 5, [r["outcome"] for r in results]
+messages = [r["result"]["msg"] for r in results]
+assert messages[0] == "redial_count must be between 1 and 10, got 99", messages[0]
+assert messages[1] == ("as_timeout must be at least 0, got -1; "
+                       "redial_time_interval must be between 1 and 60, got 0"), messages[1]
+assert "redial_count" in messages[2] and "int" in messages[2], messages[2]
+assert "auth_server_check_mode" in messages[3] and "wifi" in messages[3], messages[3]
+assert messages[4] == "devices[0] (one): redial_count must be between 1 and 10, got 11", messages[4]
+PY
+[ "$(writes_since "$work/marks")" -eq 0 ] || fail "a refused parameter reached a device"
+
+echo "modem_fleet: the 20 devices in one task"
+cat >"$work/fleet.yml" <<PLAY
+- hosts: devices
+  gather_facts: false
+  tasks:
+    - name: The group in one quillon-cli run
+      quillon.fleet.modem_fleet:
+        devices: "{{ ansible_play_hosts | map('extract', hostvars, 'quillon_device') | list }}"
+        apn: "{{ apn }}"
+        modem_password: "$secret"
+        jobs: 8
+        wait: 10
+      run_once: true
+      delegate_to: localhost
+PLAY
+# The one result of the run_once task: "changed failed ok" over its devices.
+fleet_tally() {
+  /usr/bin/python3 - "$work/results.json" "$@" <<'PY'
+import json, sys
+entries = json.load(open(sys.argv[1]))
+assert len(entries) == 1, entries
+result = entries[0]["result"]
+results = result["results"]
+assert len(results) == 20, len(results)
+assert [r["name"] for r in results] == ["dev%02d" % n for n in range(1, 21)], [r["name"] for r in results]
+for extra in sys.argv[2:]:
+    exec(extra)
+print(sum(1 for r in results if r["changed"]), sum(1 for r in results if r["status"] in ("failed", "unreachable")),
+      sum(1 for r in results if r["status"] == "ok"))
+PY
+}
+journal_marks "$work/marks"
+play "$work/fleet.yml" -e apn=fleet.example --check --diff
+[ "$play_status" -eq 0 ] || { cat "$work/out.txt" >&2; fail "fleet check play ended with $play_status"; }
+read -r changed failed ok < <(fleet_tally \
+  'held = dict(dev01="merged.example", dev02="merged.example", dev07="cmnet")' \
+  'assert all(r["before"] == {"apn": held.get(r["name"], "internet.example")} for r in results), results' \
+  'assert all(r["after"] == {"apn": "fleet.example"} for r in results), results' \
+  'assert len(result["diff"]) == 20 and result["diff"][6]["before_header"] == "dev07", result["diff"]')
+[ "$changed" -eq 20 ] && [ "$failed" -eq 0 ] || fail "fleet check: $changed changed, $failed failed"
+[ "$(writes_since "$work/marks")" -eq 0 ] || fail "fleet check mode wrote to or disabled a device"
+grep -q 'fleet.example' "$work/out.txt" || fail "fleet check: the diff is not shown"
+
+play "$work/fleet.yml" -e apn=fleet.example
+[ "$play_status" -eq 0 ] || { cat "$work/out.txt" >&2; fail "fleet apply ended with $play_status"; }
+read -r changed failed ok < <(fleet_tally 'assert result["changed"] is True')
+[ "$changed" -eq 20 ] && [ "$failed" -eq 0 ] || fail "fleet apply: $changed changed, $failed failed"
+
+journal_marks "$work/marks"
+play "$work/fleet.yml" -e apn=fleet.example
+[ "$play_status" -eq 0 ] || { cat "$work/out.txt" >&2; fail "fleet again ended with $play_status"; }
+read -r changed failed ok < <(fleet_tally 'assert result["changed"] is False')
+[ "$changed" -eq 0 ] && [ "$ok" -eq 20 ] || fail "fleet again: $changed changed, $ok ok"
+[ "$(writes_since "$work/marks")" -eq 0 ] || fail "fleet again wrote to or disabled a device"
+
+echo "modem_fleet: one device refuses a write"
+if [ $fleet_mode -eq 1 ]; then
+  stop_terminal 1
+  start_terminal 1 "${ports[1]}" --fail-write-on 127.0.1.7:APN
+else
+  stop_terminal 7
+  start_terminal 7 "${ports[7]}" --fail-write APN
+fi
+play "$work/fleet.yml" -e apn=fleet2.example
+[ "$play_status" -eq 2 ] || { cat "$work/out.txt" >&2; fail "fleet refused-write play ended with $play_status, not 2"; }
+read -r changed failed ok < <(fleet_tally \
+  'assert entries[0]["outcome"] == "failed", entries[0]["outcome"]' \
+  'assert "dev07" in result["msg"] and "1 of 20" in result["msg"], result["msg"]' \
+  'assert results[6]["status"] == "failed" and results[6]["failed_keys"] == ["APN"], results[6]')
+[ "$changed" -eq 19 ] && [ "$failed" -eq 1 ] || fail "fleet refused-write: $changed changed, $failed failed"
+
+echo "ansible-doc renders every module"
+for module in modem_config modem_info modem_fleet; do
   doc=$(ansible-doc "quillon.fleet.$module" 2>&1) || fail "ansible-doc $module: $doc"
   grep -q "EXAMPLES" <<<"$doc" && grep -q "RETURN VALUES" <<<"$doc" || fail "ansible-doc $module lacks sections"
 done

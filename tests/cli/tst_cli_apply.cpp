@@ -304,6 +304,105 @@ class CliApplyTest : public QObject
         QCOMPARE(values.size(), 17);
     }
 
+    // --merge: the keys the profile leaves out keep the device's values, only
+    // what differs is written, and a second run writes nothing. Without it
+    // the same profile resets the left-out keys to the page's values.
+    void mergeLeavesWhatTheProfileDoesNotName()
+    {
+        TerminalRig terminal;
+        QVERIFY2(terminal.startTcp(), qPrintable(terminal.error()));
+        const QString device = loopback(terminal.port());
+        QCOMPARE(apply({"--profile", profile_, "--device", device}).exitCode, 0);
+
+        const QByteArray apnOnly = R"({"APN":"internet"})";
+        qsizetype before = settledJournal(terminal).size();
+        const CliRun merged =
+            apply({"--profile", "-", "--device", device, "--merge", "--diff"}, apnOnly);
+        QCOMPARE(merged.exitCode, 0);
+        const QJsonObject report = merged.reports().value(device);
+        QCOMPARE(report.value("status").toString(), QString("changed"));
+        QCOMPARE(stringList(report.value("changed_keys")), QStringList{"APN"});
+        QStringList written;
+        for (const JournalLine& line : requestsOf(settledJournal(terminal).mid(before), 12))
+            written << line.option.section(QLatin1Char('='), 0, 0);
+        QCOMPARE(written, QStringList{"APN"});
+
+        const CliRun read = runCli({"read", device, "--json", "--show-secrets"}, {}, environment());
+        const QJsonObject values = QJsonDocument::fromJson(read.out).object();
+        QCOMPARE(values.value("APN").toString(), QString("internet"));
+        QCOMPARE(values.value("ModemUserName").toString(), QString("tech"));
+        QCOMPARE(values.value("ModemPassword").toString(), Password);
+        QCOMPARE(values.value("AuthServerIP").toString(), QString("10.1.2.3"));
+
+        before = settledJournal(terminal).size();
+        const CliRun again = apply({"--profile", "-", "--device", device, "--merge"}, apnOnly);
+        QCOMPARE(again.exitCode, 0);
+        QCOMPARE(again.reports().value(device).value("status").toString(), QString("ok"));
+        QVERIFY(changesNothing(settledJournal(terminal).mid(before)));
+
+        // The same keys without --merge: replaced, as the window would.
+        const QByteArray replacing = R"({"APN":"internet","RedialTimeInterval":"5",)"
+                                     R"("RedialCount":"3","ModemDialNumber":"*99#"})";
+        const CliRun replaced = apply({"--profile", "-", "--device", device, "--check"}, replacing);
+        const QStringList resetKeys =
+            stringList(replaced.reports().value(device).value("changed_keys"));
+        QVERIFY2(resetKeys.contains("~AuthServer") && resetKeys.contains("ModemUserName"),
+                 qPrintable(resetKeys.join(',')));
+        QVERIFY(!(merged.out + merged.err + again.out + read.err).contains(Password.toUtf8()));
+    }
+
+    // A merged profile that fails a page check fails that device only, and
+    // nothing is written to it.
+    void mergedProfileIsCheckedPerDevice()
+    {
+        TerminalRig terminal;
+        QVERIFY2(terminal.startTcp({"--set", "~AuthServer=0"}), qPrintable(terminal.error()));
+        const QString device = loopback(terminal.port());
+        const CliRun run = apply({"--profile", "-", "--device", device, "--merge"},
+                                 R"({"~AuthServer":"1","ModemDialNumber":"*99#",)"
+                                 R"("RedialTimeInterval":"5","RedialCount":"3"})");
+        QCOMPARE(run.exitCode, 2);
+        const QJsonObject report = run.reports().value(device);
+        QCOMPARE(report.value("status").toString(), QString("failed"));
+        const QString message = report.value("error").toObject().value("message").toString();
+        QVERIFY2(message.contains("AutoUPLogTime"), qPrintable(message));
+        QVERIFY(changesNothing(settledJournal(terminal)));
+    }
+
+    // --wait: a device still restarting after an earlier run is taken once
+    // it is back; without it the run ends unreachable as before; a device that
+    // never comes back ends unreachable once the time is up.
+    void waitTakesTheLinkOnceTheDeviceIsBack()
+    {
+        TerminalRig terminal;
+        QVERIFY2(terminal.startTcp({"--restart-ms", "3000"}), qPrintable(terminal.error()));
+        const QString device = loopback(terminal.port());
+        QCOMPARE(apply({"--profile", profile_, "--device", device}).exitCode, 0);
+        const CliRun atOnce = apply({"--profile", profile_, "--device", device});
+        QCOMPARE(atOnce.exitCode, 4);
+        const CliRun waited = apply({"--profile", profile_, "--device", device, "--wait", "30"});
+        QCOMPARE(waited.exitCode, 0);
+        QCOMPARE(waited.reports().value(device).value("status").toString(), QString("ok"));
+
+        RefusingPort nobody;
+        QElapsedTimer clock;
+        clock.start();
+        const CliRun gone =
+            apply({"--profile", profile_, "--device", loopback(nobody.port()), "--wait", "1"});
+        QCOMPARE(gone.exitCode, 4);
+        QVERIFY(clock.elapsed() >= 1000);
+        const QString message = gone.reports()
+                                    .value(loopback(nobody.port()))
+                                    .value("error")
+                                    .toObject()
+                                    .value("message")
+                                    .toString();
+        QVERIFY2(message.contains("tried for 1 s"), qPrintable(message));
+        const CliRun readGone =
+            runCli({"read", loopback(nobody.port()), "--wait", "1"}, {}, environment());
+        QCOMPARE(readGone.exitCode, 4);
+    }
+
     void readOfAnAbsentDeviceEndsWithFour()
     {
         RefusingPort nobody;

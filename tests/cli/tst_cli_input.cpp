@@ -198,6 +198,10 @@ class CliInputTest : public QObject
                            "--diff",   "--jobs",      "1000",        "--report", "r.json",
                            "--verify", "30",          "--json"}
             << int(A::Apply) << "";
+        QTest::newRow("apply merge, wait")
+            << QStringList{"apply", "--profile", "-", "--device", "d", "--merge", "--wait", "20"}
+            << int(A::Apply) << "";
+        QTest::newRow("read wait") << QStringList{"read", "d", "--wait=5"} << int(A::Read) << "";
         QTest::newRow("help") << QStringList{"--help"} << int(A::Help) << "";
         QTest::newRow("version") << QStringList{"--version"} << int(A::Version) << "";
         QTest::newRow("version, short") << QStringList{"-V"} << int(A::Version) << "";
@@ -237,6 +241,16 @@ class CliInputTest : public QObject
             << "unknown option";
         QTest::newRow("read takes no --check")
             << QStringList{"read", "d", "--check"} << int(A::Error) << "unknown option";
+        QTest::newRow("wait without seconds")
+            << QStringList{"apply", "--profile", "p", "--device", "d", "--wait"} << int(A::Error)
+            << "--wait needs";
+        QTest::newRow("wait 0") << QStringList{"read", "d", "--wait", "0"} << int(A::Error)
+                                << "--wait needs";
+        QTest::newRow("merge with a value")
+            << QStringList{"apply", "--profile", "p", "--device", "d", "--merge=yes"}
+            << int(A::Error) << "--merge takes no value";
+        QTest::newRow("read takes no --merge")
+            << QStringList{"read", "d", "--merge"} << int(A::Error) << "unknown option";
         QTest::newRow("device number out of range")
             << QStringList{"read", "d", "--device-number", "65536"} << int(A::Error)
             << "--device-number";
@@ -302,6 +316,19 @@ class CliInputTest : public QObject
         QCOMPARE(parsed.apply.verifySeconds.value_or(-1), seconds);
         QCOMPARE(parsed.apply.check, check);
         QCOMPARE(parsed.apply.jobs, DefaultJobs);
+    }
+
+    // Without the flags the run is as it always was: no merge, one attempt.
+    void mergeAndWaitAreOffUnlessAsked()
+    {
+        const CommandLine plain = parseCommandLine({"apply", "--profile", "p", "--device", "d"});
+        QVERIFY(!plain.apply.merge);
+        QVERIFY(!plain.apply.waitSeconds);
+        const CommandLine asked = parseCommandLine(
+            {"apply", "--profile", "p", "--device", "d", "--merge", "--wait", "12"});
+        QVERIFY(asked.apply.merge);
+        QCOMPARE(asked.apply.waitSeconds.value_or(-1), 12);
+        QCOMPARE(parseCommandLine({"read", "d", "--wait", "3"}).read.waitSeconds.value_or(-1), 3);
     }
 
     // The window's file, protected password and link keys included.

@@ -1,4 +1,7 @@
 # -*- coding: utf-8 -*-
+# Copyright: Quillon developers
+# GNU General Public License v3.0+ (see LICENSE or https://www.gnu.org/licenses/gpl-3.0.txt)
+#
 # The parameters every quillon.fleet module takes to reach one device, written
 # once so that the modules' pages cannot drift apart.
 from __future__ import absolute_import, division, print_function

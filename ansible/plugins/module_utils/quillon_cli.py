@@ -1,4 +1,7 @@
 # -*- coding: utf-8 -*-
+# Copyright: Quillon developers
+# GNU General Public License v3.0+ (see LICENSE or https://www.gnu.org/licenses/gpl-3.0.txt)
+#
 # Shared by the quillon.fleet modules: the profile keys that the module
 # parameters stand for, and the call of quillon-cli.
 from __future__ import absolute_import, division, print_function
@@ -64,10 +67,11 @@ def cli_path(module):
     return module.get_bin_path("quillon-cli", required=True)
 
 
-def run_cli(module, arguments, data=None):
-    """Runs quillon-cli without a shell; data goes to its standard input."""
+def run_cli(module, arguments, data=None, **options):
+    """Runs quillon-cli without a shell; data goes to its standard input.
+    Further options go to run_command as they stand."""
     command = [cli_path(module)] + arguments
-    return module.run_command(command, data=data, binary_data=False, use_unsafe_shell=False)
+    return module.run_command(command, data=data, binary_data=False, use_unsafe_shell=False, **options)
 
 
 def cli_failure(rc, err):
@@ -81,3 +85,15 @@ def last_json_line(text):
         if line.startswith("{"):
             return json.loads(line)
     return None
+
+
+def device_changed(report):
+    """Whether a device was changed (or, in check mode, would be).
+
+    A failed batch still changed the device when some write was acknowledged,
+    and may have when a write got no answer (a link lost part-way): then
+    "changed" is the only claim that cannot be false.
+    """
+    if report.get("status") == "changed":
+        return True
+    return bool(report.get("written_keys") or report.get("unknown_keys"))

@@ -1,5 +1,8 @@
 #!/usr/bin/python
 # -*- coding: utf-8 -*-
+# Copyright: Quillon developers
+# GNU General Public License v3.0+ (see LICENSE or https://www.gnu.org/licenses/gpl-3.0.txt)
+#
 # Applies a modem profile to one terminal device through quillon-cli.
 from __future__ import absolute_import, division, print_function
 
@@ -12,123 +15,66 @@ short_description: Apply a modem profile to a networked terminal device
 version_added: "0.1.0"
 description:
   - Sets the GPRS modem and authentication-server options of one terminal
-    device, exactly as the Quillon window's "&Set" does, by running
-    C(quillon-cli apply) on the controller with the profile on standard input
-    (the password never appears on a command line).
+    device by running C(quillon-cli apply) on the controller with the profile
+    on standard input (the password never appears on a command line).
   - The device is compared first. When it already holds every value nothing is
     written, the device is not disabled and not restarted, and the task
-    reports C(changed=false). Otherwise the device is disabled, the options are
-    written in one paced batch, and on complete success the device restarts.
-  - The parameters mirror the C([Config]) keys that the window saves in
-    C(options.ini); a parameter left out is treated as the window treats a
-    missing key. The profile goes through the window's twelve checks before
-    the device is contacted.
+    reports C(changed=false). Otherwise the device is disabled, the values that
+    differ are written in one paced batch, and on complete success the device
+    restarts.
+  - By default (I(state=merged)) a parameter left out is not managed; it keeps
+    the device's value. The result goes through the window's twelve checks
+    before anything is written. Numbers and choices are checked before
+    quillon-cli is called, and the messages name the parameter.
   - "Run it on the controller, with C(delegate_to: localhost) or
-    C(connection: local)."
+    C(connection: local). For many devices at once, M(quillon.fleet.modem_fleet)
+    does the same in one run."
 extends_documentation_fragment:
   - quillon.fleet.device
-options:
-  verify:
-    description:
-      - After the restart, wait up to this many seconds until the device takes
-        a link again and read the values back; a mismatch fails the task.
-      - C(0) (or leaving it out) reads nothing back.
-    type: int
-  modem_type:
-    description: C(~MODEM), the modem type; C(2) is GPRS.
-    type: int
-  connect_modem:
-    description: C(ConnectMODEM), whether the device connects its modem.
-    type: bool
-  apn:
-    description: C(APN), the access point name (sent only for a GPRS modem).
-    type: str
-  redial_time_interval:
-    description: C(RedialTimeInterval), minutes between redials, 1 to 60.
-    type: str
-  redial_count:
-    description: C(RedialCount), redials, 1 to 10.
-    type: str
-  modem_user_name:
-    description: C(ModemUserName).
-    type: str
-  modem_password:
-    description: C(ModemPassword); never logged, never shown in a diff.
-    type: str
-  modem_dial_number:
-    description: C(ModemDialNumber); must not be empty.
-    type: str
-  auth_server:
-    description: C(~AuthServer), whether the device checks in with an authentication server.
-    type: bool
-  modem_keep_live:
-    description: C(ModemKeepLive), keep the modem connected (with I(auth_server)).
-    type: bool
-  auto_up_log_time:
-    description: C(AutoUPLogTime), log upload period in seconds, at least 1 (with I(auth_server)).
-    type: str
-  auth_server_check_mode:
-    description: C(AuthServerCheckMode) (with I(auth_server)).
-    type: str
-    choices: [lan, gprs]
-  auth_server_req:
-    description: C(AuthServerREQ), request interval in seconds (with I(auth_server)).
-    type: str
-  as_timeout:
-    description: C(ASTimeOut), time-out in seconds (with I(auth_server)).
-    type: str
-  auth_server_ip_type:
-    description: How the server is given, C(RadioButtonAuthServerIPType); by address or by DNS server and URL.
-    type: str
-    choices: [ip, dns]
-  auth_server_ip:
-    description: C(AuthServerIP), the server's address (with I(auth_server_ip_type=ip)).
-    type: str
-  auth_dns:
-    description: C(Auth_DNS), the DNS server's address (with I(auth_server_ip_type=dns)).
-    type: str
-  auth_url:
-    description: C(Auth_URL), the server's URL.
-    type: str
+  - quillon.fleet.modem
 attributes:
   check_mode:
     support: full
     description: Reads and compares only; nothing is written and the device is not disabled.
   diff_mode:
     support: full
-    description: Before and after of every differing key; secrets read C((hidden)) on both sides.
+    description: Before and after of every differing parameter; secrets read C((hidden)) on both sides.
 notes:
   - Unlike the window, the module neither flushes the controller's ARP cache nor
     terminates local programs before it opens a link; those are the desktop's
     local steps and unsafe to repeat for a fleet.
 author:
-  - The Quillon developers
+  - Quillon developers (@quillon)
 """
 
 EXAMPLES = r"""
-- name: New APN for every site's devices
+- name: New APN; everything else stays as the device has it
   quillon.fleet.modem_config:
     device: "{{ inventory_hostname }}"
     apn: internet.example
+  delegate_to: localhost
+
+- name: The whole page, as the window's "&Set" would write it
+  quillon.fleet.modem_config:
+    device: "{{ inventory_hostname }}"
+    state: replaced
+    apn: internet.example
     modem_dial_number: "*99#"
-    redial_time_interval: "5"
-    redial_count: "3"
+    redial_time_interval: 5
+    redial_count: 3
     modem_user_name: "{{ sim_user }}"
     modem_password: "{{ sim_password }}"
     auth_server: false
   delegate_to: localhost
 
-- name: Server by DNS and URL, checked after the restart
+- name: Server by DNS and URL, right after an earlier restart, checked after its own
   quillon.fleet.modem_config:
     device: 10.20.0.7:4370
-    modem_dial_number: "*99#"
-    redial_time_interval: "2"
-    redial_count: "10"
     auth_server: true
-    auto_up_log_time: "60"
-    auth_server_ip_type: dns
+    auto_up_log_time: 60
     auth_dns: 10.20.0.1
     auth_url: checkin.example
+    wait: 30
     verify: 90
   delegate_to: localhost
 """
@@ -140,7 +86,7 @@ status:
   type: str
   sample: changed
 changed_keys:
-  description: Keys whose value on the device differed (and were written, unless in check mode).
+  description: Device keys whose value differed (and were written, unless in check mode).
   returned: always
   type: list
   elements: str
@@ -168,15 +114,15 @@ failed_keys:
   type: list
   elements: str
 before:
-  description: The device's values of the changed keys before the task; secrets C((hidden)).
+  description: The device's values of the changed parameters before the task, by parameter name; secrets C((hidden)).
   returned: always
   type: dict
-  sample: {APN: cmnet}
+  sample: {apn: cmnet, redial_count: 3}
 after:
-  description: The values the task sets for the changed keys; secrets C((hidden)).
+  description: The values the task sets for the changed parameters, by parameter name; secrets C((hidden)).
   returned: always
   type: dict
-  sample: {APN: internet.example}
+  sample: {apn: internet.example, redial_count: 5}
 verified:
   description: With I(verify), whether the values read back after the restart matched.
   returned: always
@@ -189,12 +135,20 @@ duration_ms:
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.quillon.fleet.plugins.module_utils.quillon_cli import (
-    CHOICE_VALUES,
     DEVICE_PARAMETERS,
     cli_failure,
+    device_changed,
     last_json_line,
     profile_from_params,
     run_cli,
+)
+from ansible_collections.quillon.fleet.plugins.module_utils.quillon_parameters import (
+    RANGES,
+    diff_by_parameter,
+    profile_argument_spec,
+    range_errors,
+    run_argument_spec,
+    run_arguments,
 )
 
 import json
@@ -202,54 +156,24 @@ import json
 
 def argument_spec():
     spec = dict(DEVICE_PARAMETERS)
-    spec.update(
-        verify=dict(type="int"),
-        modem_type=dict(type="int"),
-        connect_modem=dict(type="bool"),
-        apn=dict(type="str"),
-        redial_time_interval=dict(type="str"),
-        redial_count=dict(type="str"),
-        modem_user_name=dict(type="str"),
-        modem_password=dict(type="str", no_log=True),
-        modem_dial_number=dict(type="str"),
-        auth_server=dict(type="bool"),
-        modem_keep_live=dict(type="bool"),
-        auto_up_log_time=dict(type="str"),
-        auth_server_check_mode=dict(type="str", choices=sorted(CHOICE_VALUES["auth_server_check_mode"])),
-        auth_server_req=dict(type="str"),
-        as_timeout=dict(type="str"),
-        auth_server_ip_type=dict(type="str", choices=sorted(CHOICE_VALUES["auth_server_ip_type"])),
-        auth_server_ip=dict(type="str"),
-        auth_dns=dict(type="str"),
-        auth_url=dict(type="str"),
-    )
+    spec.update(run_argument_spec())
+    spec.update(profile_argument_spec())
     return spec
-
-
-def written(report):
-    """Whether the device was changed (or, in check mode, would be).
-
-    A failed batch still changed the device when some write was acknowledged,
-    and may have when a write got no answer (a link lost part-way): then
-    "changed" is the only claim that cannot be false.
-    """
-    if report["status"] == "changed":
-        return True
-    return bool(report.get("written_keys") or report.get("unknown_keys"))
 
 
 def main():
     module = AnsibleModule(argument_spec=argument_spec(), supports_check_mode=True)
     params = module.params
 
+    errors = range_errors(params, list(RANGES) + ["verify", "wait"])
+    if errors:
+        module.fail_json(msg="; ".join(errors))
+
     arguments = ["apply", "--profile", "-", "--device", params["device"],
                  "--device-number", str(params["device_number"]), "--json", "--diff"]
     if module.check_mode:
         arguments.append("--check")
-    if params["verify"] is not None and params["verify"] < 0:
-        module.fail_json(msg="verify must be 0 (no read-back) or a number of seconds")
-    if params["verify"]:
-        arguments += ["--verify", str(params["verify"])]
+    arguments += run_arguments(params)
 
     profile = json.dumps(profile_from_params(params))
     rc, out, err = run_cli(module, arguments, data=profile)
@@ -257,11 +181,9 @@ def main():
     if report is None:
         module.fail_json(msg=cli_failure(rc, err), rc=rc)
 
-    diff = report.get("diff") or {}
-    before = dict((key, entry["before"]) for key, entry in diff.items())
-    after = dict((key, entry["after"]) for key, entry in diff.items())
+    before, after = diff_by_parameter(report.get("diff") or {})
     result = dict(
-        changed=written(report),
+        changed=device_changed(report),
         status=report["status"],
         changed_keys=report["changed_keys"],
         written_keys=report.get("written_keys", []),

@@ -1,5 +1,8 @@
 #!/usr/bin/python
 # -*- coding: utf-8 -*-
+# Copyright: Quillon developers
+# GNU General Public License v3.0+ (see LICENSE or https://www.gnu.org/licenses/gpl-3.0.txt)
+#
 # Reads a terminal device's modem options through quillon-cli.
 from __future__ import absolute_import, division, print_function
 
@@ -12,13 +15,20 @@ short_description: Read the modem options of a networked terminal device
 version_added: "0.1.0"
 description:
   - Opens a link to one terminal device with C(quillon-cli read), reads every
-    key that the modem apply can write, and returns them as facts.
-  - Secret values (the modem password and the hidden keys that begin with
-    C(~)) are returned as C((hidden)).
+    key that the modem apply can write, and returns them in I(values), keyed by
+    the parameter names of M(quillon.fleet.modem_config). It sets no facts.
+  - Secret values (the modem password and the hidden keys, C(modem_type) and
+    C(auth_server)) are returned as C((hidden)).
   - "Run it on the controller, with C(delegate_to: localhost) or
     C(connection: local)."
 extends_documentation_fragment:
   - quillon.fleet.device
+options:
+  wait:
+    description:
+      - Keep trying to take the link for up to this many seconds, 1 to 86400,
+        until the device answers; for a device still restarting.
+    type: int
 attributes:
   check_mode:
     support: full
@@ -27,7 +37,7 @@ attributes:
     support: none
     description: Nothing to compare.
 author:
-  - The Quillon developers
+  - Quillon developers (@quillon)
 """
 
 EXAMPLES = r"""
@@ -35,24 +45,23 @@ EXAMPLES = r"""
   quillon.fleet.modem_info:
     device: "{{ inventory_hostname }}"
   delegate_to: localhost
+  register: modem
 
-- ansible.builtin.debug:
-    var: ansible_facts.quillon_modem.APN
+# "values" is also the name of a dictionary's method: index it by name.
+- name: Its APN
+  ansible.builtin.debug:
+    msg: "{{ modem['values'].apn }}"
 """
 
 RETURN = r"""
-ansible_facts:
-  description: Facts about the device.
+values:
+  description:
+    - The device's value of every modem parameter, by parameter name, in the
+      parameter's own form (numbers as numbers, switches as booleans, choices
+      by name); null for a key the device does not have; secrets C((hidden)).
   returned: success
-  type: complex
-  contains:
-    quillon_modem:
-      description:
-        - The device's value of every modem key, by key name; null for a key
-          the device does not have; secrets C((hidden)).
-      type: dict
-      returned: success
-      sample: {APN: cmnet, ModemPassword: (hidden), "~MODEM": (hidden)}
+  type: dict
+  sample: {apn: cmnet, redial_count: 3, connect_modem: true, modem_password: (hidden), modem_type: (hidden)}
 """
 
 from ansible.module_utils.basic import AnsibleModule
@@ -62,18 +71,29 @@ from ansible_collections.quillon.fleet.plugins.module_utils.quillon_cli import (
     last_json_line,
     run_cli,
 )
+from ansible_collections.quillon.fleet.plugins.module_utils.quillon_parameters import (
+    by_parameter,
+    range_errors,
+)
 
 
 def main():
-    module = AnsibleModule(argument_spec=dict(DEVICE_PARAMETERS), supports_check_mode=True)
+    spec = dict(DEVICE_PARAMETERS)
+    spec.update(wait=dict(type="int"))
+    module = AnsibleModule(argument_spec=spec, supports_check_mode=True)
     params = module.params
-    rc, out, err = run_cli(module, ["read", params["device"], "--device-number",
-                                    str(params["device_number"]), "--json"])
+    errors = range_errors(params, ["wait"])
+    if errors:
+        module.fail_json(msg="; ".join(errors))
+    arguments = ["read", params["device"], "--device-number", str(params["device_number"]), "--json"]
+    if params["wait"] is not None:
+        arguments += ["--wait", str(params["wait"])]
+    rc, out, err = run_cli(module, arguments)
     values = last_json_line(out) if rc == 0 else None
     if values is None:
         status = "unreachable" if rc == 4 else "failed"
         module.fail_json(msg=cli_failure(rc, err), rc=rc, error_status=status)
-    module.exit_json(changed=False, ansible_facts=dict(quillon_modem=values))
+    module.exit_json(changed=False, values=by_parameter(values))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,44 @@
+#include "cli/LinkWait.h"
+
+#include "cli/Interruption.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace cli
+{
+
+bool answers(DeviceLink& link)
+{
+    for (int attempt = 0; attempt < 2; ++attempt)
+        if (link.read(QStringLiteral("~OS")).outcome != OptionReading::Outcome::NoAnswer)
+            return true;
+    return false;
+}
+
+AnsweringLink openAnswering(const LinkTarget& target, std::optional<int> waitSeconds)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::seconds(waitSeconds.value_or(0));
+    const auto pause = std::chrono::milliseconds(250);
+    while (true) {
+        AnsweringLink result;
+        result.link = DeviceLink::open(target);
+        if (result.link && answers(*result.link))
+            return result;
+        result.error = result.link ? QStringLiteral("the device took the link but did not answer")
+                                   : QStringLiteral("can not connect with device");
+        result.link.reset();
+        const auto now = Clock::now();
+        if (!waitSeconds || now >= deadline || interrupted()) {
+            if (waitSeconds)
+                result.error += QStringLiteral(" (tried for %1 s)").arg(*waitSeconds);
+            return result;
+        }
+        // The last attempt falls on the deadline, not a pause before it.
+        std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+    }
+}
+
+} // namespace cli

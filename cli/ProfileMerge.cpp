@@ -1,0 +1,79 @@
+#include "cli/ProfileMerge.h"
+
+#include "cli/ProfileKeys.h"
+
+#include "profile/ModemFieldsFromDevice.h"
+#include "profile/ModemOptions.h"
+
+namespace cli
+{
+
+namespace
+{
+
+const QString ServerKey = QStringLiteral("~AuthServer");
+const QString AddressKindKey = QStringLiteral("RadioButtonAuthServerIPType");
+const QString ServerAddressKey = QStringLiteral("AuthServerIP");
+const QString DnsAddressKey = QStringLiteral("Auth_DNS");
+
+// The page as the window's restore leaves it for a profile without keys:
+// the merge starts from it, so a key the device does not have keeps the
+// value a replacing apply would send.
+ModemFields designedPage()
+{
+    ModemFields page;
+    page.modemPosition = 0;
+    page.modemText = QStringLiteral("GPRS");
+    page.connectPosition = 1;
+    page.keepPosition = 1;
+    page.addressType = true;
+    return page;
+}
+
+// Keys whose value only counts while the server is on.
+bool serverOnlyKey(const QString& key)
+{
+    static const QStringList keys = {QStringLiteral("ModemKeepLive"),
+                                     QStringLiteral("AutoUPLogTime"),
+                                     QStringLiteral("AuthServerCheckMode"),
+                                     QStringLiteral("AuthServerREQ"),
+                                     QStringLiteral("ASTimeOut"),
+                                     ServerAddressKey,
+                                     DnsAddressKey,
+                                     QStringLiteral("Auth_URL")};
+    return keys.contains(key);
+}
+
+} // namespace
+
+ProfileMerge mergeProfileWithDevice(const Profile& given, const DeviceValues& device)
+{
+    const FieldsFromDevice fromDevice = modemFieldsFromValues(designedPage(), device);
+
+    Profile merged;
+    for (const SettingEntry& entry : modemSettingEntries(fromDevice.fields))
+        if (!linkKeys().contains(entry.key, Qt::CaseInsensitive))
+            merged.insert(entry.key, entry.value);
+    for (auto it = given.cbegin(); it != given.cend(); ++it)
+        merged.insert(it.key(), it.value());
+
+    if (!given.contains(AddressKindKey) &&
+        given.contains(ServerAddressKey) != given.contains(DnsAddressKey))
+        merged.insert(AddressKindKey,
+                      given.contains(DnsAddressKey) ? QStringLiteral("4") : QStringLiteral("3"));
+
+    const bool serverOn = merged.value(ServerKey) == QLatin1String("1");
+    for (const KeptField& kept : fromDevice.kept) {
+        if (kept.reason == KeptReason::NotOnDevice || given.contains(kept.key))
+            continue;
+        if (serverOnlyKey(kept.key) && !serverOn)
+            continue;
+        return ProfileMerge{std::nullopt,
+                            QStringLiteral("%1: the device's value is %2, and the profile does "
+                                           "not give one to merge with")
+                                .arg(kept.key, keptReasonText(kept.reason))};
+    }
+    return ProfileMerge{merged, QString()};
+}
+
+} // namespace cli
