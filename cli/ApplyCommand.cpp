@@ -10,6 +10,7 @@
 #include "cli/SerialPathMap.h"
 #include "cli/WorkerPool.h"
 
+#include "platform/SettingsLocation.h"
 #include "profile/ModemOptions.h"
 
 #include <QFile>
@@ -174,7 +175,13 @@ ApplyPlan planApply(const ApplyRequest& request, const QString& keyFile, QIODevi
 
 int runApply(const ApplyRequest& request, const QString& keyFile, QIODevice& standardInput)
 {
-    const ApplyPlan plan = planApply(request, keyFile, standardInput);
+    return runApplyPlan(planApply(request, keyFile, standardInput), request, keyFile,
+                        QStringLiteral("quillon-cli apply"));
+}
+
+int runApplyPlan(const ApplyPlan& plan, const ApplyRequest& request, const QString& keyFile,
+                 const QString& program)
+{
     if (!plan.error.isEmpty()) {
         std::fprintf(stderr, "quillon-cli: %s\n", plan.error.toUtf8().constData());
         return 1;
@@ -197,7 +204,9 @@ int runApply(const ApplyRequest& request, const QString& keyFile, QIODevice& sta
                      "(hard limit reached); running %d jobs at once\n",
                      request.jobs, files.limit, files.jobs);
 
-    const RunMode mode{request.check, request.diff, request.verifySeconds};
+    const RunMode mode{
+        request.check, request.diff, request.verifySeconds,
+        HistorySettings{platform::historyDirectory(), request.historyKeep, keyFile, program}};
     const auto total = static_cast<int>(plan.devices.size());
     Progress progress(total, ::isatty(STDERR_FILENO) == 1);
     ReportSink sink(report, request.json, request.diff, progress);

@@ -6,6 +6,7 @@
 
 #include "cli/DeviceLink.h"
 #include "cli/DeviceResult.h"
+#include "profile/HistoryRecorder.h"
 
 #include <QStringList>
 #include <optional>
@@ -24,6 +25,7 @@ struct RunMode {
     bool check = false;
     bool diff = false;
     std::optional<int> verifySeconds;
+    HistorySettings history; // where the values a write replaces are kept
 };
 
 DeviceResult applyToDevice(const DevicePlan& plan, const RunMode& mode);

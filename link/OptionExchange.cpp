@@ -62,6 +62,23 @@ QString keyOf(const QString& option)
     return option.section(QLatin1Char('='), 0, 0);
 }
 
+// WriteOption with the reading it compared against handed to `told` before
+// anything is sent.
+bool writeTelling(std::int32_t handle, const QString& option, bool scramble,
+                  const BatchPacing& pacing)
+{
+    const QByteArray bytes = option.toUtf8();
+    const qsizetype equalsAt = bytes.indexOf('=');
+    if (equalsAt <= 0)
+        return WriteOption(handle, option, scramble);
+    std::uint16_t word = 0;
+    const auto current = ReadOptionBytes(handle, bytes.left(equalsAt), word);
+    if (DeviceHolds(current, word, bytes.mid(equalsAt + 1)))
+        return true;
+    pacing.beforeSend(keyOf(option), current, word);
+    return sendOption(handle, scramble && isHidden(bytes) ? ScrambleOption(bytes) : bytes);
+}
+
 // Whether the device wants the values of hidden keys scrambled, by its "~OS"
 // option: missing, empty or "NONE" means scrambled. Nothing when the device
 // did not answer the probe twice: a guess would store the scrambled text
@@ -195,6 +212,8 @@ int writeOptionBatch(std::int32_t handle, const QStringList& list, const BatchPa
     const auto put = [&](const QString& entry) {
         if (!scramble && entry.startsWith(QLatin1Char('~')))
             return alreadyOnDevice(handle, entry.toUtf8());
+        if (pacing.beforeSend)
+            return writeTelling(handle, entry, scrambleHidden, pacing);
         return WriteOption(handle, entry, scrambleHidden);
     };
 
@@ -211,8 +230,11 @@ int writeOptionBatch(std::int32_t handle, const QStringList& list, const BatchPa
             pacing.progress(i + 1, total, keyOf(entry));
         // No retry once a stop was asked for during the first attempt: on a
         // silent device it would cost the user another round of time-outs.
-        if (put(entry) || (!stopped() && put(entry)))
+        const bool done = put(entry) || (!stopped() && put(entry));
+        if (done)
             ++onDevice;
+        if (pacing.entryDone)
+            pacing.entryDone(keyOf(entry), done);
         if (pacing.pause)
             pacing.pause(BatchPauseMs);
     }

@@ -28,6 +28,26 @@ description:
 extends_documentation_fragment:
   - quillon.fleet.device
 options:
+  backup:
+    description:
+      - Keep the values this task replaces in a file of their own and return
+        its path as RV(backup_path). The values are those quillon-cli's
+        history saved before the first write; secrets stay protected with the
+        controller user's key (C(quillon-cli restore) opens them), never in
+        clear. Nothing is written when the task changes nothing, or in check
+        mode.
+    type: bool
+    default: false
+  backup_options:
+    description: Where the backup goes, when I(backup) is set.
+    type: dict
+    suboptions:
+      dir_path:
+        description: The directory; C(backup) under the directory the play runs in by default.
+        type: path
+      filename:
+        description: The file name; C(<device>_config.<date>@<time>) by default.
+        type: str
   verify:
     description:
       - After the restart, wait up to this many seconds until the device takes
@@ -167,6 +187,11 @@ duration_ms:
   description: Time the device took, in milliseconds.
   returned: always
   type: int
+backup_path:
+  description: The file with the values the task replaced (secrets protected).
+  returned: when I(backup) is set and the task wrote to the device
+  type: str
+  sample: /home/ops/site/backup/10.20.0.7_4370_config.2026-12-16@23:40:12
 """
 
 from ansible.module_utils.basic import AnsibleModule
@@ -179,11 +204,17 @@ from ansible_collections.quillon.fleet.plugins.module_utils.quillon_cli import (
     run_cli,
 )
 
+from ansible_collections.quillon.fleet.plugins.module_utils.quillon_backup import (
+    BACKUP_PARAMETERS,
+    known_entry_ids,
+    write_backup,
+)
 import json
 
 
 def argument_spec():
     spec = dict(DEVICE_PARAMETERS)
+    spec.update(BACKUP_PARAMETERS)
     spec.update(
         verify=dict(type="int"),
         modem_type=dict(type="int"),
@@ -230,6 +261,8 @@ def main():
         arguments += ["--verify", str(params["verify"])]
 
     profile = json.dumps(profile_from_params(params))
+    backing_up = params["backup"] and not module.check_mode
+    known = known_entry_ids(module) if backing_up else set()
     rc, out, err = run_cli(module, arguments, data=profile)
     report = last_json_line(out) if rc != 1 else None
     if report is None:
@@ -248,6 +281,10 @@ def main():
         verified=report.get("verified"),
         duration_ms=report.get("duration_ms"),
     )
+    if backing_up:
+        backup_path = write_backup(module, known)
+        if backup_path:
+            result["backup_path"] = backup_path
     if module._diff:
         result["diff"] = dict(before=before, after=after)
     if report["status"] in ("failed", "unreachable"):
