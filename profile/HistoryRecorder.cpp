@@ -24,7 +24,9 @@ void HistoryRecorder::noteBefore(const QString& key, BeforeState state, const QB
     HistoryValue value;
     value.key = key;
     value.beforeState = state;
-    value.secret = isSecretOptionKey(key);
+    // Hidden ("~") keys are kept like secrets, as every report and journal
+    // of this program treats them.
+    value.secret = isSecretOptionKey(key) || key.startsWith(QLatin1Char('~'));
     value.changed = state != BeforeState::Value || before != sent;
     const QString clearBefore = QString::fromUtf8(before);
     const QString clearSent = QString::fromUtf8(sent);
