@@ -123,6 +123,9 @@ SetHistoryDialog::SetHistoryDialog(const QString& device, const QList<HistoryEnt
                                     entry.failedKeys.join(QStringLiteral(", ")));
     }
 
+    for (int column = 0; column < 3; ++column)
+        list_->resizeColumnToContents(column);
+
     values_ = table({QStringLiteral("Key"), QStringLiteral("Before"), QStringLiteral("After"),
                      QStringLiteral("Changed")},
                     QStringLiteral("HistoryValues"));
