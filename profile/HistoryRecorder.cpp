@@ -53,8 +53,11 @@ void HistoryRecorder::noteBefore(const QString& key, BeforeState state, const QB
 
 void HistoryRecorder::saveBeforeWrite()
 {
+    // The first save and the last wait for the disk; the ones between, one
+    // per value a batch noted, are atomic but not synced, which keeps a
+    // window's batch from waiting on the disk before every write.
     if (hasValues() && entry_.values.size() != savedValues_)
-        save();
+        save(savedValues_ < 0);
 }
 
 void HistoryRecorder::finish(HistoryResult result, const QStringList& failedKeys)
@@ -62,16 +65,17 @@ void HistoryRecorder::finish(HistoryResult result, const QStringList& failedKeys
     entry_.result = result;
     entry_.failedKeys = failedKeys;
     if (hasValues())
-        save();
+        save(true);
 }
 
-void HistoryRecorder::save()
+void HistoryRecorder::save(bool durable)
 {
     if (!settings_.enabled())
         return;
     savedValues_ = static_cast<int>(entry_.values.size());
     QString warning;
-    const QString error = HistoryStore(settings_.directory, settings_.keep).save(entry_, &warning);
+    const QString error =
+        HistoryStore(settings_.directory, settings_.keep).save(entry_, &warning, durable);
     // A file that cannot be written fails the same way on every save: said once.
     for (const QString& text :
          {warning, error.isEmpty() ? error : QStringLiteral("history not kept: ") + error})

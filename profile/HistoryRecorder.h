@@ -44,7 +44,7 @@ class HistoryRecorder
     QStringList warnings() const { return warnings_; }
 
   private:
-    void save();
+    void save(bool durable);
 
     HistorySettings settings_;
     HistoryEntry entry_;

@@ -46,7 +46,7 @@ bool makePrivateDirectory(const QString& path)
 }
 
 // A new file beside the old one, private from its creation, renamed over it.
-QString writeAtomically(const QString& file, const QByteArray& bytes)
+QString writeAtomically(const QString& file, const QByteArray& bytes, bool durable)
 {
     QTemporaryFile temporary(file + QStringLiteral(".XXXXXX"));
     temporary.setAutoRemove(true);
@@ -56,7 +56,7 @@ QString writeAtomically(const QString& file, const QByteArray& bytes)
     // later Qt default can widen it.
     temporary.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     if (temporary.write(bytes) != bytes.size() || !temporary.flush() ||
-        ::fdatasync(temporary.handle()) != 0)
+        (durable && ::fdatasync(temporary.handle()) != 0))
         return QStringLiteral("cannot write %1").arg(file);
     if (std::rename(QFile::encodeName(temporary.fileName()).constData(),
                     QFile::encodeName(file).constData()) != 0)
@@ -123,7 +123,7 @@ HistoryLoad HistoryStore::loadUnlocked(const QString& file) const
     return load;
 }
 
-QString HistoryStore::save(const HistoryEntry& entry, QString* warning) const
+QString HistoryStore::save(const HistoryEntry& entry, QString* warning, bool durable) const
 {
     const std::lock_guard guard(storeMutex());
     if (!makePrivateDirectory(directory_))
@@ -151,5 +151,5 @@ QString HistoryStore::save(const HistoryEntry& entry, QString* warning) const
     QJsonObject document;
     document[QStringLiteral("device")] = entry.device;
     document[QStringLiteral("entries")] = entries;
-    return writeAtomically(file, QJsonDocument(document).toJson(QJsonDocument::Indented));
+    return writeAtomically(file, QJsonDocument(document).toJson(QJsonDocument::Indented), durable);
 }

@@ -30,8 +30,10 @@ class HistoryStore
 
     // Adds the entry, or replaces the one with its id, then drops the oldest
     // beyond `keep`. Returns an error text when the file could not be
-    // written; `warning` receives a damaged file's notice.
-    QString save(const HistoryEntry& entry, QString* warning = nullptr) const;
+    // written; `warning` receives a damaged file's notice. A durable save
+    // waits until the file is on the disk; any save is atomic, so a program
+    // that dies leaves the last one complete.
+    QString save(const HistoryEntry& entry, QString* warning = nullptr, bool durable = true) const;
 
   private:
     HistoryLoad loadUnlocked(const QString& file) const;
