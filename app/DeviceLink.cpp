@@ -8,6 +8,8 @@
 
 #include "app/BatchProgress.h"
 #include "app/ConnectPagePorts.h"
+#include "app/WindowHistory.h"
+#include "profile/HistoryEntry.h"
 
 #include "link/LinkAddress.h"
 #include "link/LinkCallRunner.h"
@@ -66,7 +68,7 @@ QString TLinkset::ReadOption(const QString& key)
     return ::ReadOption(key);
 }
 
-int TLinkset::ApplyOptionList(const QStringList& list)
+int TLinkset::ApplyOptionList(const QStringList& list, WindowHistory* history)
 {
     // The whole batch, its pauses included, waits where the action's library
     // calls wait (on the link worker while an action runs): one hand-over per
@@ -88,7 +90,17 @@ int TLinkset::ApplyOptionList(const QStringList& list)
         feed.report(position, total, key);
     };
     pacing.stopRequested = [this] { return batchProgress_->stopRequested(); };
+    if (history)
+        history->watch(pacing);
     return runLinkCall([&] { return writeOptionBatch(DeviceHandle, list, pacing); });
+}
+
+QString TLinkset::connectPageHistoryDevice() const
+{
+    if (ui->RadioButton2->isChecked())
+        return historySerialDeviceId(devicePathName(ui->Edit1->text() + ui->EDTCOMNum->text()),
+                                     ui->EDTDeviceID->text().toInt());
+    return historyDeviceId(ui->EDTIP->text(), ui->EDTPort->text().toInt());
 }
 
 std::unique_ptr<LinkSession> TLinkset::disableDeviceForBatch()
@@ -121,7 +133,8 @@ void TLinkset::setDeviceActionRunning(bool running)
 {
     for (QWidget* button :
          {static_cast<QWidget*>(ui->BitBtn1), static_cast<QWidget*>(ui->BitBtn2),
-          static_cast<QWidget*>(ui->BitBtn3), static_cast<QWidget*>(ui->CompareBitBtn)})
+          static_cast<QWidget*>(ui->BitBtn3), static_cast<QWidget*>(ui->CompareBitBtn),
+          static_cast<QWidget*>(ui->HistoryBitBtn)})
         button->setEnabled(!running);
     if (wirelessUi_)
         wirelessUi_->SetBitB->setEnabled(!running);

@@ -66,6 +66,7 @@ TLinkset::TLinkset(const AppSettingsPaths& paths, QWidget* parent)
     wireModemPage();
     wireModemApply();
     wireModemCompare();
+    wireModemHistory();
     // The wireless page is built the first time it is shown: its tab is
     // hidden, and most starts never need it.
     ui->TabSheet2->installEventFilter(this);

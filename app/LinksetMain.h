@@ -20,6 +20,7 @@
 class AboutQuillon;
 class BatchProgressStrip;
 class SerialPortPicker;
+class WindowHistory;
 class QAbstractButton;
 class QCloseEvent;
 class QChar;
@@ -100,7 +101,11 @@ class TLinkset : public QWidget
     bool KillProcessByName(const QString& name);
     bool FlushArpCache(QWidget* window);
     QString ReadOption(const QString& key);
-    int ApplyOptionList(const QStringList& list);
+    // `history`, when given, keeps each value the batch replaces before it
+    // is written.
+    int ApplyOptionList(const QStringList& list, WindowHistory* history = nullptr);
+    // The history of applies to the device the connection page names.
+    QString connectPageHistoryDevice() const;
 
     // True from a start-up whose saved modem password could not be read
     // until the user edits the password field: until then "&Set" would send
@@ -138,6 +143,9 @@ class TLinkset : public QWidget
 
     // ---- Compare with the device (ModemCompare.cpp) ---------------------------
     void CompareBitBtnClick();
+
+    // ---- What each "&Set" replaced (ModemHistory.cpp) ------------------------
+    void HistoryBitBtnClick();
 
     // ---- Wireless page (WirelessPage.cpp) ---------------------------------------
     void WirelessModelCobChange();
@@ -199,6 +207,9 @@ class TLinkset : public QWidget
     // values": the page's fields from the device, its interplay run after.
     void showComparison(const DeviceValues& device, const OptionReadBack& readBack);
     void useDeviceValues(const DeviceValues& device);
+    // "Put these values back": as useDeviceValues, each field it changed
+    // tinted until the user edits it.
+    void putHistoryValuesBack(const DeviceValues& before);
 
     // Which entry of a batch is being written; cleared when the action ends.
     void showBatchProgress(int position, int total, const QString& key);
@@ -221,6 +232,7 @@ class TLinkset : public QWidget
     void wireModemPage();
     void wireModemApply();
     void wireModemCompare();
+    void wireModemHistory();
     void buildWirelessPage();
     void applyWirelessPictures();
     void wireWirelessPage();

@@ -5,6 +5,7 @@
 #include "ui_LinksetMain.h"
 
 #include "app/ModemPageFields.h"
+#include "app/WindowHistory.h"
 #include "profile/ModemChecks.h"
 #include "profile/ModemOptions.h"
 #include "profile/OptionValueRule.h"
@@ -132,7 +133,11 @@ void TLinkset::BitBtn1Click()
         NormalizeIpEdit(fields.dnsType ? ui->DNSIPEdit : ui->AuthServerIPEdt,
                         fields.normalisedServerAddress);
     const QStringList options = buildModemOptionList(fields);
-    if (ApplyOptionList(options) != options.size()) {
+    WindowHistory history(paths_, historyKeepFrom(ReadSetting(QStringLiteral("HistoryKeep"))),
+                          connectPageHistoryDevice(), options);
+    const int onDevice = ApplyOptionList(options, &history);
+    history.finish();
+    if (onDevice != options.size()) {
         platform::showPlain(QStringLiteral("Set fail!"));
         link->finish();
         return;

@@ -13,4 +13,6 @@ using SettingValues = QList<std::pair<QString, QString>>;
 struct AppSettingsPaths {
     QString optionsFile; // options.ini
     QString keyFile;     // key of the protected values in it
+    // Where each "&Set" keeps what it replaced; empty: no history is kept.
+    QString historyDirectory;
 };

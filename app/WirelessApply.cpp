@@ -2,7 +2,9 @@
 // own link, and "IPConfig", which opens the address dialog.
 
 #include "app/LinksetMain.h"
+#include "app/WindowHistory.h"
 #include "app/WirelessForm.h"
+#include "profile/HistoryEntry.h"
 #include "ui_WirelessPage.h"
 
 #include "dialogs/IPConfig.h"
@@ -64,6 +66,15 @@ SettingValues wirelessLinkSettings(const Ui::WirelessPage& ui, bool network)
                                      ui.BaudRateEdit->text());
 }
 
+// The device this page's own link reaches, as the history names it.
+QString wirelessHistoryDevice(const Ui::WirelessPage& ui, bool network)
+{
+    if (network)
+        return historyDeviceId(ui.AddressIPEdt->displayText(), ui.PortEdtWire->text().toInt());
+    return historySerialDeviceId(devicePathName(ui.Edit5->text() + ui.ComIDEdit->text()),
+                                 ui.DeviceIdEdt->text().toInt());
+}
+
 } // namespace
 
 void TLinkset::wireWirelessApply()
@@ -107,7 +118,10 @@ void TLinkset::SetBitBClick()
     // after that, so no box keeps the device disabled.
     WriteSettings(linkSettings);
 
-    const bool complete = ApplyOptionList(options) == options.size();
+    WindowHistory history(paths_, historyKeepFrom(ReadSetting(QStringLiteral("HistoryKeep"))),
+                          wirelessHistoryDevice(page, network), options);
+    const bool complete = ApplyOptionList(options, &history) == options.size();
+    history.finish();
     const QString outcome =
         complete ? QStringLiteral("Set successfully!") : QStringLiteral("Set fali!");
     if (network)

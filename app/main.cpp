@@ -36,7 +36,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Quillon"));
 
     TLinkset window({platform::settingsDirectory() + QStringLiteral("/options.ini"),
-                     platform::SecretStore::defaultKeyFile()});
+                     platform::SecretStore::defaultKeyFile(), platform::historyDirectory()});
     window.show();
     return QApplication::exec();
 }

@@ -12,6 +12,7 @@
 #include "cli/SerialPathMap.h"
 #include "cli/WorkerPool.h"
 
+#include "platform/SettingsLocation.h"
 #include "profile/ModemOptions.h"
 #include "profile/OptionValueRule.h"
 
@@ -213,7 +214,13 @@ ApplyPlan planApply(const ApplyRequest& request, const QString& keyFile, QIODevi
 
 int runApply(const ApplyRequest& request, const QString& keyFile, QIODevice& standardInput)
 {
-    const ApplyPlan plan = planApply(request, keyFile, standardInput);
+    return runApplyPlan(planApply(request, keyFile, standardInput), request, keyFile,
+                        QStringLiteral("quillon-cli apply"));
+}
+
+int runApplyPlan(const ApplyPlan& plan, const ApplyRequest& request, const QString& keyFile,
+                 const QString& program)
+{
     if (!plan.error.isEmpty()) {
         // The message may quote the inventory or the profile: one line, whatever they hold.
         std::fprintf(stderr, "quillon-cli: %s\n", lineSafe(plan.error).toUtf8().constData());
@@ -238,7 +245,9 @@ int runApply(const ApplyRequest& request, const QString& keyFile, QIODevice& sta
                      "(hard limit reached); running %d jobs at once\n",
                      request.jobs, files.limit, files.jobs);
 
-    const RunMode mode{request.check, request.diff, request.verifySeconds, request.waitSeconds};
+    const RunMode mode{
+        request.check, request.diff, request.verifySeconds, request.waitSeconds,
+        HistorySettings{platform::historyDirectory(), request.historyKeep, keyFile, program}};
     const auto total = static_cast<int>(plan.devices.size());
     Progress progress(total, ::isatty(STDERR_FILENO) == 1);
     ReportSink sink(report ? &*report : nullptr, request.json, request.diff, progress);

@@ -26,4 +26,9 @@ ApplyPlan planApply(const ApplyRequest& request, const QString& keyFile, QIODevi
 // Runs the apply and returns the exit status (0, 1, 2, 4 or 6).
 int runApply(const ApplyRequest& request, const QString& keyFile, QIODevice& standardInput);
 
+// Runs a plan made elsewhere (a restore's) exactly as an apply runs its own;
+// `program` names the run in the history.
+int runApplyPlan(const ApplyPlan& plan, const ApplyRequest& request, const QString& keyFile,
+                 const QString& program);
+
 } // namespace cli

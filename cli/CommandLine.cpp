@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/DeviceAddress.h"
+#include "cli/HistoryCommandLine.h"
 
 namespace cli
 {
@@ -12,7 +13,12 @@ const char* const Usage =
     "  quillon-cli apply --profile FILE|- (--device DEVICE | --inventory FILE|-)\n"
     "                    [--device-number N] [--check] [--diff] [--jobs N]\n"
     "                    [--report FILE] [--json] [--verify [SECONDS]]\n"
-    "                    [--merge] [--wait SECONDS]\n"
+    "                    [--merge] [--wait SECONDS] [--history-keep N]\n"
+    "  quillon-cli history DEVICE [--device-number N] [--json | --stored]\n"
+    "  quillon-cli restore (--device DEVICE | --inventory FILE) [--entry N]\n"
+    "                    [--device-number N] [--check] [--diff] [--jobs N]\n"
+    "                    [--report FILE] [--json] [--verify [SECONDS]]\n"
+    "                    [--wait SECONDS] [--history-keep N]\n"
     "  quillon-cli --help | --version | -V\n"
     "DEVICE is HOST[:PORT] (port 4370 by default), comN[:BAUD] or /dev/PATH[:BAUD]\n"
     "(baud 57600 by default). See quillon-cli(1).\n";
@@ -87,10 +93,15 @@ CommandLine parseCommandLine(const QStringList& arguments)
         result.action = CommandLine::Action::Version;
         return result;
     }
-    if (command != QLatin1String("read") && command != QLatin1String("apply"))
+    if (command == QLatin1String("history"))
+        return parseHistoryCommandLine(arguments.mid(1));
+    const bool restoring = command == QLatin1String("restore");
+    if (command != QLatin1String("read") && command != QLatin1String("apply") && !restoring)
         return error(QStringLiteral("unknown command '%1'").arg(command));
     const bool reading = command == QLatin1String("read");
-    result.action = reading ? CommandLine::Action::Read : CommandLine::Action::Apply;
+    result.action = reading     ? CommandLine::Action::Read
+                    : restoring ? CommandLine::Action::Restore
+                                : CommandLine::Action::Apply;
 
     Arguments rest(arguments.mid(1));
     QStringList positionals;
@@ -158,8 +169,14 @@ CommandLine parseCommandLine(const QStringList& arguments)
         }
 
         ApplyRequest& apply = result.apply;
-        if (name == QLatin1String("--profile") || name == QLatin1String("--device") ||
-            name == QLatin1String("--inventory") || name == QLatin1String("--report")) {
+        if (const auto taken = parseHistoryOption(name, value, restoring, apply)) {
+            if (!taken->isEmpty())
+                return error(*taken);
+            continue;
+        }
+        if ((name == QLatin1String("--profile") && !restoring) ||
+            name == QLatin1String("--device") || name == QLatin1String("--inventory") ||
+            name == QLatin1String("--report")) {
             const auto text = value();
             if (!text || text->isEmpty())
                 return error(QStringLiteral("%1 needs a value").arg(name));
@@ -202,7 +219,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
                 apply.verifySeconds = *seconds;
             }
         } else {
-            return error(QStringLiteral("unknown option '%1' for apply").arg(name));
+            return error(QStringLiteral("unknown option '%1' for %2").arg(name, command));
         }
     }
 
@@ -214,6 +231,8 @@ CommandLine parseCommandLine(const QStringList& arguments)
     }
     if (!positionals.isEmpty())
         return error(QStringLiteral("unexpected argument '%1'").arg(positionals.first()));
+    if (restoring)
+        return checkRestoreCommandLine(result);
     if (result.apply.profile.isEmpty())
         return error(
             QStringLiteral("apply needs --profile FILE (or - for JSON on standard input)"));

@@ -1,6 +1,8 @@
 #pragma once
 // The command line of quillon-cli.
 
+#include "profile/HistoryStore.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -33,12 +35,33 @@ struct ApplyRequest {
     std::optional<int> verifySeconds;
     bool merge = false; // absent profile keys keep the device's values
     std::optional<int> waitSeconds;
+    int historyKeep = DefaultHistoryKeep; // entries kept per device
+    int entry = 1;                        // restore: 1 is the newest
+};
+
+// quillon-cli history DEVICE: the device's entries, newest first.
+struct HistoryRequest {
+    QString device;
+    std::uint16_t deviceNumber = 1;
+    bool json = false;
+    // --stored: the entries as the history file keeps them (secrets in
+    // their protected form), one JSON array; for backups of the values.
+    bool stored = false;
 };
 
 struct CommandLine {
-    enum class Action { Read, Apply, Help, Version, Error } action = Action::Error;
+    enum class Action {
+        Read,
+        Apply,
+        Restore,
+        History,
+        Help,
+        Version,
+        Error
+    } action = Action::Error;
     ReadRequest read;
-    ApplyRequest apply;
+    ApplyRequest apply; // also a restore's
+    HistoryRequest history;
     QString error;
 };
 

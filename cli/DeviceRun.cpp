@@ -1,5 +1,6 @@
 #include "cli/DeviceRun.h"
 
+#include "cli/HistoryDevice.h"
 #include "cli/Interruption.h"
 #include "cli/LinkWait.h"
 #include "cli/ProfileFields.h"
@@ -40,6 +41,8 @@ QString shown(const QString& key, const QByteArray& value)
 struct Comparison {
     QStringList differing;
     QList<KeyDiff> diff;
+    // For each differing key: what the read showed and the value wanted.
+    QList<std::pair<OptionReading, QByteArray>> readings;
 };
 
 template <typename ReadKey> Comparison compare(ReadKey readKey, const QStringList& options)
@@ -53,6 +56,7 @@ template <typename ReadKey> Comparison compare(ReadKey readKey, const QStringLis
         result.differing << entry.key;
         result.diff << KeyDiff{entry.key, shown(entry.key, reading.value),
                                shown(entry.key, entry.value)};
+        result.readings << std::pair{reading, entry.value};
     }
     return result;
 }
@@ -203,7 +207,34 @@ void verify(const DevicePlan& plan, const QStringList& options, int seconds, Dev
                               .arg(after.differing.join(QStringLiteral(", ")));
 }
 
-void run(const DevicePlan& plan, const RunMode& mode, DeviceResult& result)
+BeforeState beforeState(const OptionReading& reading)
+{
+    switch (reading.outcome) {
+    case OptionReading::Outcome::Value:
+        return BeforeState::Value;
+    case OptionReading::Outcome::Missing:
+        return BeforeState::Missing;
+    case OptionReading::Outcome::NoAnswer:
+        break;
+    }
+    return BeforeState::Unread;
+}
+
+// The compare has read every value the batch may replace: all of them are
+// on disk before the first write goes out.
+void recordBefore(HistoryRecorder* history, const Comparison& before)
+{
+    if (!history)
+        return;
+    for (qsizetype i = 0; i < before.differing.size(); ++i) {
+        const auto& [reading, wanted] = before.readings.at(i);
+        history->noteBefore(before.differing.at(i), beforeState(reading), reading.value, wanted);
+    }
+    history->saveBeforeWrite();
+}
+
+void run(const DevicePlan& plan, const RunMode& mode, DeviceResult& result,
+         HistoryRecorder* history)
 {
     AnsweringLink answering = openAnswering(plan.target, mode.waitSeconds);
     if (!answering.link) {
@@ -233,6 +264,7 @@ void run(const DevicePlan& plan, const RunMode& mode, DeviceResult& result)
         return;
     }
 
+    recordBefore(history, before);
     link->disableDevice();
     const BatchKeys batch = sortedByOutcome(options, link->writeBatch(options), before.differing);
     result.writtenKeys = batch.written;
@@ -267,12 +299,21 @@ DeviceResult applyToDevice(const DevicePlan& plan, const RunMode& mode)
     DeviceResult result;
     result.device = plan.device;
     result.name = plan.name;
+    std::optional<HistoryRecorder> history;
+    if (mode.history.enabled() && !mode.check)
+        history.emplace(mode.history, historyDeviceOf(plan.target));
     try {
-        run(plan, mode, result);
+        run(plan, mode, result, history ? &*history : nullptr);
     } catch (const std::exception& error) {
         // The link closed as the stack unwound; the device is enabled again.
         result.status = DeviceStatus::Failed;
         result.errorMessage = QString::fromUtf8(error.what());
+    }
+    if (history && history->hasValues()) {
+        const bool changed = result.status == DeviceStatus::Changed;
+        history->finish(changed ? HistoryResult::Changed : HistoryResult::Failed,
+                        changed ? QStringList() : result.failedKeys + result.unknownKeys);
+        reportHistoryWarnings(history->warnings());
     }
     result.durationMs = clock.elapsed();
     return result;

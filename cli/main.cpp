@@ -3,6 +3,7 @@
 
 #include "cli/ApplyCommand.h"
 #include "cli/CommandLine.h"
+#include "cli/HistoryCommand.h"
 #include "cli/OutputCheck.h"
 #include "cli/ReadCommand.h"
 
@@ -37,6 +38,10 @@ int runCommand(int argc, char* argv[])
         return 1;
     case cli::CommandLine::Action::Read:
         return cli::runRead(command.read);
+    case cli::CommandLine::Action::History:
+        return cli::runHistory(command.history);
+    case cli::CommandLine::Action::Restore:
+        return cli::runRestore(command.apply, platform::SecretStore::defaultKeyFile());
     case cli::CommandLine::Action::Apply: {
         QFile standardInput;
         standardInput.open(stdin, QIODevice::ReadOnly);

@@ -73,14 +73,25 @@ bool isHidden(const QByteArray& option)
     return option.startsWith('~');
 }
 
-// WriteOption with what became of the option.
-EntryOutcome putOption(std::int32_t handle, const QString& option, bool scramble)
+// WriteOption with what became of the option. A batch that keeps what each
+// write replaces is handed the reading compared against before anything is
+// sent.
+EntryOutcome putOption(std::int32_t handle, const QString& option, bool scramble,
+                       const BatchPacing* pacing = nullptr)
 {
     const QByteArray bytes = option.toUtf8();
     if (bytes.isEmpty())
         return EntryOutcome::Refused;
-    if (alreadyOnDevice(handle, bytes))
-        return EntryOutcome::AlreadyOnDevice;
+    const qsizetype equalsAt = bytes.indexOf('=');
+    // Without a key ("=..." or no "=") there is nothing to compare with.
+    if (equalsAt > 0) {
+        std::uint16_t word = 0;
+        const auto current = ReadOptionBytes(handle, bytes.left(equalsAt), word);
+        if (DeviceHolds(current, word, bytes.mid(equalsAt + 1)))
+            return EntryOutcome::AlreadyOnDevice;
+        if (pacing && pacing->beforeSend)
+            pacing->beforeSend(QString::fromUtf8(bytes.left(equalsAt)), current, word);
+    }
     const QByteArray text = scramble && isHidden(bytes) ? ScrambleOption(bytes) : bytes;
     return outcomeOfWrite(sendOption(handle, text));
 }
@@ -231,7 +242,7 @@ QList<EntryOutcome> writeOptionBatchOutcomes(std::int32_t handle, const QStringL
         if (!scramble && entry.startsWith(QLatin1Char('~')))
             return alreadyOnDevice(handle, entry.toUtf8()) ? EntryOutcome::AlreadyOnDevice
                                                            : EntryOutcome::NoAnswer;
-        return putOption(handle, entry, scrambleHidden);
+        return putOption(handle, entry, scrambleHidden, &pacing);
     };
 
     const auto stopped = [&] { return pacing.stopRequested && pacing.stopRequested(); };
@@ -256,6 +267,8 @@ QList<EntryOutcome> writeOptionBatchOutcomes(std::int32_t handle, const QStringL
                               ? EntryOutcome::Written
                               : retry;
         }
+        if (pacing.entryDone)
+            pacing.entryDone(keyOf(entry), onDevice(outcomes[i]));
         if (pacing.pause)
             pacing.pause(BatchPauseMs);
     }

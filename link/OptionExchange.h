@@ -70,6 +70,15 @@ struct BatchPacing {
     // and the entries not written count as not on the device. Empty = the
     // batch always runs to its end.
     std::function<bool()> stopRequested;
+    // Told just before an entry goes out, once its compare-first read found
+    // the device holding something else: the key, what the read gave
+    // (nothing when it failed) and the read's status. Runs where the batch
+    // runs; whatever it keeps is kept before the write. Empty = not told.
+    std::function<void(const QString& key, const std::optional<QByteArray>& current,
+                       std::uint16_t status)>
+        beforeSend;
+    // Told after each entry whether it is on the device. Empty = not told.
+    std::function<void(const QString& key, bool onDevice)> entryDone;
 
     static void defaultProcessEvents();
     static void defaultPause(int milliseconds);

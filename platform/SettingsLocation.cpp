@@ -67,6 +67,9 @@ QString historyDirectoryFor(bool packaged, const QString& exeDir, const QString&
 
 QString historyDirectory()
 {
+    const QString chosen = qEnvironmentVariable("QUILLON_HISTORY_DIR");
+    if (QDir::isAbsolutePath(chosen))
+        return QDir::cleanPath(chosen);
     const bool packaged = settingsInUserConfig();
     QString stateHome;
     if (packaged) {

@@ -35,7 +35,9 @@ QString settingsDirectory(bool packaged);
 QString historyDirectoryFor(bool packaged, const QString& exeDir, const QString& stateHome);
 
 // The history directory for this build and environment (not created here:
-// the writer creates it, private, when it first records an entry).
+// the writer creates it, private, when it first records an entry). An
+// absolute path in QUILLON_HISTORY_DIR takes its place, so a rehearsal or a
+// test keeps its history apart from the user's.
 QString historyDirectory();
 
 } // namespace platform

@@ -44,13 +44,16 @@ void letWindowSettle()
     loop.exec();
 }
 
-Timing runOnce(bool valuesAlreadyThere)
+Timing runOnce(bool valuesAlreadyThere, bool keepHistory)
 {
     quillon::testing::TerminalProcess terminal;
     startTerminal(terminal, valuesAlreadyThere);
 
     QTemporaryDir dir;
-    TLinkset window(settingsIn(dir));
+    AppSettingsPaths paths = settingsIn(dir);
+    if (keepHistory)
+        paths.historyDirectory = dir.filePath(QStringLiteral("history"));
+    TLinkset window(paths);
     window.show();
     fillModemPage(window, terminal.port());
     letWindowSettle();
@@ -81,11 +84,11 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-void report(const char* name, bool valuesAlreadyThere, int runs)
+double report(const char* name, bool valuesAlreadyThere, int runs, bool keepHistory = false)
 {
     std::vector<double> totals, tillSuccess, afters;
     for (int i = 0; i < runs; ++i) {
-        const Timing timing = runOnce(valuesAlreadyThere);
+        const Timing timing = runOnce(valuesAlreadyThere, keepHistory);
         if (!timing.succeeded) {
             std::fprintf(stderr, "%s: the apply did not succeed\n", name);
             std::exit(1);
@@ -103,6 +106,7 @@ void report(const char* name, bool valuesAlreadyThere, int runs)
                 total - floorMs, total / floorMs);
     std::printf("%-22s to the success box %+6.1f ms over the floor, after it %5.1f ms (medians)\n",
                 "", toSuccess - floorMs, median(afters));
+    return total;
 }
 
 // The same 24 settings the apply saves, written on their own: each is a
@@ -176,8 +180,15 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     std::printf("modem apply, 17 entries, loopback terminal, %d ms pause per entry\n",
                 BatchPauseMs);
-    report("every value different", false, runs);
-    report("every value equal", true, runs);
+    // The history's cost: the same applies with and without it, in this run.
+    const double different = report("every value different", false, runs);
+    const double differentKept = report("  with the history", false, runs, true);
+    const double equal = report("every value equal", true, runs);
+    const double equalKept = report("  with the history", true, runs, true);
+    std::printf("%-22s %+6.1f ms (ratio %.4f) when every value is written, %+6.1f ms (ratio "
+                "%.4f) when none is\n",
+                "history's cost", differentKept - different, differentKept / different,
+                equalKept - equal, equalKept / equal);
     std::vector<double> settings, batched;
     for (int i = 0; i < runs; ++i) {
         settings.push_back(settingsAloneMs());

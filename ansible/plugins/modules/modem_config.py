@@ -32,6 +32,27 @@ description:
 extends_documentation_fragment:
   - quillon.fleet.device
   - quillon.fleet.modem
+options:
+  backup:
+    description:
+      - Keep the values this task replaces in a file of their own and return
+        its path as RV(backup_path). The values are those quillon-cli's
+        history saved before the first write; secrets stay protected with the
+        controller user's key (C(quillon-cli restore) opens them), never in
+        clear. Nothing is written when the task changes nothing, or in check
+        mode.
+    type: bool
+    default: false
+  backup_options:
+    description: Where the backup goes, when I(backup) is set.
+    type: dict
+    suboptions:
+      dir_path:
+        description: The directory; C(backup) under the directory the play runs in by default.
+        type: path
+      filename:
+        description: The file name; C(<device>_config.<date>@<time>) by default.
+        type: str
 attributes:
   check_mode:
     support: full
@@ -131,6 +152,11 @@ duration_ms:
   description: Time the device took, in milliseconds.
   returned: always
   type: int
+backup_path:
+  description: The file with the values the task replaced (secrets protected).
+  returned: when I(backup) is set and the task wrote to the device
+  type: str
+  sample: /home/ops/site/backup/10.20.0.7_4370_config.2026-12-16@23:40:12
 """
 
 from ansible.module_utils.basic import AnsibleModule
@@ -150,6 +176,11 @@ from ansible_collections.quillon.fleet.plugins.module_utils.quillon_parameters i
     run_argument_spec,
     run_arguments,
 )
+from ansible_collections.quillon.fleet.plugins.module_utils.quillon_backup import (
+    BACKUP_PARAMETERS,
+    known_entry_ids,
+    write_backup,
+)
 
 import json
 
@@ -158,6 +189,7 @@ def argument_spec():
     spec = dict(DEVICE_PARAMETERS)
     spec.update(run_argument_spec())
     spec.update(profile_argument_spec())
+    spec.update(BACKUP_PARAMETERS)
     return spec
 
 
@@ -176,6 +208,8 @@ def main():
     arguments += run_arguments(params)
 
     profile = json.dumps(profile_from_params(params))
+    backing_up = params["backup"] and not module.check_mode
+    known = known_entry_ids(module) if backing_up else set()
     rc, out, err = run_cli(module, arguments, data=profile)
     report = last_json_line(out) if rc != 1 else None
     if report is None:
@@ -194,6 +228,10 @@ def main():
         verified=report.get("verified"),
         duration_ms=report.get("duration_ms"),
     )
+    if backing_up:
+        backup_path = write_backup(module, known)
+        if backup_path:
+            result["backup_path"] = backup_path
     if module._diff:
         result["diff"] = dict(before=before, after=after)
     if report["status"] in ("failed", "unreachable"):

@@ -1,0 +1,73 @@
+# -*- coding: utf-8 -*-
+# backup: true for the quillon.fleet modules, after the network modules'
+# convention: the device's values before the change are written to a file and
+# its path returned as backup_path. The values come from the history that
+# quillon-cli keeps of every apply, as stored there: secrets stay in their
+# protected form (only the same user's key opens them), never in clear.
+from __future__ import absolute_import, division, print_function
+
+__metaclass__ = type
+
+import json
+import os
+import re
+import time
+
+from ansible_collections.quillon.fleet.plugins.module_utils.quillon_cli import run_cli
+
+BACKUP_PARAMETERS = dict(
+    backup=dict(type="bool", default=False),
+    backup_options=dict(
+        type="dict",
+        options=dict(
+            dir_path=dict(type="path"),
+            filename=dict(type="str"),
+        ),
+    ),
+)
+
+
+def stored_entries(module):
+    """The device's history entries as stored, newest first; [] when none."""
+    params = module.params
+    rc, out, err = run_cli(module, ["history", params["device"], "--device-number",
+                                    str(params["device_number"]), "--stored"])
+    if rc != 0:
+        return []
+    try:
+        return json.loads(out.strip().splitlines()[-1])
+    except (ValueError, IndexError):
+        return []
+
+
+def backup_file_name(device):
+    """<device>_config.<date>@<time>, the device made safe for a file name."""
+    safe = re.sub(r"[^A-Za-z0-9._-]", "_", device)
+    return "%s_config.%s" % (safe, time.strftime("%Y-%m-%d@%H:%M:%S"))
+
+
+def write_backup(module, known_ids):
+    """Writes the entry the run added (not among known_ids); returns its path or None."""
+    entries = [entry for entry in stored_entries(module) if entry.get("id") not in known_ids]
+    if not entries:
+        return None
+    entry = entries[0]
+    options = module.params.get("backup_options") or {}
+    directory = options.get("dir_path") or os.path.join(os.getcwd(), "backup")
+    filename = options.get("filename") or backup_file_name(module.params["device"])
+    path = os.path.join(directory, filename)
+    backup = dict(device=entry.get("device"), time=entry.get("time"),
+                  program=entry.get("program"), result=entry.get("result"),
+                  values=[dict(key=value["key"], state=value["beforeState"],
+                               value=value["before"], protected=value["secret"])
+                          for value in entry.get("values", [])])
+    os.makedirs(directory, mode=0o700, exist_ok=True)
+    descriptor = os.open(path + ".tmp", os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+    with os.fdopen(descriptor, "w") as handle:
+        json.dump(backup, handle, indent=2)
+    os.replace(path + ".tmp", path)
+    return path
+
+
+def known_entry_ids(module):
+    return set(entry.get("id") for entry in stored_entries(module))

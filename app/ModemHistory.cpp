@@ -1,0 +1,110 @@
+// "H&istory…" on the modem page: what each "&Set" to the device on the
+// connection page replaced, from the history on disk. No link is opened.
+// "Put these values back" fills the page; nothing goes to the device until
+// the user presses "&Set".
+
+#include "app/LinksetMain.h"
+#include "ui_LinksetMain.h"
+
+#include "app/ModemPageFields.h"
+#include "dialogs/SetHistory.h"
+#include "profile/HistoryStore.h"
+#include "profile/ModemFieldsFromDevice.h"
+
+#include <QComboBox>
+#include <QHash>
+#include <QLineEdit>
+#include <QPalette>
+#include <algorithm>
+
+namespace
+{
+
+// The carrier list's tint, so both "filled for you" marks look alike.
+const QColor PutBackColour{0xff, 0xf4, 0xc2};
+const char* const OwnPaletteProperty = "paletteBeforeHistory";
+const char* const MarkedProperty = "putBackFromHistory";
+
+void unmark(QWidget* field)
+{
+    if (!field->property(MarkedProperty).toBool())
+        return;
+    field->setPalette(field->property(OwnPaletteProperty).value<QPalette>());
+    field->setProperty(MarkedProperty, false);
+    field->setAccessibleDescription(QString());
+}
+
+void mark(QWidget* field)
+{
+    if (field->property(MarkedProperty).toBool())
+        return;
+    field->setProperty(OwnPaletteProperty, QVariant::fromValue(field->palette()));
+    QPalette tinted = field->palette();
+    tinted.setColor(QPalette::Base, PutBackColour);
+    tinted.setColor(QPalette::Button, PutBackColour);
+    field->setPalette(tinted);
+    field->setProperty(MarkedProperty, true);
+    field->setAccessibleDescription(QStringLiteral("Put back from the history"));
+    // Only the user's own edit clears the mark, not text set by code.
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        QObject::connect(
+            edit, &QLineEdit::textEdited, edit, [edit] { unmark(edit); }, Qt::SingleShotConnection);
+    else if (auto* combo = qobject_cast<QComboBox*>(field))
+        QObject::connect(
+            combo, &QComboBox::activated, combo, [combo] { unmark(combo); },
+            Qt::SingleShotConnection);
+}
+
+// What the page's fields show, to tell afterwards which of them changed.
+QHash<QWidget*, QString> fieldTexts(QWidget* page)
+{
+    QHash<QWidget*, QString> texts;
+    for (QLineEdit* edit : page->findChildren<QLineEdit*>())
+        if (!qobject_cast<QComboBox*>(edit->parentWidget()))
+            texts.insert(edit, edit->text());
+    for (QComboBox* combo : page->findChildren<QComboBox*>())
+        texts.insert(combo, combo->currentText());
+    return texts;
+}
+
+QString textOf(QWidget* field)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(field))
+        return combo->currentText();
+    return static_cast<QLineEdit*>(field)->text();
+}
+
+} // namespace
+
+void TLinkset::wireModemHistory()
+{
+    connectDeviceAction(ui->HistoryBitBtn, &TLinkset::HistoryBitBtnClick);
+}
+
+void TLinkset::HistoryBitBtnClick()
+{
+    const QString device = connectPageHistoryDevice();
+    QList<HistoryEntry> entries;
+    QString notice;
+    if (paths_.historyDirectory.isEmpty()) {
+        notice = QStringLiteral("This copy of the program keeps no history.");
+    } else {
+        const HistoryLoad load = HistoryStore(paths_.historyDirectory).load(device);
+        entries = load.entries;
+        std::reverse(entries.begin(), entries.end());
+        notice = load.warning;
+    }
+    SetHistoryDialog dialog(device, entries, notice, this);
+    if (SetHistoryDialog::run(dialog) != SetHistoryDialog::PutValuesBack)
+        return;
+    putHistoryValuesBack(historyBeforeValues(entries.at(dialog.chosenEntry()), paths_.keyFile));
+}
+
+void TLinkset::putHistoryValuesBack(const DeviceValues& before)
+{
+    const QHash<QWidget*, QString> shown = fieldTexts(ui->TabSheet1);
+    useDeviceValues(before);
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+        if (textOf(it.key()) != it.value())
+            mark(it.key());
+}

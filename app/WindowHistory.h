@@ -1,0 +1,39 @@
+#pragma once
+// The history of the window's "&Set": the device as the page names it, and
+// the batch's hooks that keep each value before it is replaced.
+
+#include "profile/HistoryRecorder.h"
+
+#include <QHash>
+#include <QStringList>
+#include <memory>
+
+struct AppSettingsPaths;
+struct BatchPacing;
+
+// "keep" read from options.ini ("HistoryKeep"); anything but a whole number
+// of at least 1 means the default.
+int historyKeepFrom(const QString& settingText);
+
+class WindowHistory
+{
+  public:
+    // No history (every call does nothing) when the paths name no directory.
+    WindowHistory(const AppSettingsPaths& paths, int keep, const QString& device,
+                  const QStringList& options);
+
+    // Sets the batch's beforeSend and entryDone. They run on the link worker,
+    // one at a time, while the window waits for the batch.
+    void watch(BatchPacing& pacing);
+
+    // Completes the entry once the batch is over (saved only if it wrote).
+    void finish();
+
+    QStringList warnings() const;
+
+  private:
+    std::unique_ptr<HistoryRecorder> recorder_;
+    QStringList keys_;
+    QHash<QString, QByteArray> sent_;
+    QHash<QString, bool> onDevice_;
+};

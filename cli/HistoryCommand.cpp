@@ -1,0 +1,275 @@
+#include "cli/HistoryCommand.h"
+
+#include "cli/DeviceRun.h"
+#include "cli/HistoryDevice.h"
+#include "cli/Inventory.h"
+#include "cli/ProfileKeys.h"
+#include "cli/SerialPathMap.h"
+
+#include "link/OptionExchange.h"
+#include "platform/Secrets.h"
+#include "platform/SettingsLocation.h"
+#include "profile/HistoryStore.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <cstdio>
+
+namespace cli
+{
+
+namespace
+{
+
+void print(std::FILE* out, const QString& text)
+{
+    std::fputs(text.toUtf8().constData(), out);
+}
+
+QString shownBefore(const HistoryValue& value)
+{
+    if (value.secret)
+        return HiddenValue;
+    switch (value.beforeState) {
+    case BeforeState::Value:
+        return value.before;
+    case BeforeState::Missing:
+        return QStringLiteral("(not on device)");
+    case BeforeState::Unread:
+        break;
+    }
+    return QStringLiteral("(unknown)");
+}
+
+QString shownSent(const HistoryValue& value)
+{
+    return value.secret ? HiddenValue : value.sent;
+}
+
+QString timeText(const HistoryEntry& entry)
+{
+    return entry.when.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss 'UTC'"));
+}
+
+QString entryText(const HistoryEntry& entry, int number)
+{
+    QString text =
+        QStringLiteral("%1  %2  %3  %4  %5\n")
+            .arg(number)
+            .arg(timeText(entry), entry.program, historyResultName(entry.result), entry.user);
+    for (const HistoryValue& value : entry.values) {
+        text +=
+            QStringLiteral("    %1: %2 -> %3").arg(value.key, shownBefore(value), shownSent(value));
+        if (value.secret)
+            text += value.changed ? QStringLiteral(" (changed)") : QStringLiteral(" (unchanged)");
+        if (entry.failedKeys.contains(value.key))
+            text += QStringLiteral(" (failed)");
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+std::optional<LinkTarget> targetOf(const QString& device, std::uint16_t deviceNumber,
+                                   QString& error)
+{
+    const DeviceParse parsed = parseDevice(device);
+    if (!parsed.address) {
+        error = parsed.error;
+        return std::nullopt;
+    }
+    return LinkTarget{*parsed.address, deviceNumber, QString()};
+}
+
+bool restorableKey(const QString& key)
+{
+    return !key.isEmpty() && !key.contains(QLatin1Char('=')) && !key.contains(QChar(0)) &&
+           key.toUtf8().size() <= MaxOptionKeyLength;
+}
+
+} // namespace
+
+QJsonObject historyEntryReport(const HistoryEntry& entry, int number)
+{
+    QJsonObject object;
+    object[QStringLiteral("entry")] = number;
+    object[QStringLiteral("time")] = entry.when.toUTC().toString(Qt::ISODate);
+    object[QStringLiteral("device")] = entry.device;
+    object[QStringLiteral("user")] = entry.user;
+    object[QStringLiteral("program")] = entry.program;
+    object[QStringLiteral("result")] = historyResultName(entry.result);
+    object[QStringLiteral("changed_keys")] = QJsonArray::fromStringList(entry.changedKeys());
+    object[QStringLiteral("failed_keys")] = QJsonArray::fromStringList(entry.failedKeys);
+    QJsonArray values;
+    for (const HistoryValue& value : entry.values) {
+        QJsonObject row;
+        row[QStringLiteral("key")] = value.key;
+        row[QStringLiteral("before")] = shownBefore(value);
+        row[QStringLiteral("after")] = shownSent(value);
+        row[QStringLiteral("secret")] = value.secret;
+        row[QStringLiteral("changed")] = value.changed;
+        values.append(row);
+    }
+    object[QStringLiteral("values")] = values;
+    return object;
+}
+
+int runHistory(const HistoryRequest& request)
+{
+    QString error;
+    const auto target = targetOf(request.device, request.deviceNumber, error);
+    if (!target) {
+        std::fprintf(stderr, "quillon-cli: DEVICE: %s\n", error.toUtf8().constData());
+        return 1;
+    }
+    const HistoryLoad load =
+        HistoryStore(platform::historyDirectory()).load(historyDeviceOf(*target));
+    if (!load.warning.isEmpty())
+        std::fprintf(stderr, "quillon-cli: %s\n", load.warning.toUtf8().constData());
+
+    QJsonArray reports;
+    QString text;
+    for (qsizetype i = load.entries.size() - 1, number = 1; i >= 0; --i, ++number) {
+        const HistoryEntry& entry = load.entries.at(i);
+        if (request.stored)
+            reports.append(historyEntryToJson(entry));
+        else if (request.json)
+            reports.append(historyEntryReport(entry, static_cast<int>(number)));
+        else
+            text += entryText(entry, static_cast<int>(number));
+    }
+    if (request.json) {
+        print(stdout, QString::fromUtf8(QJsonDocument(reports).toJson(QJsonDocument::Compact)) +
+                          QLatin1Char('\n'));
+    }
+    if (load.entries.isEmpty()) {
+        std::fprintf(stderr, "quillon-cli: no history for %s\n",
+                     request.device.toUtf8().constData());
+    } else if (!request.json) {
+        print(stdout, text);
+    }
+    return 0;
+}
+
+RestoreOptions restoreOptions(const HistoryEntry& entry, const QString& keyFile)
+{
+    const platform::SecretStore secrets(keyFile);
+    RestoreOptions result;
+    for (const HistoryValue& value : entry.values) {
+        if (!restorableKey(value.key)) {
+            result.error = QStringLiteral("the history names a key that cannot be written");
+            return result;
+        }
+        if (value.beforeState == BeforeState::Unread) {
+            result.skipped << value.key;
+            continue;
+        }
+        QString before;
+        // A missing option is put back by an empty value, which the batch
+        // counts as held by a device that lacks the option.
+        if (value.beforeState == BeforeState::Value) {
+            const auto clear = value.secret && !value.before.isEmpty()
+                                   ? secrets.tryReveal(value.before)
+                                   : std::optional<QString>(value.before);
+            if (!clear) {
+                result.error = QStringLiteral("the earlier value of %1 cannot be opened with "
+                                              "this user's key")
+                                   .arg(value.key);
+                return result;
+            }
+            before = *clear;
+        }
+        if (before.contains(QChar(0))) {
+            result.error =
+                QStringLiteral("the earlier value of %1 cannot be written").arg(value.key);
+            return result;
+        }
+        result.options << value.key + QLatin1Char('=') + before;
+    }
+    return result;
+}
+
+ApplyPlan planRestore(const ApplyRequest& request, const QString& keyFile)
+{
+    struct Row {
+        QString where;
+        QString device;
+        DeviceAddress address;
+        std::uint16_t deviceNumber;
+        QString name;
+    };
+    QList<Row> rows;
+    if (!request.device.isEmpty()) {
+        const DeviceParse device = parseDevice(request.device);
+        if (!device.address)
+            return ApplyPlan{{}, QStringLiteral("--device: ") + device.error};
+        rows << Row{QString(), request.device, *device.address, request.deviceNumber, QString()};
+    } else {
+        const InventoryLoad inventory =
+            loadInventory(request.inventory, request.deviceNumber, keyFile);
+        if (!inventory.rows)
+            return ApplyPlan{{}, inventory.error};
+        if (inventory.rows->isEmpty())
+            return ApplyPlan{
+                {}, QStringLiteral("inventory %1: lists no device").arg(request.inventory)};
+        for (const InventoryRow& row : *inventory.rows)
+            rows << Row{
+                QStringLiteral("inventory %1 line %2: ").arg(request.inventory).arg(row.line),
+                row.device, row.address, row.deviceNumber, row.name};
+    }
+
+    QList<DeviceAddress> addresses;
+    for (const Row& row : rows)
+        addresses << row.address;
+    const auto serialPaths = SerialPathMap::assign(addresses);
+    if (!serialPaths)
+        return ApplyPlan{
+            {}, QStringLiteral("too many serial devices: no COM number is left to map them to")};
+
+    // The names in the history are those the run's links will use.
+    serialPaths->exportToEnvironment();
+    const HistoryStore store(platform::historyDirectory());
+    ApplyPlan plan;
+    for (const Row& row : rows) {
+        DevicePlan device;
+        device.device = row.device;
+        device.name = row.name;
+        device.target = LinkTarget{row.address, row.deviceNumber, QString()};
+        const HistoryLoad history = store.load(historyDeviceOf(device.target));
+        if (!history.warning.isEmpty())
+            std::fprintf(stderr, "quillon-cli: %s\n", history.warning.toUtf8().constData());
+        if (request.entry > history.entries.size())
+            return ApplyPlan{{},
+                             row.where +
+                                 QStringLiteral("%1 has %2 history entries; there is no entry %3")
+                                     .arg(row.device)
+                                     .arg(history.entries.size())
+                                     .arg(request.entry)};
+        const HistoryEntry& entry = history.entries.at(history.entries.size() - request.entry);
+        const RestoreOptions options = restoreOptions(entry, keyFile);
+        if (!options.error.isEmpty())
+            return ApplyPlan{{}, row.where + row.device + QStringLiteral(": ") + options.error};
+        for (const QString& key : options.skipped)
+            std::fprintf(stderr,
+                         "quillon-cli: %s: the value %s held before entry %d is not known; "
+                         "it is left as it is\n",
+                         row.device.toUtf8().constData(), key.toUtf8().constData(), request.entry);
+        if (options.options.isEmpty())
+            return ApplyPlan{
+                {},
+                row.where + row.device +
+                    QStringLiteral(": entry %1 holds no value to put back").arg(request.entry)};
+        if (row.address.serial())
+            device.target.serialPortName = serialPaths->portName(row.address);
+        device.options = options.options;
+        plan.devices << device;
+    }
+    return plan;
+}
+
+int runRestore(const ApplyRequest& request, const QString& keyFile)
+{
+    return runApplyPlan(planRestore(request, keyFile), request, keyFile,
+                        QStringLiteral("quillon-cli restore"));
+}
+
+} // namespace cli

@@ -1,0 +1,102 @@
+#include "cli/HistoryCommandLine.h"
+
+#include "cli/DeviceAddress.h"
+
+namespace cli
+{
+
+namespace
+{
+
+CommandLine refused(const QString& message)
+{
+    CommandLine result;
+    result.action = CommandLine::Action::Error;
+    result.error = message;
+    return result;
+}
+
+std::optional<int> wholeNumber(const std::optional<QString>& text, int limit)
+{
+    if (!text || text->startsWith(QLatin1Char('+')))
+        return std::nullopt;
+    bool ok = false;
+    const int number = text->toInt(&ok);
+    if (!ok || number < 1 || number > limit)
+        return std::nullopt;
+    return number;
+}
+
+} // namespace
+
+std::optional<QString> parseHistoryOption(const QString& name,
+                                          const std::function<std::optional<QString>()>& value,
+                                          bool restoring, ApplyRequest& request)
+{
+    if (name == QLatin1String("--history-keep")) {
+        const auto keep = wholeNumber(value(), 1000000);
+        if (!keep)
+            return QStringLiteral("--history-keep needs a whole number of at least 1");
+        request.historyKeep = *keep;
+        return QString();
+    }
+    if (name == QLatin1String("--entry") && restoring) {
+        const auto entry = wholeNumber(value(), 1000000);
+        if (!entry)
+            return QStringLiteral("--entry needs an entry number of at least 1 (1 is the newest)");
+        request.entry = *entry;
+        return QString();
+    }
+    return std::nullopt;
+}
+
+CommandLine checkRestoreCommandLine(const CommandLine& parsed)
+{
+    if (parsed.apply.device.isEmpty() == parsed.apply.inventory.isEmpty())
+        return refused(QStringLiteral("restore needs either --device DEVICE or --inventory FILE"));
+    if (parsed.apply.inventory == QLatin1String("-"))
+        return refused(QStringLiteral("restore reads its inventory from a file, not from '-'"));
+    return parsed;
+}
+
+CommandLine parseHistoryCommandLine(const QStringList& arguments)
+{
+    CommandLine result;
+    result.action = CommandLine::Action::History;
+    QStringList positionals;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("--help")) {
+            result.action = CommandLine::Action::Help;
+            return result;
+        }
+        if (argument == QLatin1String("--")) {
+            positionals << arguments.mid(i + 1);
+            break;
+        }
+        if (argument == QLatin1String("--json")) {
+            result.history.json = true;
+        } else if (argument == QLatin1String("--stored")) {
+            result.history.stored = result.history.json = true;
+        } else if (argument == QLatin1String("--device-number") ||
+                   argument.startsWith(QLatin1String("--device-number="))) {
+            const QString text = argument.contains(QLatin1Char('='))
+                                     ? argument.section(QLatin1Char('='), 1)
+                                     : (i + 1 < arguments.size() ? arguments.at(++i) : QString());
+            const auto number = parseDeviceNumber(text);
+            if (!number)
+                return refused(QStringLiteral("--device-number needs a number from 0 to 65535"));
+            result.history.deviceNumber = *number;
+        } else if (argument.startsWith(QLatin1String("--")) && argument != QLatin1String("--")) {
+            return refused(QStringLiteral("unknown option '%1' for history").arg(argument));
+        } else {
+            positionals << argument;
+        }
+    }
+    if (positionals.size() != 1)
+        return refused(QStringLiteral("history needs exactly one DEVICE"));
+    result.history.device = positionals.first();
+    return result;
+}
+
+} // namespace cli

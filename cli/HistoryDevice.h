@@ -1,0 +1,19 @@
+#pragma once
+// The history's side of the command line: the name a device goes by in the
+// history, and where its troubles are told.
+
+#include "cli/DeviceLink.h"
+
+#include <QStringList>
+
+namespace cli
+{
+
+// The same name the window gives the device (profile/HistoryEntry.h).
+QString historyDeviceOf(const LinkTarget& target);
+
+// A history that could not be kept is told on standard error, one line each;
+// the apply itself goes on.
+void reportHistoryWarnings(const QStringList& warnings);
+
+} // namespace cli

@@ -1,0 +1,189 @@
+#include "dialogs/SetHistory.h"
+
+#include "platform/Secrets.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace
+{
+
+SetHistoryDialog::Runner& currentRunner()
+{
+    static SetHistoryDialog::Runner runner;
+    return runner;
+}
+
+const QString Hidden = QStringLiteral("(hidden)");
+
+QString before(const HistoryValue& value)
+{
+    if (value.secret)
+        return Hidden;
+    switch (value.beforeState) {
+    case BeforeState::Value:
+        return value.before;
+    case BeforeState::Missing:
+        return QStringLiteral("(not on device)");
+    case BeforeState::Unread:
+        break;
+    }
+    return QStringLiteral("(unknown)");
+}
+
+QString after(const HistoryValue& value)
+{
+    return value.secret ? Hidden : value.sent;
+}
+
+// A label that names the control below it, for sighted users and screen
+// readers alike.
+QLabel* labelFor(const QString& text, QWidget* control)
+{
+    auto* label = new QLabel(text);
+    label->setBuddy(control);
+    label->setAccessibleName(QString(text).remove(QLatin1Char('&')));
+    control->setAccessibleName(QString(text).remove(QLatin1Char('&')).remove(QLatin1Char(':')));
+    return label;
+}
+
+QTreeWidget* table(const QStringList& headers, const QString& objectName)
+{
+    auto* tree = new QTreeWidget;
+    tree->setObjectName(objectName);
+    tree->setRootIsDecorated(false);
+    tree->setUniformRowHeights(true);
+    tree->setHeaderLabels(headers);
+    tree->header()->setStretchLastSection(true);
+    return tree;
+}
+
+} // namespace
+
+DeviceValues historyBeforeValues(const HistoryEntry& entry, const QString& keyFile)
+{
+    const platform::SecretStore secrets(keyFile);
+    DeviceValues values;
+    for (const HistoryValue& value : entry.values) {
+        if (value.beforeState == BeforeState::Missing) {
+            values << DeviceValue{value.key, DeviceStatusNoSuchOption, QString()};
+            continue;
+        }
+        if (value.beforeState == BeforeState::Unread)
+            continue;
+        const auto clear = value.secret && !value.before.isEmpty()
+                               ? secrets.tryReveal(value.before)
+                               : std::optional<QString>(value.before);
+        if (clear)
+            values << DeviceValue{value.key, DeviceStatusRead, *clear};
+    }
+    return values;
+}
+
+SetHistoryDialog::SetHistoryDialog(const QString& device, const QList<HistoryEntry>& entries,
+                                   const QString& notice, QWidget* parent)
+    : QDialog(parent), entries_(entries)
+{
+    setObjectName(QStringLiteral("SetHistory"));
+    setWindowTitle(QStringLiteral("Set history"));
+    setAccessibleName(QStringLiteral("Set history"));
+
+    auto* layout = new QVBoxLayout(this);
+    const QString heading = entries.isEmpty()
+                                ? QStringLiteral("No \"&Set\" has changed %1 yet.").arg(device)
+                                : QStringLiteral("Changes made to %1, newest first:").arg(device);
+    auto* title = new QLabel(QString(heading).remove(QLatin1Char('&')));
+    title->setObjectName(QStringLiteral("HistoryDeviceLabel"));
+    title->setAccessibleName(title->text());
+    layout->addWidget(title);
+    if (!notice.isEmpty()) {
+        auto* warning = new QLabel(notice);
+        warning->setObjectName(QStringLiteral("HistoryNotice"));
+        warning->setWordWrap(true);
+        warning->setAccessibleName(notice);
+        layout->addWidget(warning);
+    }
+
+    list_ = table({QStringLiteral("Time"), QStringLiteral("Program"), QStringLiteral("Result"),
+                   QStringLiteral("Keys changed")},
+                  QStringLiteral("HistoryEntries"));
+    layout->addWidget(labelFor(QStringLiteral("&Entries:"), list_));
+    layout->addWidget(list_, 1);
+    for (const HistoryEntry& entry : entries_) {
+        auto* item = new QTreeWidgetItem(
+            list_, {entry.when.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                    entry.program, historyResultName(entry.result),
+                    entry.changedKeys().join(QStringLiteral(", "))});
+        if (!entry.failedKeys.isEmpty())
+            item->setToolTip(2, QStringLiteral("Not on the device: ") +
+                                    entry.failedKeys.join(QStringLiteral(", ")));
+    }
+
+    for (int column = 0; column < 3; ++column)
+        list_->resizeColumnToContents(column);
+
+    values_ = table({QStringLiteral("Key"), QStringLiteral("Before"), QStringLiteral("After"),
+                     QStringLiteral("Changed")},
+                    QStringLiteral("HistoryValues"));
+    layout->addWidget(labelFor(QStringLiteral("&Values:"), values_));
+    layout->addWidget(values_, 1);
+
+    auto* buttons = new QDialogButtonBox;
+    putBack_ =
+        buttons->addButton(QStringLiteral("Put these values back"), QDialogButtonBox::AcceptRole);
+    putBack_->setObjectName(QStringLiteral("PutValuesBackBtn"));
+    putBack_->setAccessibleName(putBack_->text());
+    putBack_->setAccessibleDescription(
+        QStringLiteral("Fills the page with the values this change replaced; nothing is sent "
+                       "until you press Set"));
+    QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
+    close->setObjectName(QStringLiteral("HistoryCloseBtn"));
+    close->setAccessibleName(close->text().remove(QLatin1Char('&')));
+    layout->addWidget(buttons);
+
+    connect(putBack_, &QPushButton::clicked, this, &SetHistoryDialog::putValuesBack);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(list_, &QTreeWidget::currentItemChanged, this,
+            [this] { showEntry(list_->indexOfTopLevelItem(list_->currentItem())); });
+
+    putBack_->setEnabled(false);
+    if (!entries_.isEmpty())
+        list_->setCurrentItem(list_->topLevelItem(0));
+    resize(640, 420);
+}
+
+void SetHistoryDialog::showEntry(int row)
+{
+    values_->clear();
+    putBack_->setEnabled(row >= 0 && row < entries_.size());
+    if (!putBack_->isEnabled())
+        return;
+    for (const HistoryValue& value : entries_.at(row).values)
+        new QTreeWidgetItem(values_,
+                            {value.key, before(value), after(value),
+                             value.changed ? QStringLiteral("yes") : QStringLiteral("no")});
+    values_->resizeColumnToContents(0);
+}
+
+void SetHistoryDialog::putValuesBack()
+{
+    chosen_ = list_->indexOfTopLevelItem(list_->currentItem());
+    if (chosen_ >= 0)
+        accept();
+}
+
+int SetHistoryDialog::run(SetHistoryDialog& dialog)
+{
+    if (const Runner& runner = currentRunner())
+        return runner(dialog);
+    return dialog.exec();
+}
+
+void SetHistoryDialog::setRunner(Runner runner)
+{
+    currentRunner() = std::move(runner);
+}

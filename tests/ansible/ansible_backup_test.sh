@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# backup: true on quillon.fleet.modem_config against one simulated device on
+# loopback: a task that changes the device returns backup_path, a private file
+# with the values it replaced (the password protected, never in clear), where
+# backup_options put it; a task that changes nothing returns none.
+#   ansible_backup_test.sh QUILLON_TERMINAL QUILLON_CLI COLLECTION_DIR
+set -euo pipefail
+
+terminal=$1
+cli=$2
+collection=$3
+secret='Sim-Pass-7781'
+old_secret='Old-Pass-1234'
+
+if ! command -v ansible-playbook >/dev/null || ! /usr/bin/python3 -c 'import ansible' 2>/dev/null; then
+  echo "ansible-core is not installed (.ci/ensure-packages installs it)" >&2
+  exit 1
+fi
+
+work=$(mktemp -d)
+terminal_pid=
+cleanup() {
+  if [ -n "$terminal_pid" ]; then kill "$terminal_pid" 2>/dev/null || true; wait "$terminal_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$terminal" --listen 127.0.0.1:0 --set APN=old.apn --set "ModemPassword=$old_secret" \
+  --journal "$work/journal" >"$work/ready" &
+terminal_pid=$!
+port=
+for _ in $(seq 100); do
+  port=$(sed -n 's/^listening [^:]*:\([0-9]*\).*$/\1/p' "$work/ready" 2>/dev/null)
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+[ -n "$port" ] || fail "the terminal did not start"
+
+mkdir -p "$work/collections/ansible_collections/quillon" "$work/tmp" "$work/home"
+ln -s "$collection" "$work/collections/ansible_collections/quillon/fleet"
+export ANSIBLE_COLLECTIONS_PATHS="$work/collections" ANSIBLE_COLLECTIONS_PATH="$work/collections"
+export ANSIBLE_LOCAL_TEMP="$work/tmp" ANSIBLE_REMOTE_TEMP="$work/tmp" HOME="$work/home"
+export ANSIBLE_NOCOLOR=1 ANSIBLE_RETRY_FILES_ENABLED=False
+export ANSIBLE_CALLBACK_PLUGINS="$(dirname "$0")/callback_plugins"
+export ANSIBLE_CALLBACKS_ENABLED=task_results QUILLON_TASK_RESULTS="$work/results.json"
+export QUILLON_HISTORY_DIR="$work/history" XDG_CONFIG_HOME="$work/config"
+export PATH="$(dirname "$cli"):$PATH"
+
+printf '[devices]\ndev device=127.0.0.1:%s\n[devices:vars]\nansible_connection=local\nansible_python_interpreter=/usr/bin/python3\n' \
+  "$port" >"$work/inventory"
+cat >"$work/apply.yml" <<PLAY
+- hosts: devices
+  gather_facts: false
+  tasks:
+    - name: Modem profile, backed up
+      quillon.fleet.modem_config:
+        device: "{{ device }}"
+        modem_type: 2
+        connect_modem: true
+        apn: cmnet
+        redial_time_interval: "5"
+        redial_count: "3"
+        modem_user_name: tech
+        modem_password: "$secret"
+        modem_dial_number: "*99#"
+        auth_server: false
+        backup: true
+        backup_options:
+          dir_path: "$work/backups"
+          filename: dev.json
+PLAY
+
+play() {
+  rm -f "$work/results.json"
+  timeout 300 ansible-playbook -i "$work/inventory" "$work/apply.yml" >"$work/out.txt" 2>&1 ||
+    { cat "$work/out.txt" >&2; fail "the play failed"; }
+  ! grep -q -e "$secret" -e "$old_secret" "$work/out.txt" "$work/results.json" ||
+    fail "a password appears in Ansible's output"
+}
+
+echo "a task that changes the device backs up what it replaced"
+play
+/usr/bin/python3 - "$work/results.json" "$work/backups/dev.json" <<'PY' || fail "first play"
+import json, os, stat, sys
+result = json.load(open(sys.argv[1]))[0]["result"]
+assert result["changed"], result
+assert result["backup_path"] == sys.argv[2], result
+assert stat.S_IMODE(os.stat(sys.argv[2]).st_mode) == 0o600
+backup = json.load(open(sys.argv[2]))
+values = dict((v["key"], v) for v in backup["values"])
+assert values["APN"]["value"] == "old.apn", values["APN"]
+assert values["ModemPassword"]["protected"] and values["ModemPassword"]["value"], values
+PY
+! grep -q -e "$secret" -e "$old_secret" -r "$work/backups" "$work/history" ||
+  fail "a password is in clear in a backup or the history"
+
+echo "a task that changes nothing returns no backup"
+rm -rf "$work/backups"
+play
+/usr/bin/python3 - "$work/results.json" <<'PY' || fail "second play"
+import json, sys
+result = json.load(open(sys.argv[1]))[0]["result"]
+assert not result["changed"] and "backup_path" not in result, result
+PY
+[ ! -e "$work/backups" ] || fail "a backup was written for a task that changed nothing"
+echo "ok"

@@ -1,0 +1,167 @@
+// The window's side of the history against the real library and a simulated
+// terminal on loopback: "&Set" keeps what it replaced (never a secret in
+// clear), "H&istory…" shows it without opening a link, and "Put these values
+// back" fills the page, tints what it changed and sends nothing.
+
+#include "DeviceRig.h"
+#include "control_settings.h"
+
+#include "dialogs/SetHistory.h"
+
+#include <QDirIterator>
+#include <QLabel>
+#include <QTreeWidget>
+
+namespace
+{
+
+const QString Password = QStringLiteral("s3cret=pw");
+const QString OldPassword = QStringLiteral("Old-Secret-77");
+
+const QStringList PageControls = {
+    "CMBModem=0",         "CMBConnect=1", "APNEdit=internet",         "EDTUserName=tech",
+    "EDTpsw=" + Password, "EDTNum=*99#",  "EdtRedialTimeInterval=05", "EdtRedialCount=3",
+    "CBAuthServer=off"};
+
+const QStringList Presets = {"--set", "APN=old.apn",
+                             "--set", "ModemUserName=olduser",
+                             "--set", "ModemPassword=" + OldPassword};
+
+struct DialogSeen {
+    bool shown = false;
+    QString title;
+    QStringList entries; // "Program | Result | Keys changed"
+    QStringList values;  // "Key | Before | After | Changed"
+    bool setGreyed = false;
+};
+
+QStringList rowsOf(const QTreeWidget* tree, int firstColumn)
+{
+    QStringList rows;
+    for (int r = 0; r < tree->topLevelItemCount(); ++r) {
+        QStringList cells;
+        for (int c = firstColumn; c < tree->columnCount(); ++c)
+            cells << tree->topLevelItem(r)->text(c);
+        rows << cells.join(" | ");
+    }
+    return rows;
+}
+
+// The README's picture, when QUILLON_HISTORY_SCREENSHOT names a file.
+void keepScreenshot(QDialog& dialog)
+{
+    const QString path = qEnvironmentVariable("QUILLON_HISTORY_SCREENSHOT");
+    if (path.isEmpty())
+        return;
+    dialog.resize(640, 460);
+    dialog.show();
+    QTest::qWait(50);
+    dialog.grab().save(path);
+    dialog.hide();
+}
+
+struct RunnerScope {
+    explicit RunnerScope(SetHistoryDialog::Runner runner)
+    {
+        SetHistoryDialog::setRunner(std::move(runner));
+    }
+    ~RunnerScope() { SetHistoryDialog::setRunner({}); }
+};
+
+QByteArray everyByteUnder(const QString& directory)
+{
+    QByteArray bytes;
+    QDirIterator files(directory, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (file.open(QIODevice::ReadOnly))
+            bytes += file.readAll();
+    }
+    return bytes;
+}
+
+bool tinted(const QWidget* field)
+{
+    return field->property("putBackFromHistory").toBool();
+}
+
+} // namespace
+
+class ModemHistoryTest : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void setKeepsWhatItReplacedAndPutsItBack();
+};
+
+void ModemHistoryTest::setKeepsWhatItReplacedAndPutsItBack()
+{
+    SystemActionRecorder systemActions;
+    TerminalRig terminal;
+    QVERIFY2(terminal.startTcp(Presets), qPrintable(terminal.error()));
+    WindowFixture fixture;
+    AppSettingsPaths paths = fixture.paths();
+    paths.historyDirectory = fixture.dir.filePath("history");
+    fixture.window = std::make_unique<TLinkset>(paths);
+    fixture.window->show();
+    pointAtLoopback(fixture, terminal.port());
+    setControls(fixture, PageControls);
+    fixture.presenter.messages.clear();
+
+    fixture.control<QAbstractButton>("BitBtn1")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.window->deviceActionRunning(), 30000);
+    QCOMPARE(fixture.messageTexts(), QStringList{"Set successfully!\r\rDevice will Restart..."});
+    const QByteArray stored = everyByteUnder(paths.historyDirectory);
+    QVERIFY(stored.contains("old.apn"));
+    QVERIFY(!stored.contains(Password.toUtf8()));
+    QVERIFY(!stored.contains(OldPassword.toUtf8()));
+
+    // The user types over the page; the history puts the old values back.
+    setControls(fixture, {"APNEdit=typed.apn"});
+    QTRY_COMPARE_WITH_TIMEOUT(countEvent(terminal.journal(), "disconnect"), 1, 5000);
+    const qsizetype journalBefore = terminal.journal().size();
+    fixture.presenter.messages.clear();
+
+    DialogSeen seen;
+    const RunnerScope scope([&](SetHistoryDialog& dialog) {
+        seen.shown = true;
+        seen.title = dialog.windowTitle();
+        seen.entries = rowsOf(dialog.findChild<QTreeWidget*>("HistoryEntries"), 1);
+        seen.values = rowsOf(dialog.findChild<QTreeWidget*>("HistoryValues"), 0);
+        seen.setGreyed = !fixture.control("BitBtn1")->isEnabled();
+        keepScreenshot(dialog);
+        dialog.findChild<QAbstractButton*>("PutValuesBackBtn")->click();
+        return dialog.result();
+    });
+    fixture.control<QAbstractButton>("HistoryBitBtn")->click();
+
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.title, QString("Set history"));
+    QVERIFY(seen.setGreyed);
+    QCOMPARE(seen.entries.size(), 1);
+    QVERIFY2(seen.entries.first().startsWith("quillon | changed | "),
+             qPrintable(seen.entries.first()));
+    QVERIFY(seen.entries.first().contains("APN"));
+    QVERIFY(seen.values.contains("APN | old.apn | internet | yes"));
+    QVERIFY(seen.values.contains("ModemUserName | olduser | tech | yes"));
+    QVERIFY(seen.values.contains("ModemPassword | (hidden) | (hidden) | yes"));
+
+    QCOMPARE(fixture.control<QLineEdit>("APNEdit")->text(), QString("old.apn"));
+    QCOMPARE(fixture.control<QLineEdit>("EDTUserName")->text(), QString("olduser"));
+    QCOMPARE(fixture.control<QLineEdit>("EDTpsw")->text(), OldPassword);
+    QVERIFY(tinted(fixture.control("APNEdit")));
+    QVERIFY(tinted(fixture.control("EDTpsw")));
+    QVERIFY(!tinted(fixture.control("EDTNum")));
+    // The user's own edit takes the tint away.
+    QTest::keyClicks(fixture.control<QLineEdit>("APNEdit"), "x");
+    QVERIFY(!tinted(fixture.control("APNEdit")));
+
+    // No link was opened and nothing was said.
+    QTest::qWait(100);
+    QCOMPARE(terminal.journal().size(), journalBefore);
+    QVERIFY(fixture.messageTexts().isEmpty());
+}
+
+QTEST_MAIN(ModemHistoryTest)
+#include "tst_modem_history.moc"
