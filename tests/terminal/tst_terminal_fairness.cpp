@@ -15,9 +15,12 @@
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <poll.h>
+#include <sstream>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -42,6 +45,64 @@ long statusKb(pid_t pid, const std::string& field)
             return std::stol(line.substr(field.size() + 1));
     return -1;
 }
+
+// User and system time of a process so far, in clock ticks.
+long cpuTicks(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2)); // from the 3rd field on
+    std::string field;
+    long ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i >= 14)
+            ticks += std::stol(field);
+    return ticks;
+}
+
+// Waits until the process has used no CPU for `quiet` (at most `limit`): what
+// it had to work through is done, however busy the machine is.
+void waitUntilIdle(pid_t pid, std::chrono::milliseconds quiet, std::chrono::milliseconds limit)
+{
+    const auto deadline = Clock::now() + limit;
+    long last = cpuTicks(pid);
+    while (Clock::now() < deadline) {
+        std::this_thread::sleep_for(quiet);
+        const long now = cpuTicks(pid);
+        if (now == last)
+            return;
+        last = now;
+    }
+}
+
+// Sets an environment variable for the processes a test starts, and puts the
+// old value back when it goes.
+class ScopedEnvironment
+{
+  public:
+    ScopedEnvironment(const char* name, const std::string& value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment()
+    {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    static std::string current(const char* name)
+    {
+        const char* value = std::getenv(name);
+        return value ? value : "";
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
 
 // The value of an answered read, "" when the reply is not one.
 std::string readValue(const std::optional<Frame>& reply)
@@ -81,11 +142,15 @@ TEST_P(SlowReader, KeepsTheTerminalSmallAndTheOtherDeviceAnswering)
 {
     const auto& row = GetParam();
     // Each read of the long value answers 18 bytes of request with about
-    // 1 KiB: the replies of 2 MiB of requests would take over 100 MiB, and a
-    // terminal that read them all would pass the limit within a second.
+    // 1 KiB: the replies of 2 MiB of requests would take over 100 MiB.
     constexpr std::size_t kRequestBytes = 2 << 20;
     constexpr long kGrowthLimitKb = 16 * 1024;
     const std::string value(1000, 'v');
+    // A sanitizer's allocator holds freed memory back for a while; the figure
+    // is about what the terminal itself keeps.
+    const std::string asan = ScopedEnvironment::current("ASAN_OPTIONS");
+    const ScopedEnvironment noQuarantine("ASAN_OPTIONS",
+                                         (asan.empty() ? "" : asan + ":") + "quarantine_size_mb=0");
     TerminalProcess terminal;
     ASSERT_TRUE(terminal.start({"--fleet", "2", "--listen", "127.0.1.1:0", "--idle-timeout", "0",
                                 "--set", "APN=" + value}));
@@ -141,6 +206,9 @@ TEST_P(SlowReader, KeepsTheTerminalSmallAndTheOtherDeviceAnswering)
     ASSERT_TRUE(answer) << "the other device did not answer";
     EXPECT_EQ(readValue(answer), value);
 
+    // Whatever requests the terminal takes from the socket it answers at
+    // once; once it has no more work, its peak shows what it ever held.
+    waitUntilIdle(terminal.pid(), 300ms, 15s);
     const long growth = statusKb(terminal.pid(), "VmHWM") - before;
     EXPECT_LT(growth, kGrowthLimitKb) << "after " << sent << " bytes of requests";
     if (row.readEveryMs != 0) {
