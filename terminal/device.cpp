@@ -43,7 +43,41 @@ std::vector<Outgoing> DeviceSession::consume(std::span<const std::uint8_t> bytes
     if (dropped_)
         return out;
     decoder_.feed(bytes);
-    while (auto request = decoder_.next()) {
+    answerBuffered(out);
+    return out;
+}
+
+std::optional<StoreWrite> DeviceSession::takeStoreWrite()
+{
+    if (!pendingWrite_)
+        return std::nullopt;
+    return std::exchange(pendingWrite_->toHandOut, std::nullopt);
+}
+
+std::vector<Outgoing> DeviceSession::finishStoreWrite(bool stored)
+{
+    std::vector<Outgoing> out;
+    if (!pendingWrite_)
+        return out;
+    const commpro::Frame request = std::move(pendingWrite_->request);
+    pendingWrite_.reset();
+    out.push_back(
+        conclude(request, {stored ? COMMPRO_STATUS_OK : COMMPRO_STATUS_STORE_FAILED, {}}));
+    if (out.back().dropAfter) {
+        dropped_ = true;
+        decoder_.clear();
+        return out;
+    }
+    answerBuffered(out);
+    return out;
+}
+
+void DeviceSession::answerBuffered(std::vector<Outgoing>& out)
+{
+    while (!pendingWrite_ && !dropped_) {
+        auto request = decoder_.next();
+        if (!request)
+            return;
         if (request->device != 0 && request->device != config_.deviceNumber) {
             // Another device's request on a shared line: not ours to answer.
             note("ignored", "cmd=" + std::to_string(request->code) +
@@ -51,17 +85,18 @@ std::vector<Outgoing> DeviceSession::consume(std::span<const std::uint8_t> bytes
                                 " device=" + std::to_string(request->device));
             continue;
         }
-        out.push_back(handle(*request));
+        auto answered = handle(*request);
+        if (!answered)
+            return; // the reply waits for the store
+        out.push_back(std::move(*answered));
         if (out.back().dropAfter) {
             dropped_ = true;
             decoder_.clear();
-            break;
         }
     }
-    return out;
 }
 
-Outgoing DeviceSession::handle(const commpro::Frame& request)
+std::optional<Outgoing> DeviceSession::handle(const commpro::Frame& request)
 {
     ++requests_;
     // A fleet answers tens of thousands of requests a second; lines that
@@ -73,11 +108,18 @@ Outgoing DeviceSession::handle(const commpro::Frame& request)
                  " seq=" + std::to_string(request.sequence) +
                  " device=" + std::to_string(request.device) +
                  " payload=" + quoteJournalText(maskSecretOption(payloadText(request.payload)));
-    const bool silent = config_.faults.noReplyCommands.count(request.code) != 0;
     Answer reply = answer(request, journaled ? &fields : nullptr);
     if (journaled)
         note("request", fields);
+    if (pendingWrite_)
+        return std::nullopt;
+    return conclude(request, std::move(reply));
+}
 
+Outgoing DeviceSession::conclude(const commpro::Frame& request, Answer reply)
+{
+    const bool journaled = journal_.keepsLines();
+    const bool silent = config_.faults.noReplyCommands.count(request.code) != 0;
     Outgoing out;
     const auto ids = [&request] {
         return "cmd=" + std::to_string(request.code) + " seq=" + std::to_string(request.sequence);
@@ -117,7 +159,7 @@ DeviceSession::Answer DeviceSession::answer(const commpro::Frame& request,
     case COMMPRO_CMD_READ_OPTION:
         return readOption(payloadText(request.payload));
     case COMMPRO_CMD_WRITE_OPTION:
-        return writeOption(payloadText(request.payload), journalFields);
+        return writeOption(request, payloadText(request.payload), journalFields);
     default:
         return {COMMPRO_STATUS_UNKNOWN_COMMAND, {}};
     }
@@ -141,7 +183,8 @@ DeviceSession::Answer DeviceSession::readOption(const std::string& key) const
     return {COMMPRO_STATUS_OK, std::move(payload)};
 }
 
-DeviceSession::Answer DeviceSession::writeOption(const std::string& text,
+DeviceSession::Answer DeviceSession::writeOption(const commpro::Frame& request,
+                                                 const std::string& text,
                                                  std::string* journalFields)
 {
     const auto equals = text.find('=');
@@ -159,7 +202,13 @@ DeviceSession::Answer DeviceSession::writeOption(const std::string& text,
     }
     if (journalFields)
         *journalFields += " option=" + quoteJournalText(maskSecretOption(key + "=" + value));
-    if (config_.faults.failWriteKeys.count(key) != 0 || !store_.set(key, value))
+    if (config_.faults.failWriteKeys.count(key) != 0)
+        return {COMMPRO_STATUS_STORE_FAILED, {}};
+    if (deferStoreWrites_ && store_.persistent()) {
+        pendingWrite_ = PendingWrite{request, StoreWrite{key, std::move(value)}};
+        return {COMMPRO_STATUS_OK, {}}; // not sent: finishStoreWrite() answers
+    }
+    if (!store_.set(key, value))
         return {COMMPRO_STATUS_STORE_FAILED, {}};
     return {COMMPRO_STATUS_OK, {}};
 }

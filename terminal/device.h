@@ -9,6 +9,7 @@
 #include "terminal/option_store.h"
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -45,12 +46,31 @@ struct Outgoing {
 // version so that a receiver has to resynchronise past it.
 extern const std::vector<std::uint8_t> kNoise;
 
+// A write of an option that waits for the store's file (see
+// DeviceSession::deferStoreWrites).
+struct StoreWrite {
+    std::string key;
+    std::string value;
+};
+
 class DeviceSession
 {
   public:
     DeviceSession(const DeviceConfig& config, OptionStore& store, Journal& journal, int connection);
 
+    // With a store file, a write's reply waits for the file to be written:
+    // the session hands the write out (takeStoreWrite) and answers no further
+    // request until finishStoreWrite(), so the caller can let the disk work
+    // while it serves others. Off by default: the write is done in place.
+    void deferStoreWrites(bool defer) { deferStoreWrites_ = defer; }
+
     std::vector<Outgoing> consume(std::span<const std::uint8_t> bytes);
+    // The write the session waits for, once; nothing when there is none.
+    std::optional<StoreWrite> takeStoreWrite();
+    bool awaitingStore() const { return pendingWrite_.has_value(); }
+    // The outcome of the write handed out: its reply, then the replies to
+    // the requests that arrived meanwhile (up to the next deferred write).
+    std::vector<Outgoing> finishStoreWrite(bool stored);
     // The connection ended (or the line closed): a pending restart happens now.
     void end();
     bool dropped() const { return dropped_; }
@@ -65,13 +85,22 @@ class DeviceSession
         std::uint16_t status;
         std::vector<std::uint8_t> payload;
     };
+    struct PendingWrite {
+        commpro::Frame request;
+        std::optional<StoreWrite> toHandOut; // until takeStoreWrite()
+    };
 
-    Outgoing handle(const commpro::Frame& request);
+    // Answers the buffered requests until none is left or one waits for the store.
+    void answerBuffered(std::vector<Outgoing>& out);
+    // Nothing when the request's answer waits for the store.
+    std::optional<Outgoing> handle(const commpro::Frame& request);
+    Outgoing conclude(const commpro::Frame& request, Answer answer);
     // journalFields: the request's journal line to add to, or nothing when
     // the journal discards its lines.
     Answer answer(const commpro::Frame& request, std::string* journalFields);
     Answer readOption(const std::string& text) const;
-    Answer writeOption(const std::string& text, std::string* journalFields);
+    Answer writeOption(const commpro::Frame& request, const std::string& text,
+                       std::string* journalFields);
     std::vector<std::uint8_t> wireReply(const commpro::Frame& request, Answer answer);
     void restartIfPending();
     void note(std::string_view event, std::string_view fields = {});
@@ -81,8 +110,10 @@ class DeviceSession
     Journal& journal_;
     int connection_;
     commpro::FrameDecoder decoder_{commpro::FrameKind::Request};
+    std::optional<PendingWrite> pendingWrite_;
     unsigned requests_ = 0;
     unsigned replies_ = 0;
+    bool deferStoreWrites_ = false;
     bool restartPending_ = false;
     bool restarted_ = false;
     bool dropped_ = false;

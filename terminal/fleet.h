@@ -14,8 +14,9 @@ namespace quillon::terminal
 {
 
 struct SimulatedDevice {
-    SimulatedDevice(std::string address, std::string storePath)
-        : address(std::move(address)), store(std::move(storePath))
+    SimulatedDevice(std::string address, std::string storePath,
+                    StoreFileWriter writeStoreFile = replaceFileDurably)
+        : address(std::move(address)), store(std::move(storePath), {}, std::move(writeStoreFile))
     {
     }
 

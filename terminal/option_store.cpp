@@ -77,96 +77,105 @@ bool OptionStore::load(std::string* error)
         return false;
     std::lock_guard lock(mutex_);
     for (const auto& [key, value] : options)
-        putLocked(key, value);
+        contents_.put(key, value);
     return true;
 }
 
 std::optional<std::string> OptionStore::get(const std::string& key) const
 {
     std::lock_guard lock(mutex_);
-    const auto it = options_.find(key);
-    if (it == options_.end())
+    const auto it = contents_.options.find(key);
+    if (it == contents_.options.end())
         return std::nullopt;
     return it->second;
 }
 
-bool OptionStore::withinLimitsLocked(const std::string& key, const std::string& value) const
+bool OptionStore::Contents::fits(const std::string& key, const std::string& value,
+                                 const StoreLimits& limits) const
 {
-    const auto existing = options_.find(key);
-    const std::size_t count = options_.size() + (existing == options_.end() ? 1 : 0);
-    const std::size_t bytes =
-        bytes_ + key.size() + value.size() -
-        (existing == options_.end() ? 0 : existing->first.size() + existing->second.size());
+    const auto existing = options.find(key);
+    const std::size_t count = options.size() + (existing == options.end() ? 1 : 0);
+    const std::size_t after =
+        bytes + key.size() + value.size() -
+        (existing == options.end() ? 0 : existing->first.size() + existing->second.size());
     // A store already beyond a cap (presets) still takes writes that do not
     // make it larger.
-    const bool countOk = count <= limits_.maxOptions || count <= options_.size();
-    const bool bytesOk = bytes <= limits_.maxBytes || bytes <= bytes_;
+    const bool countOk = count <= limits.maxOptions || count <= options.size();
+    const bool bytesOk = after <= limits.maxBytes || after <= bytes;
     return countOk && bytesOk;
 }
 
-void OptionStore::putLocked(const std::string& key, const std::string& value)
+void OptionStore::Contents::put(const std::string& key, const std::string& value)
 {
-    const auto existing = options_.find(key);
-    if (existing != options_.end()) {
-        bytes_ -= existing->second.size();
+    const auto existing = options.find(key);
+    if (existing != options.end()) {
+        bytes -= existing->second.size();
         existing->second = value;
     } else {
-        bytes_ += key.size();
-        options_.emplace(key, value);
+        bytes += key.size();
+        options.emplace(key, value);
     }
-    bytes_ += value.size();
-}
-
-void OptionStore::eraseLocked(const std::string& key)
-{
-    const auto existing = options_.find(key);
-    if (existing == options_.end())
-        return;
-    bytes_ -= existing->first.size() + existing->second.size();
-    options_.erase(existing);
+    bytes += value.size();
 }
 
 bool OptionStore::set(const std::string& key, const std::string& value)
 {
-    std::lock_guard lock(mutex_);
-    if (!withinLimitsLocked(key, value))
-        return false;
-    const auto previous = options_.find(key);
-    const std::optional<std::string> old =
-        previous == options_.end() ? std::nullopt : std::optional(previous->second);
-    putLocked(key, value);
-    if (saveLocked())
-        return true;
-    if (old)
-        putLocked(key, *old);
-    else
-        eraseLocked(key);
-    return false;
+    return commit({{key, value}}).front();
+}
+
+std::vector<bool> OptionStore::commit(const std::vector<OptionChange>& changes)
+{
+    std::lock_guard committing(commitMutex_);
+    std::unique_lock lock(mutex_);
+    std::vector<bool> stored;
+    stored.reserve(changes.size());
+    if (path_.empty()) {
+        for (const auto& [key, value] : changes) {
+            stored.push_back(contents_.fits(key, value, limits_));
+            if (stored.back())
+                contents_.put(key, value);
+        }
+        return stored;
+    }
+
+    // Worked out on a copy: until the file holds the changes, readers see
+    // the options as they were, and a failed write leaves them so.
+    Contents next = contents_;
+    lock.unlock();
+    bool any = false;
+    for (const auto& [key, value] : changes) {
+        stored.push_back(next.fits(key, value, limits_));
+        if (stored.back())
+            next.put(key, value);
+        any = any || stored.back();
+    }
+    if (!any)
+        return stored;
+    std::string text;
+    for (const auto& [key, value] : next.options)
+        text += escapeStoreText(key) + "=" + escapeStoreText(value) + "\n";
+    if (!writeFile_(path_, text))
+        return std::vector<bool>(changes.size(), false);
+    lock.lock();
+    contents_ = std::move(next);
+    return stored;
 }
 
 void OptionStore::preset(const std::string& key, const std::string& value)
 {
     std::lock_guard lock(mutex_);
-    putLocked(key, value);
+    contents_.put(key, value);
 }
 
 std::map<std::string, std::string> OptionStore::snapshot() const
 {
     std::lock_guard lock(mutex_);
-    return options_;
+    return contents_.options;
 }
 
-bool OptionStore::saveLocked() const
+bool replaceFileDurably(const std::string& path, const std::string& text)
 {
-    if (path_.empty())
-        return true;
-    std::string text;
-    for (const auto& [key, value] : options_)
-        text += escapeStoreText(key) + "=" + escapeStoreText(value) + "\n";
-
-    // Written beside the target and renamed over it, so a crash or a full
-    // disk leaves either the old file or the new one, never half of one.
-    std::string temporary = path_ + ".XXXXXX";
+    std::string temporary = path + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
         return false;
@@ -182,7 +191,7 @@ bool OptionStore::saveLocked() const
     }
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    ok = ok && std::rename(temporary.c_str(), path_.c_str()) == 0;
+    ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok)
         ::unlink(temporary.c_str());
     return ok;

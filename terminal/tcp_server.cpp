@@ -1,5 +1,7 @@
 #include "terminal/tcp_server.h"
 
+#include "terminal/store_writer.h"
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <array>
@@ -16,6 +18,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace quillon::terminal
 {
@@ -26,9 +29,16 @@ using Clock = std::chrono::steady_clock;
 
 // A peer that stops reading cannot hold its connection for longer.
 constexpr auto kWriteStall = std::chrono::milliseconds(5000);
+// A peer that sends requests faster than it reads the replies: once this
+// much waits unsent, its connection is not read (its requests wait in the
+// socket, and in the end its own sends block) until the socket has taken
+// all but kOutputResume of it. Whatever the peer does, a connection holds
+// this much plus the replies to one read's requests.
+constexpr std::size_t kOutputLimit = 64 * 1024;
+constexpr std::size_t kOutputResume = kOutputLimit / 2;
 constexpr std::size_t kMaxConnectionsPerDevice = 64;
 // Descriptors kept back from connections: standard streams, journal, store
-// files being replaced, the stop pipe.
+// files being replaced, the stop pipe, the event loop, the store writer.
 constexpr std::size_t kReservedDescriptors = 16;
 constexpr int kListenBacklog = 64;
 // A listener that cannot be opened again after a restart is retried.
@@ -39,7 +49,7 @@ struct Connection;
 
 // What a readiness event is about: the loop registers one of these with each
 // descriptor, so an event finds its device or connection without a search.
-enum class WatchKind { Stop, Listener, Connection };
+enum class WatchKind { Stop, Listener, Connection, StoreDone };
 struct Watch {
     WatchKind kind;
     Device* device = nullptr;
@@ -75,6 +85,8 @@ struct Connection {
     std::size_t outputSent = 0;
     Clock::time_point stalledSince;
     bool closeWhenSent = false;
+    bool awaitingStore = false; // a write's reply waits for the store file
+    bool outputFull = false;    // too much unsent: not read (see kOutputLimit)
     bool closed = false;
     Watch watch{WatchKind::Connection};
     std::list<Connection>::iterator self; // its place in the loop's list
@@ -82,11 +94,17 @@ struct Connection {
     bool timed = false;                   // listed among the connections with a deadline
 
     bool hasOutput() const { return outputSent < output.size(); }
-    // While replies wait out an injected delay, later requests wait in the
-    // socket, as they would behind a slow device.
+    std::size_t unsent() const { return output.size() - outputSent; }
+    // While replies wait out an injected delay or a store write, or pile up
+    // unsent, later requests wait in the socket, as they would behind a slow
+    // device.
+    bool takesRequests() const
+    {
+        return delayed.empty() && !closeWhenSent && !awaitingStore && !outputFull;
+    }
     std::uint32_t wantedEvents() const
     {
-        std::uint32_t events = delayed.empty() && !closeWhenSent ? std::uint32_t(EPOLLIN) : 0u;
+        std::uint32_t events = takesRequests() ? std::uint32_t(EPOLLIN) : 0u;
         if (hasOutput())
             events |= EPOLLOUT;
         return events;
@@ -94,6 +112,8 @@ struct Connection {
     // A deadline of its own besides the idle time-out: a delayed reply or a
     // write the peer has not taken yet.
     bool hasOwnDeadline() const { return !delayed.empty() || hasOutput(); }
+    // Not idle: the terminal, not the peer, has the next step.
+    bool busy() const { return hasOwnDeadline() || awaitingStore; }
 };
 
 struct Device {
@@ -149,11 +169,20 @@ class TcpLoop
             const TcpSettings& settings)
         : journal_(journal), settings_(settings)
     {
-        for (const auto& simulated : devices)
+        bool storeFiles = false;
+        for (const auto& simulated : devices) {
             devices_.push_back(Device{simulated.get()});
+            storeFiles = storeFiles || simulated->store.persistent();
+        }
+        if (storeFiles)
+            storeWriter_ = std::make_unique<StoreWriter>();
         const std::size_t limit = raiseOpenFileLimit();
         const std::size_t fixed = devices_.size() + kReservedDescriptors;
         maxConnections_ = limit > fixed ? limit - fixed : 0;
+        share_ = devices_.empty()
+                     ? 0
+                     : std::min(kMaxConnectionsPerDevice, maxConnections_ / devices_.size());
+        unusedShares_ = share_ * devices_.size();
     }
 
     int run()
@@ -176,6 +205,10 @@ class TcpLoop
         }
         if (!watchFor(settings_.stopFd, EPOLLIN, stopWatch_) || !openListeners())
             return closeEventLoop(1);
+        if (storeWriter_ && !watchFor(storeWriter_->readyFd(), EPOLLIN, storeDoneWatch_)) {
+            std::fprintf(stderr, "quillon-terminal: cannot set up the store writer\n");
+            return closeEventLoop(1);
+        }
         const std::string& first = devices_.front().simulated->address;
         if (settings_.fleet)
             std::fprintf(settings_.readyOut, "listening %s:%u devices=%zu\n", first.c_str(),
@@ -187,7 +220,7 @@ class TcpLoop
         journal_.setBuffered(true);
         std::array<epoll_event, 256> events{};
         while (!stopping_) {
-            armListeners(connections_.size() < maxConnections_);
+            armListeners(liveConnections_ < maxConnections_);
             journal_.flush(); // nothing waits in memory while the loop sleeps
             const int ready =
                 ::epoll_wait(epoll_, events.data(), int(events.size()), nextTimeoutMs());
@@ -270,6 +303,10 @@ class TcpLoop
     {
         if (connection.closed)
             return;
+        if (connection.unsent() > kOutputLimit)
+            connection.outputFull = true;
+        else if (connection.unsent() <= kOutputResume)
+            connection.outputFull = false;
         const std::uint32_t wanted = connection.wantedEvents();
         if (wanted != connection.interest) {
             changeWatch(connection.fd, wanted, connection.watch);
@@ -299,7 +336,7 @@ class TcpLoop
         if (settings_.idleTimeoutMs <= 0)
             return;
         for (Connection& connection : connections_) {
-            if (connection.closed || connection.hasOwnDeadline())
+            if (connection.closed || connection.busy())
                 continue;
             if (!visit(connection))
                 return;
@@ -350,13 +387,20 @@ class TcpLoop
             if (watch.device->listener >= 0)
                 acceptOn(*watch.device);
             return;
+        case WatchKind::StoreDone:
+            answerStoredWrites();
+            return;
         case WatchKind::Connection: {
             Connection& connection = *watch.connection;
             if (connection.closed)
                 return;
             if (events & EPOLLOUT)
                 sendOutput(connection);
-            if (!connection.closed && (events & (EPOLLIN | EPOLLHUP | EPOLLERR)))
+            // The events were asked for before this wake-up: a connection
+            // that stopped taking requests since is read only to learn that
+            // its peer has gone.
+            const bool readable = (events & EPOLLIN) && connection.takesRequests();
+            if (!connection.closed && (readable || (events & (EPOLLHUP | EPOLLERR))))
                 readFrom(connection);
             settle(connection);
             return;
@@ -364,17 +408,49 @@ class TcpLoop
         }
     }
 
+    // Whether the device may take one more connection. Each device has a
+    // share of the descriptors (the budget split evenly, at most the cap);
+    // beyond its share it takes only descriptors that no other device's
+    // unused share needs, so busy devices cannot lock out a quiet one while
+    // descriptors remain.
+    bool mayTake(const Device& device) const
+    {
+        if (device.connections >= kMaxConnectionsPerDevice || liveConnections_ >= maxConnections_)
+            return false;
+        if (device.connections < share_)
+            return true;
+        return maxConnections_ - liveConnections_ > unusedShares_;
+    }
+
+    void countConnection(Device& device)
+    {
+        if (device.connections < share_)
+            --unusedShares_;
+        ++device.connections;
+        ++liveConnections_;
+    }
+
+    void uncountConnection(Device& device)
+    {
+        --device.connections;
+        --liveConnections_;
+        if (device.connections < share_)
+            ++unusedShares_;
+    }
+
     void acceptOn(Device& device)
     {
-        // Everything queued, so a burst of clients is taken in one wake-up.
-        while (connections_.size() < maxConnections_) {
+        // Everything queued, so a burst of clients is taken in one wake-up;
+        // a client the device cannot take now is closed at once rather than
+        // left to wait for a reply that will not come.
+        while (liveConnections_ < maxConnections_) {
             sockaddr_in peer{};
             socklen_t length = sizeof peer;
             const int fd = ::accept4(device.listener, reinterpret_cast<sockaddr*>(&peer), &length,
                                      SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (fd < 0)
                 return;
-            if (device.connections >= kMaxConnectionsPerDevice) {
+            if (!mayTake(device)) {
                 ::close(fd);
                 continue;
             }
@@ -386,12 +462,13 @@ class TcpLoop
             connection.id = ++lastConnectionId_;
             connection.device = &device;
             connection.lastRequest = Clock::now();
-            ++device.connections;
+            countConnection(device);
             SimulatedDevice& simulated = *device.simulated;
             journal_.write(simulated.config.journalName, connection.id, "connect",
                            "peer=" + quoteJournalText(peerText(peer)));
             connection.session = std::make_unique<DeviceSession>(simulated.config, simulated.store,
                                                                  journal_, connection.id);
+            connection.session->deferStoreWrites(storeWriter_ != nullptr);
             connection.watch.connection = &connection;
             connection.interest = connection.wantedEvents();
             if (!watchFor(fd, connection.interest, connection.watch))
@@ -411,6 +488,13 @@ class TcpLoop
         const unsigned before = connection.session->requestsHandled();
         const auto outgoing =
             connection.session->consume(std::span(readBuffer_.data(), std::size_t(n)));
+        deliver(connection, outgoing, before);
+    }
+
+    // What the session answered, on its way: held back by an injected
+    // delay, or sent; a write left waiting for the store goes to the writer.
+    void deliver(Connection& connection, const std::vector<Outgoing>& outgoing, unsigned before)
+    {
         const auto now = Clock::now();
         if (connection.session->requestsHandled() != before)
             markRequest(connection, now);
@@ -427,8 +511,34 @@ class TcpLoop
         // A client that has its reply finds the request in the journal.
         journal_.flush();
         sendOutput(connection);
-        if (!connection.closed && connection.session->takeRestart())
+        if (connection.closed)
+            return;
+        if (auto write = connection.session->takeStoreWrite()) {
+            connection.awaitingStore = true;
+            awaitingStore_[connection.id] = &connection;
+            storeWriter_->submit(connection.device->simulated->store,
+                                 {std::move(write->key), std::move(write->value)},
+                                 std::uint64_t(connection.id));
+        }
+        if (connection.session->takeRestart())
             restart(*connection.device, connection);
+    }
+
+    // The store writer has results: each write's reply goes out, and the
+    // requests that waited behind it are answered.
+    void answerStoredWrites()
+    {
+        for (const StoreWriter::Done& done : storeWriter_->takeDone()) {
+            const auto waiting = awaitingStore_.find(int(done.ticket));
+            if (waiting == awaitingStore_.end())
+                continue; // the connection has closed; the write stands
+            Connection& connection = *waiting->second;
+            awaitingStore_.erase(waiting);
+            connection.awaitingStore = false;
+            const unsigned before = connection.session->requestsHandled();
+            deliver(connection, connection.session->finishStoreWrite(done.stored), before);
+            settle(connection);
+        }
     }
 
     void queue(Connection& connection, const std::vector<std::uint8_t>& bytes, bool dropAfter)
@@ -437,6 +547,12 @@ class TcpLoop
             connection.output.clear();
             connection.outputSent = 0;
             connection.stalledSince = Clock::now();
+        } else if (connection.outputSent > 0) {
+            // What the socket took is not kept while more is added.
+            connection.output.erase(connection.output.begin(),
+                                    connection.output.begin() +
+                                        std::ptrdiff_t(connection.outputSent));
+            connection.outputSent = 0;
         }
         connection.output.insert(connection.output.end(), bytes.begin(), bytes.end());
         connection.closeWhenSent = connection.closeWhenSent || dropAfter;
@@ -462,6 +578,11 @@ class TcpLoop
             close(connection);
             return;
         }
+        // A burst's buffer is not kept for the connection's lifetime.
+        if (connection.output.capacity() > 2 * kOutputLimit)
+            std::vector<std::uint8_t>().swap(connection.output);
+        connection.outputSent = 0;
+        connection.output.clear();
         if (connection.closeWhenSent && connection.delayed.empty())
             close(connection);
     }
@@ -547,7 +668,9 @@ class TcpLoop
         closed_.push_back(connection.self);
         connection.session->end();
         ::close(connection.fd);
-        --connection.device->connections;
+        uncountConnection(*connection.device);
+        if (connection.awaitingStore)
+            awaitingStore_.erase(connection.id);
         // A session that ends after a 1004 restarts its device.
         if (connection.session->takeRestart())
             restart(*connection.device, connection);
@@ -571,12 +694,18 @@ class TcpLoop
     Journal& journal_;
     const TcpSettings& settings_;
     std::vector<Device> devices_;
-    std::list<Connection> connections_;
-    std::vector<Connection*> timed_; // see forEachTimed
+    std::list<Connection> connections_;        // closed ones until reapClosed()
+    std::size_t liveConnections_ = 0;          // open connections, the descriptors they hold
+    std::size_t share_ = 0;                    // connections each device is sure to get
+    std::size_t unusedShares_ = 0;             // of the devices' shares, not taken up
+    std::unique_ptr<StoreWriter> storeWriter_; // with store files only
+    std::unordered_map<int, Connection*> awaitingStore_; // by connection id
+    std::vector<Connection*> timed_;                     // see forEachTimed
     std::priority_queue<Restarting, std::vector<Restarting>, Restarting::Later> restarting_;
     std::vector<std::list<Connection>::iterator> closed_; // to be erased after this wake-up
     int epoll_ = -1;
     Watch stopWatch_{WatchKind::Stop};
+    Watch storeDoneWatch_{WatchKind::StoreDone};
     bool listenersArmed_ = true;
     std::array<std::uint8_t, 4096> readBuffer_{};
     std::size_t maxConnections_ = 0;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -21,7 +22,23 @@ namespace
 
 using Clock = std::chrono::steady_clock;
 
-pid_t spawn(const std::vector<std::string>& arguments, int outFd, int errFd)
+// posix_spawn cannot set a resource limit: the child sets it between fork
+// and exec, with async-signal-safe calls only.
+pid_t spawnWithOpenFilesLimit(const std::string& binary, char* const* argv, int outFd, int errFd,
+                              unsigned long limit)
+{
+    const pid_t pid = ::fork();
+    if (pid != 0)
+        return pid;
+    const rlimit files{limit, limit};
+    if (::setrlimit(RLIMIT_NOFILE, &files) == 0 && ::dup2(outFd, STDOUT_FILENO) >= 0 &&
+        (errFd < 0 || ::dup2(errFd, STDERR_FILENO) >= 0))
+        ::execve(binary.c_str(), argv, environ);
+    ::_exit(127);
+}
+
+pid_t spawn(const std::vector<std::string>& arguments, int outFd, int errFd,
+            unsigned long openFilesLimit = 0)
 {
     const std::string binary = terminalBinary();
     std::vector<std::string> all{binary};
@@ -30,6 +47,8 @@ pid_t spawn(const std::vector<std::string>& arguments, int outFd, int errFd)
     for (auto& a : all)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    if (openFilesLimit != 0)
+        return spawnWithOpenFilesLimit(binary, argv.data(), outFd, errFd, openFilesLimit);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -100,7 +119,7 @@ bool TerminalProcess::start(const std::vector<std::string>& arguments, std::stri
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         return false;
-    pid_ = spawn(arguments, fds[1], -1);
+    pid_ = spawn(arguments, fds[1], -1, openFilesLimit_);
     ::close(fds[1]);
     stdoutFd_ = fds[0];
     if (pid_ < 0) {

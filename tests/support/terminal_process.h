@@ -24,6 +24,9 @@ class TerminalProcess
 
     // Starts the terminal and waits (at most 10 s) for its ready line.
     bool start(const std::vector<std::string>& arguments, std::string* error = nullptr);
+    // For the next start: the terminal may open at most `count` files (soft
+    // and hard limit), as on a host with few descriptors to spare.
+    void limitOpenFiles(unsigned long count) { openFilesLimit_ = count; }
     // SIGTERM, then SIGKILL if it has not ended within 5 s. Returns the exit
     // status, or -1 when it did not exit normally.
     int stop();
@@ -38,6 +41,7 @@ class TerminalProcess
   private:
     pid_t pid_ = -1;
     int stdoutFd_ = -1;
+    unsigned long openFilesLimit_ = 0; // 0: the test's own
     std::string readyLine_;
 };
 

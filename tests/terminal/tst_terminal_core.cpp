@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <random>
 #include <sys/stat.h>
 
@@ -583,6 +584,143 @@ TEST(OptionStore, PresetsBeyondTheCapStillTakeWritesThatDoNotGrowIt)
     EXPECT_FALSE(store.set("C", "1"));
     EXPECT_FALSE(store.set("B", "123456"));
 }
+
+// Several writes committed together: the caps apply change by change, the
+// file is written once for all, and nothing shows before it is written.
+struct CommitRow {
+    const char* name;
+    StoreLimits limits;
+    bool fileWriteSucceeds;
+    std::vector<OptionChange> changes;
+    std::vector<bool> stored;
+    std::map<std::string, std::string> after; // what get() and the file hold
+    int fileWrites;
+};
+
+class StoreCommit : public ::testing::TestWithParam<CommitRow>
+{
+};
+
+TEST_P(StoreCommit, WritesTheFileOnceForAllTheChangesThatFit)
+{
+    const auto& row = GetParam();
+    quillon::testing::TemporaryDirectory dir;
+    const std::string path = dir.file("options.txt");
+    int fileWrites = 0;
+    OptionStore store(path, row.limits, [&](const std::string& file, const std::string& text) {
+        ++fileWrites;
+        return row.fileWriteSucceeds && replaceFileDurably(file, text);
+    });
+    store.preset("Old", "1");
+    EXPECT_EQ(store.commit(row.changes), row.stored);
+    EXPECT_EQ(fileWrites, row.fileWrites);
+    EXPECT_EQ(store.snapshot(), row.after);
+    if (row.fileWrites == 0 || !row.fileWriteSucceeds) {
+        EXPECT_FALSE(std::filesystem::exists(path));
+        return;
+    }
+    OptionStore onDisk(path);
+    ASSERT_TRUE(onDisk.load(nullptr));
+    EXPECT_EQ(onDisk.snapshot(), row.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, StoreCommit,
+    ::testing::Values(CommitRow{"AllFit",
+                                {},
+                                true,
+                                {{"A", "1"}, {"B", "2"}, {"A", "3"}},
+                                {true, true, true},
+                                {{"Old", "1"}, {"A", "3"}, {"B", "2"}},
+                                1},
+                      CommitRow{"OneBeyondTheOptionCap",
+                                {2, 1024},
+                                true,
+                                {{"A", "1"}, {"B", "2"}, {"Old", "x"}},
+                                {true, false, true},
+                                {{"Old", "x"}, {"A", "1"}},
+                                1},
+                      CommitRow{
+                          "NoneFits", {1, 1024}, true, {{"A", "1"}}, {false}, {{"Old", "1"}}, 0},
+                      CommitRow{"FileCannotBeWritten",
+                                {},
+                                false,
+                                {{"A", "1"}, {"Old", "2"}},
+                                {false, false},
+                                {{"Old", "1"}},
+                                1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// With a store file the session can hand a write out and answer it later,
+// so that a server goes on serving others while the file is written.
+struct DeferredRow {
+    const char* name;
+    bool storeFile;
+    bool stored; // the outcome handed back
+};
+
+class DeferredWrite : public ::testing::TestWithParam<DeferredRow>
+{
+};
+
+TEST_P(DeferredWrite, ReplyAndLaterRequestsWaitForTheStoreInOrder)
+{
+    const auto& row = GetParam();
+    quillon::testing::TemporaryDirectory dir;
+    Device device;
+    OptionStore fileStore(dir.file("options.txt"));
+    OptionStore& store = row.storeFile ? fileStore : device.store;
+    store.preset("APN", "old");
+    DeviceSession session(device.config, store, *device.journal, 1);
+    session.deferStoreWrites(true);
+    Bytes both = request(12, "APN=new", 1);
+    const Bytes read = request(11, "APN", 2);
+    both.insert(both.end(), read.begin(), read.end());
+
+    std::vector<Outgoing> out = session.consume(both);
+    if (row.storeFile) {
+        // Nothing is answered, and the read waits behind the write.
+        EXPECT_TRUE(out.empty());
+        EXPECT_TRUE(session.awaitingStore());
+        EXPECT_TRUE(session.consume(request(1, "", 3)).empty());
+        const auto write = session.takeStoreWrite();
+        ASSERT_TRUE(write);
+        EXPECT_EQ(write->key, "APN");
+        EXPECT_EQ(write->value, "new");
+        EXPECT_FALSE(session.takeStoreWrite()) << "handed out twice";
+        if (row.stored)
+            ASSERT_TRUE(store.set(write->key, write->value));
+        out = session.finishStoreWrite(row.stored);
+        EXPECT_FALSE(session.awaitingStore());
+    } else {
+        // In memory there is nothing to wait for.
+        EXPECT_FALSE(session.takeStoreWrite());
+    }
+    commpro::FrameDecoder decoder(FrameKind::Reply);
+    for (const Outgoing& o : out)
+        decoder.feed(o.bytes);
+    std::vector<Frame> replies;
+    while (auto f = decoder.next())
+        replies.push_back(*f);
+    const std::size_t expected = row.storeFile ? 3 : 2;
+    ASSERT_EQ(replies.size(), expected);
+    EXPECT_EQ(replies[0].sequence, 1);
+    EXPECT_EQ(replies[0].code, row.stored ? 2000 : 2004);
+    EXPECT_EQ(replies[1].sequence, 2);
+    EXPECT_EQ(text(replies[1].payload),
+              std::string("APN\0", 4) + (row.stored ? "new" : "old") + std::string(1, '\0'));
+    // The journal has each request before its reply, in order.
+    const std::string journal = device.journalText();
+    const auto at = [&journal](const std::string& words) { return journal.find(words); };
+    EXPECT_LT(at("request cmd=12 seq=1"), at("reply cmd=12 seq=1"));
+    EXPECT_LT(at("reply cmd=12 seq=1"), at("request cmd=11 seq=2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DeferredWrite,
+                         ::testing::Values(DeferredRow{"Stored", true, true},
+                                           DeferredRow{"FileNotWritten", true, false},
+                                           DeferredRow{"InMemory", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- journal file ----------------------------------------------------------
 
