@@ -443,6 +443,9 @@ class CliInputTest : public QObject
         QTest::newRow("3 redial count missing")
             << without("RedialCount")
             << "RedialCount: RedialCount can not be null,you must input it,please!";
+        QTest::newRow("3 redial count missing, interval no number")
+            << QStringList{"~MODEM=2", "RedialTimeInterval=5m", "ModemDialNumber=*99#"}
+            << "RedialCount: RedialCount can not be null,you must input it,please!";
         QTest::newRow("4 redial interval 0")
             << without("RedialTimeInterval") + QStringList{"RedialTimeInterval=0"}
             << "RedialTimeInterval: RedialTimeInterval is between 1 minute and 60 minute";
