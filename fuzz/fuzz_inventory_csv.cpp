@@ -3,7 +3,7 @@
 //  - every row it gives comes through the report unchanged: the report
 //    line is one line of JSON whose "device" is the row's device text, which
 //    reads again as the same device, and whose "name" is the row's name
-//    (null for none);
+//    (null for none); a device path holds no zero character;
 //  - the rows written back as CSV, every field quoted and the password
 //    protected, read as the same rows;
 //  - the reader's heap grows by no more than 64 bytes per input byte.
@@ -63,6 +63,10 @@ void checkReportCarries(const cli::InventoryRow& row)
     FUZZ_CHECK(object.value(QStringLiteral("device")).toString() == row.device);
     const QJsonValue name = object.value(QStringLiteral("name"));
     FUZZ_CHECK(row.name.isEmpty() ? name.isNull() : name.toString() == row.name);
+
+    // A path the system opens as written, so that two names of one line are
+    // known to be one.
+    FUZZ_CHECK(!row.address.path.contains(QChar(0)));
 
     const cli::DeviceParse again =
         cli::parseDevice(object.value(QStringLiteral("device")).toString());
