@@ -88,7 +88,11 @@ DeviceParse parseSerial(const QString& text, DeviceAddress address)
     }
     if (address.kind == DeviceAddress::Kind::DevicePath) {
         address.path = split.line;
-        if (address.path.size() <= 1 || address.path.endsWith(QLatin1Char('/')))
+        // The system takes a path up to its first zero: "/dev/ttyS0<zero>x"
+        // would open /dev/ttyS0 under a name that is not its own, beside a
+        // link that names it plainly.
+        if (address.path.size() <= 1 || address.path.endsWith(QLatin1Char('/')) ||
+            address.path.contains(QChar(0)))
             return failure(QStringLiteral("'%1' names no serial device").arg(text));
         return DeviceParse{address, QString()};
     }

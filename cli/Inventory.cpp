@@ -210,13 +210,14 @@ InventoryLoad parseInventory(const QByteArray& csv, const QString& source,
             if (value.isEmpty())
                 continue;
             if (key == QLatin1String("ModemPassword")) {
-                const QString clear = platform::SecretStore(keyFile).reveal(value);
-                if (clear.isEmpty() && value.startsWith(platform::SecretStore::marker()))
+                // A protected empty password opens to an empty one.
+                const auto clear = platform::SecretStore(keyFile).tryReveal(value);
+                if (!clear)
                     return failure(source, record.line, column + 1,
                                    QStringLiteral("the protected password cannot be opened with "
                                                   "the key in %1")
                                        .arg(keyFile));
-                value = clear;
+                value = *clear;
             }
             row.overrides.insert(key, value);
         }

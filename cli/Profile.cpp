@@ -63,13 +63,12 @@ QStringList configKeys(const QByteArray& content)
 }
 
 // The clear password: a protected value must open with this user's key, or
-// the run would send an empty password to every device.
+// the run would send an empty password to every device. An empty password
+// that was protected (the window protects whatever the field holds) opens
+// to an empty one.
 std::optional<QString> clearPassword(const QString& stored, const QString& keyFile)
 {
-    const QString clear = platform::SecretStore(keyFile).reveal(stored);
-    if (clear.isEmpty() && stored.startsWith(platform::SecretStore::marker()))
-        return std::nullopt;
-    return clear;
+    return platform::SecretStore(keyFile).tryReveal(stored);
 }
 
 QString passwordError(const QString& source, const QString& keyFile)

@@ -7,6 +7,8 @@
 #include "profile/ModemOptions.h"
 #include "profile/OptionValueRule.h"
 
+#include <utility>
+
 namespace cli
 {
 
@@ -100,13 +102,19 @@ QString concernedKey(const ModemFields& fields, const ModemCheckFailure& failure
     }
     // The checks that leave the focus alone, in the checks' order: the first
     // value that is empty, holds no number, or (for an address whose "." sits
-    // too far out) cannot be read.
+    // too far out) cannot be read. Both redial values must be there before
+    // either is read as a number, so an empty count comes before an interval
+    // that is no number.
     if (failure.message.text.startsWith(QLatin1String("DialNumber")))
         return QStringLiteral("ModemDialNumber");
-    for (const auto& [key, text] :
-         {std::pair{QStringLiteral("RedialTimeInterval"), fields.redialInterval},
-          std::pair{QStringLiteral("RedialCount"), fields.redialCount}})
-        if (text.isEmpty() || noNumber(text))
+    const std::pair<QString, QString> redial[] = {
+        {QStringLiteral("RedialTimeInterval"), fields.redialInterval},
+        {QStringLiteral("RedialCount"), fields.redialCount}};
+    for (const auto& [key, text] : redial)
+        if (text.isEmpty())
+            return key;
+    for (const auto& [key, text] : redial)
+        if (noNumber(text))
             return key;
     if (fields.autoUpLogTime.isEmpty() || noNumber(fields.autoUpLogTime))
         return QStringLiteral("AutoUPLogTime");

@@ -34,7 +34,9 @@ class ServiceProviderReader
     }
 
   private:
-    bool is(const char* name) const { return xml_.name() == QLatin1String(name); }
+    // By the name as written: an element of another namespace that shares a
+    // local name ("<x:apn>") is an addition to the format, not an entry.
+    bool is(const char* name) const { return xml_.qualifiedName() == QLatin1String(name); }
 
     QString attribute(const char* name) const
     {
@@ -44,9 +46,26 @@ class ServiceProviderReader
     // An element whose content is text only; nested markup is an error of the file.
     QString text() { return xml_.readElementText().trimmed(); }
 
+    // The list names its DTD and declares nothing of its own. Entities
+    // declared in the file would let a few bytes read as any number of
+    // entries, or as text far longer than the file.
+    bool readRootElement()
+    {
+        while (!xml_.atEnd()) {
+            const QXmlStreamReader::TokenType token = xml_.readNext();
+            if (token == QXmlStreamReader::StartElement)
+                return true;
+            if (token == QXmlStreamReader::DTD && !xml_.entityDeclarations().isEmpty()) {
+                xml_.raiseError(QStringLiteral("declares entities, which a carrier list does not"));
+                return false;
+            }
+        }
+        return false;
+    }
+
     void readDocument(AccessPointDatabase& database)
     {
-        if (!xml_.readNextStartElement()) {
+        if (!readRootElement()) {
             if (!xml_.hasError())
                 xml_.raiseError(QStringLiteral("the file holds no elements"));
             return;

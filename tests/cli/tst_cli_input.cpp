@@ -450,6 +450,9 @@ class CliInputTest : public QObject
             << QByteArray("device,APN,APN\n") << "line 1 column 3: column 'APN' appears twice" << 0;
         QTest::newRow("bad device") << QByteArray("name,device\nok,1.2.3.4\nbad,1.2.3\n")
                                     << "line 3 column 2: '1.2.3'" << 0;
+        QTest::newRow("device path with a zero")
+            << QByteArray("device\n/dev/ttyS0\n\"/dev/ttyS0\0x\"\n", 33)
+            << "line 3 column 1: '/dev/ttyS0" << 0;
         QTest::newRow("bad device number") << QByteArray("device,device_number\n1.2.3.4,70000\n")
                                            << "line 2 column 2: '70000'" << 0;
         QTest::newRow("short row") << QByteArray("device,name\n1.2.3.4\n")
@@ -534,6 +537,9 @@ class CliInputTest : public QObject
             << "RedialTimeInterval: RedialTimeInterval not be null,you must input it,please!";
         QTest::newRow("3 redial count missing")
             << without("RedialCount")
+            << "RedialCount: RedialCount can not be null,you must input it,please!";
+        QTest::newRow("3 redial count missing, interval no number")
+            << QStringList{"~MODEM=2", "RedialTimeInterval=5m", "ModemDialNumber=*99#"}
             << "RedialCount: RedialCount can not be null,you must input it,please!";
         QTest::newRow("4 redial interval 0")
             << without("RedialTimeInterval") + QStringList{"RedialTimeInterval=0"}
