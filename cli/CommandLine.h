@@ -1,6 +1,8 @@
 #pragma once
 // The command line of quillon-cli.
 
+#include "cli/DiscoverRequest.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -33,9 +35,10 @@ struct ApplyRequest {
 };
 
 struct CommandLine {
-    enum class Action { Read, Apply, Help, Version, Error } action = Action::Error;
+    enum class Action { Read, Apply, Discover, Help, Version, Error } action = Action::Error;
     ReadRequest read;
     ApplyRequest apply;
+    DiscoverRequest discover;
     QString error;
 };
 

@@ -3,6 +3,7 @@
 
 #include "cli/ApplyCommand.h"
 #include "cli/CommandLine.h"
+#include "cli/DiscoverCommand.h"
 #include "cli/ReadCommand.h"
 
 #include "platform/Secrets.h"
@@ -33,6 +34,8 @@ int main(int argc, char* argv[])
         return 1;
     case cli::CommandLine::Action::Read:
         return cli::runRead(command.read);
+    case cli::CommandLine::Action::Discover:
+        return cli::runDiscover(command.discover);
     case cli::CommandLine::Action::Apply: {
         QFile standardInput;
         standardInput.open(stdin, QIODevice::ReadOnly);
