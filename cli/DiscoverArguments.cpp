@@ -11,8 +11,7 @@ namespace cli
 namespace
 {
 
-std::optional<std::uint64_t> wholeNumber(const QString& text, std::uint64_t low,
-                                         std::uint64_t high)
+std::optional<std::uint64_t> wholeNumber(const QString& text, std::uint64_t low, std::uint64_t high)
 {
     if (text.isEmpty() || text.size() > 12)
         return std::nullopt;

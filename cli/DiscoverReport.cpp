@@ -48,8 +48,9 @@ QByteArray discoverTextLine(const FoundDevice& found)
 {
     const ProbeResult& r = found.result;
     QString line = QStringLiteral("%1 %2 %3")
-                       .arg(found.address, found.serial ? QStringLiteral("baud=%1").arg(found.baud)
-                                                        : QStringLiteral("port=%1").arg(found.port),
+                       .arg(found.address,
+                            found.serial ? QStringLiteral("baud=%1").arg(found.baud)
+                                         : QStringLiteral("port=%1").arg(found.port),
                             probeStateText(r.state));
     if (r.state == ProbeState::Device)
         line += QStringLiteral(" os=%1 modem=%2 apn=%3")
@@ -80,11 +81,10 @@ QByteArray discoverJsonLine(const FoundDevice& found)
 
 QByteArray discoverInventory(QList<FoundDevice> found)
 {
-    found.erase(std::remove_if(found.begin(), found.end(),
-                               [](const FoundDevice& f) {
-                                   return f.result.state != ProbeState::Device;
-                               }),
-                found.end());
+    found.erase(
+        std::remove_if(found.begin(), found.end(),
+                       [](const FoundDevice& f) { return f.result.state != ProbeState::Device; }),
+        found.end());
     std::sort(found.begin(), found.end(), [](const FoundDevice& a, const FoundDevice& b) {
         if (a.serial != b.serial)
             return !a.serial;
@@ -92,7 +92,8 @@ QByteArray discoverInventory(QList<FoundDevice> found)
     });
     QString csv = QStringLiteral("device,name,device_number\n");
     for (const FoundDevice& device : found)
-        csv += QStringLiteral("%1,,%2\n").arg(csvField(deviceText(device))).arg(device.deviceNumber);
+        csv +=
+            QStringLiteral("%1,,%2\n").arg(csvField(deviceText(device))).arg(device.deviceNumber);
     return csv.toUtf8();
 }
 

@@ -34,8 +34,7 @@ class Search
   public:
     Search(const DiscoveryPlan& plan, const DiscoveryHandlers& handlers,
            const std::atomic<bool>* stop)
-        : plan_(plan), handlers_(handlers), stop_(stop),
-          addresses_(plan.targets.addressCount())
+        : plan_(plan), handlers_(handlers), stop_(stop), addresses_(plan.targets.addressCount())
     {
         counts_.total = addresses_ + std::uint64_t(plan.serial.size());
     }

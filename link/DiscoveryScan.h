@@ -30,7 +30,7 @@ struct DiscoveryPlan {
 // One address or port that answered something.
 struct FoundDevice {
     bool serial = false;
-    QString address;       // dotted IPv4, or the serial device as shown
+    QString address;        // dotted IPv4, or the serial device as shown
     std::uint16_t port = 0; // TCP
     std::int32_t baud = 0;  // serial
     std::uint16_t deviceNumber = 1;

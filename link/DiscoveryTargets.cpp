@@ -85,7 +85,8 @@ QList<Ipv4Range> merged(QList<Ipv4Range> ranges)
               [](const Ipv4Range& a, const Ipv4Range& b) { return a.first < b.first; });
     QList<Ipv4Range> result;
     for (const Ipv4Range& range : ranges) {
-        if (!result.isEmpty() && std::uint64_t(range.first) <= std::uint64_t(result.last().last) + 1)
+        if (!result.isEmpty() &&
+            std::uint64_t(range.first) <= std::uint64_t(result.last().last) + 1)
             result.last().last = std::max(result.last().last, range.last);
         else
             result << range;

@@ -19,7 +19,7 @@ struct Ipv4Range {
 };
 
 struct DiscoveryTargets {
-    QList<Ipv4Range> ranges;  // sorted, overlaps merged: each address once
+    QList<Ipv4Range> ranges;     // sorted, overlaps merged: each address once
     bool serialPortList = false; // "serial" was named
     QStringList serialPorts;     // "comN" and device paths, as written
 

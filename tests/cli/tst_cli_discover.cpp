@@ -78,75 +78,102 @@ class CliDiscoverTest : public QObject
         QTest::newRow("one address") << QStringList{"127.0.2.9"} << "" << 1ull << "127.0.2.9"
                                      << "127.0.2.9";
         QTest::newRow("leading zeros are decimal")
-            << QStringList{"127.000.002.010"} << "" << 1ull << "127.0.2.10" << "127.0.2.10";
+            << QStringList{"127.000.002.010"} << "" << 1ull << "127.0.2.10"
+            << "127.0.2.10";
         QTest::newRow("CIDR /24") << QStringList{"127.0.2.0/24"} << "" << 256ull << "127.0.2.0"
                                   << "127.0.2.255";
         QTest::newRow("CIDR /32") << QStringList{"127.0.2.7/32"} << "" << 1ull << "127.0.2.7"
                                   << "127.0.2.7";
-        QTest::newRow("dash range") << QStringList{"127.0.2.10-127.0.2.60"} << "" << 51ull
-                                    << "127.0.2.10" << "127.0.2.60";
+        QTest::newRow("dash range")
+            << QStringList{"127.0.2.10-127.0.2.60"} << "" << 51ull << "127.0.2.10"
+            << "127.0.2.60";
         QTest::newRow("dash range over a group")
             << QStringList{"127.0.2.250-127.0.3.4"} << "" << 11ull << "127.0.2.250"
             << "127.0.3.4";
         QTest::newRow("overlaps searched once")
             << QStringList{"127.0.2.0/28", "127.0.2.8-127.0.2.20", "127.0.2.3"} << "" << 21ull
-            << "127.0.2.0" << "127.0.2.20";
-        QTest::newRow("4096 without asking") << QStringList{"127.0.0.0/20"} << "" << 4096ull
-                                             << "127.0.0.0" << "127.0.15.255";
+            << "127.0.2.0"
+            << "127.0.2.20";
+        QTest::newRow("4096 without asking")
+            << QStringList{"127.0.0.0/20"} << "" << 4096ull << "127.0.0.0"
+            << "127.0.15.255";
         QTest::newRow("more with --max-addresses")
             << QStringList{"127.0.0.0/16", "--max-addresses", "65536"} << "" << 65536ull
-            << "127.0.0.0" << "127.0.255.255";
-        QTest::newRow("serial alone") << QStringList{"serial"} << "" << 0ull << "" << "";
-        QTest::newRow("a serial port by name") << QStringList{"com3", "--baud", "9600,57600"}
-                                               << "" << 0ull << "" << "";
+            << "127.0.0.0"
+            << "127.0.255.255";
+        QTest::newRow("serial alone") << QStringList{"serial"} << "" << 0ull << ""
+                                      << "";
+        QTest::newRow("a serial port by name")
+            << QStringList{"com3", "--baud", "9600,57600"} << "" << 0ull << ""
+            << "";
 
-        QTest::newRow("no target") << QStringList{"--json"} << "at least one TARGET" << 0ull
-                                   << "" << "";
-        QTest::newRow("more than 4096") << QStringList{"127.0.0.0/19"} << "--max-addresses 8192"
-                                        << 0ull << "" << "";
+        QTest::newRow("no target") << QStringList{"--json"} << "at least one TARGET" << 0ull << ""
+                                   << "";
+        QTest::newRow("more than 4096")
+            << QStringList{"127.0.0.0/19"} << "--max-addresses 8192" << 0ull << ""
+            << "";
         QTest::newRow("over the raised bound")
             << QStringList{"127.0.0.0/16", "--max-addresses", "5000"} << "more than 5000" << 0ull
-            << "" << "";
-        QTest::newRow("host bits set") << QStringList{"127.0.1.0/22"}
-                                       << "starts at 127.0.0.0" << 0ull << "" << "";
-        QTest::newRow("prefix too long") << QStringList{"127.0.2.0/33"} << "not a CIDR range"
-                                         << 0ull << "" << "";
-        QTest::newRow("prefix missing") << QStringList{"127.0.2.0/"} << "not a CIDR range" << 0ull
-                                        << "" << "";
-        QTest::newRow("range backwards") << QStringList{"127.0.2.60-127.0.2.10"}
-                                         << "ends before it starts" << 0ull << "" << "";
-        QTest::newRow("range short form") << QStringList{"127.0.2.10-60"} << "not a range" << 0ull
-                                          << "" << "";
-        QTest::newRow("group over 255") << QStringList{"127.0.2.256"} << "is not a target" << 0ull
-                                        << "" << "";
+            << ""
+            << "";
+        QTest::newRow("host bits set")
+            << QStringList{"127.0.1.0/22"} << "starts at 127.0.0.0" << 0ull << ""
+            << "";
+        QTest::newRow("prefix too long")
+            << QStringList{"127.0.2.0/33"} << "not a CIDR range" << 0ull << ""
+            << "";
+        QTest::newRow("prefix missing")
+            << QStringList{"127.0.2.0/"} << "not a CIDR range" << 0ull << ""
+            << "";
+        QTest::newRow("range backwards")
+            << QStringList{"127.0.2.60-127.0.2.10"} << "ends before it starts" << 0ull << ""
+            << "";
+        QTest::newRow("range short form")
+            << QStringList{"127.0.2.10-60"} << "not a range" << 0ull << ""
+            << "";
+        QTest::newRow("group over 255")
+            << QStringList{"127.0.2.256"} << "is not a target" << 0ull << ""
+            << "";
         QTest::newRow("three groups") << QStringList{"127.0.2"} << "is not a target" << 0ull << ""
                                       << "";
         QTest::newRow("host name") << QStringList{"localhost"} << "is not a target" << 0ull << ""
                                    << "";
-        QTest::newRow("address with port") << QStringList{"127.0.2.1:4370"} << "is not a target"
-                                           << 0ull << "" << "";
-        QTest::newRow("empty target") << QStringList{""} << "empty target" << 0ull << "" << "";
-        QTest::newRow("port zero") << QStringList{"127.0.2.1", "--port", "0"} << "--port" << 0ull
-                                   << "" << "";
-        QTest::newRow("port not a number") << QStringList{"127.0.2.1", "--port=43x"} << "--port"
-                                           << 0ull << "" << "";
+        QTest::newRow("address with port")
+            << QStringList{"127.0.2.1:4370"} << "is not a target" << 0ull << ""
+            << "";
+        QTest::newRow("empty target") << QStringList{""} << "empty target" << 0ull << ""
+                                      << "";
+        QTest::newRow("port zero")
+            << QStringList{"127.0.2.1", "--port", "0"} << "--port" << 0ull << ""
+            << "";
+        QTest::newRow("port not a number")
+            << QStringList{"127.0.2.1", "--port=43x"} << "--port" << 0ull << ""
+            << "";
         QTest::newRow("device number too large")
             << QStringList{"127.0.2.1", "--device-number", "65536"} << "--device-number" << 0ull
-            << "" << "";
+            << ""
+            << "";
         QTest::newRow("no jobs") << QStringList{"127.0.2.1", "--jobs", "0"} << "--jobs" << 0ull
-                                 << "" << "";
-        QTest::newRow("time-out zero") << QStringList{"127.0.2.1", "--timeout-ms", "0"}
-                                       << "--timeout-ms" << 0ull << "" << "";
-        QTest::newRow("time-out too long") << QStringList{"127.0.2.1", "--timeout-ms", "4001"}
-                                           << "--timeout-ms" << 0ull << "" << "";
-        QTest::newRow("odd baud rate") << QStringList{"serial", "--baud", "12345"} << "--baud"
-                                       << 0ull << "" << "";
-        QTest::newRow("empty baud in list") << QStringList{"serial", "--baud", "9600,"}
-                                            << "--baud" << 0ull << "" << "";
-        QTest::newRow("unknown option") << QStringList{"127.0.2.1", "--write"}
-                                        << "unknown option" << 0ull << "" << "";
+                                 << ""
+                                 << "";
+        QTest::newRow("time-out zero")
+            << QStringList{"127.0.2.1", "--timeout-ms", "0"} << "--timeout-ms" << 0ull << ""
+            << "";
+        QTest::newRow("time-out too long")
+            << QStringList{"127.0.2.1", "--timeout-ms", "4001"} << "--timeout-ms" << 0ull << ""
+            << "";
+        QTest::newRow("odd baud rate")
+            << QStringList{"serial", "--baud", "12345"} << "--baud" << 0ull << ""
+            << "";
+        QTest::newRow("empty baud in list")
+            << QStringList{"serial", "--baud", "9600,"} << "--baud" << 0ull << ""
+            << "";
+        QTest::newRow("unknown option")
+            << QStringList{"127.0.2.1", "--write"} << "unknown option" << 0ull << ""
+            << "";
         QTest::newRow("csv twice") << QStringList{"127.0.2.1", "--csv", "a", "--csv", "b"}
-                                   << "--csv given twice" << 0ull << "" << "";
+                                   << "--csv given twice" << 0ull << ""
+                                   << "";
     }
 
     void targetForms()
@@ -186,18 +213,17 @@ class CliDiscoverTest : public QObject
         TerminalProcess device;
         const QString journal = dir_.filePath(QStringLiteral("device.journal"));
         QVERIFY(startAt(device, QStringLiteral("127.0.2.1:0"),
-                        {"--os", "ZX 6.2", "--set", "~MODEM=2", "--set", "APN=iot.example",
-                         "--set", "ModemPassword=Never-Shown-9"},
+                        {"--os", "ZX 6.2", "--set", "~MODEM=2", "--set", "APN=iot.example", "--set",
+                         "ModemPassword=Never-Shown-9"},
                         journal));
         const QString port = QString::number(device.port());
         TerminalProcess silent;
         QVERIFY(startAt(silent, QStringLiteral("127.0.2.2:") + port, {"--no-reply", "1"}));
 
         const int timeoutMs = 300;
-        const CliRun run =
-            runCli({"discover", "127.0.2.1-127.0.2.4", "--port", port, "--json", "--timeout-ms",
-                    QString::number(timeoutMs), "--jobs", "2"},
-                   {}, QProcessEnvironment::systemEnvironment(), 20000);
+        const CliRun run = runCli({"discover", "127.0.2.1-127.0.2.4", "--port", port, "--json",
+                                   "--timeout-ms", QString::number(timeoutMs), "--jobs", "2"},
+                                  {}, QProcessEnvironment::systemEnvironment(), 20000);
         QCOMPARE(run.exitCode, 0);
         const auto lines = found(run);
         QCOMPARE(lines.size(), 2);
@@ -217,15 +243,15 @@ class CliDiscoverTest : public QObject
         // It waited for the session as long as it was told, and no longer
         // than the library's own session wait would have made it.
         QVERIFY(listener.value("ms").toInt() >= timeoutMs - 10);
-        QVERIFY2(listener.value("ms").toInt() < 1000, qPrintable(QString::number(listener.value("ms").toInt())));
+        QVERIFY2(listener.value("ms").toInt() < 1000,
+                 qPrintable(QString::number(listener.value("ms").toInt())));
 
         QVERIFY2(run.err.contains("1 device, 1 no session, 0 no answer, 0 silent, 2 refused"),
                  run.err.constData());
         QVERIFY(!(run.out + run.err).contains("Never-Shown-9"));
 
         device.stop();
-        QCOMPARE(requestSteps(journal),
-                 (QStringList{"1", "11 ~OS", "11 ~MODEM", "11 APN", "2"}));
+        QCOMPARE(requestSteps(journal), (QStringList{"1", "11 ~OS", "11 ~MODEM", "11 APN", "2"}));
     }
 
     void exitsWithThreeWhenNothingAnswers()
@@ -243,8 +269,8 @@ class CliDiscoverTest : public QObject
         quillon::testing::TerminalProcess terminal;
         QVERIFY(terminal.start({"--serial", "--device-number", "7", "--set", "APN=serial.apn"}));
         const QString path = QString::fromStdString(terminal.serialPath());
-        const CliRun run = runCli({"discover", path, "--device-number", "7", "--baud",
-                                   "115200", "--json", "--timeout-ms", "500"});
+        const CliRun run = runCli({"discover", path, "--device-number", "7", "--baud", "115200",
+                                   "--json", "--timeout-ms", "500"});
         QCOMPARE(run.exitCode, 0);
         const QJsonObject line = found(run).value(path);
         QCOMPARE(line.value("state").toString(), QString("device"));
@@ -271,9 +297,14 @@ class CliDiscoverTest : public QObject
         QFile csv(inventory);
         QVERIFY(csv.open(QIODevice::ReadOnly));
         const QByteArray expected = "device,name,device_number\n"
-                                    "127.0.3.1:" + port.toUtf8() + ",,1\n"
-                                    "127.0.3.2:" + port.toUtf8() + ",,1\n"
-                                    "127.0.3.3:" + port.toUtf8() + ",,1\n";
+                                    "127.0.3.1:" +
+                                    port.toUtf8() +
+                                    ",,1\n"
+                                    "127.0.3.2:" +
+                                    port.toUtf8() +
+                                    ",,1\n"
+                                    "127.0.3.3:" +
+                                    port.toUtf8() + ",,1\n";
         QCOMPARE(csv.readAll(), expected);
 
         QFile profile(dir_.filePath(QStringLiteral("profile.ini")));
