@@ -101,14 +101,14 @@ int main(int argc, char* argv[])
     std::vector<qint64> discover, check16, check256, empty;
     bool complete = true;
     for (int round = 0; round < rounds; ++round) {
-        const Timed found = runCli({"discover", "127.0.4.0/22", "--port", port, "--json",
-                                    "--csv", inventory});
+        const Timed found =
+            runCli({"discover", "127.0.4.0/22", "--port", port, "--json", "--csv", inventory});
         const int seen = lines(found.out, "\"state\":\"device\"");
         complete = complete && found.exitCode == 0 && seen == devices;
         discover.push_back(found.ms);
 
-        const Timed checked = runCli({"apply", "--check", "--profile", profile.fileName(),
-                                      "--inventory", inventory});
+        const Timed checked =
+            runCli({"apply", "--check", "--profile", profile.fileName(), "--inventory", inventory});
         complete = complete && checked.exitCode == 0;
         check16.push_back(checked.ms);
         const Timed wide = runCli({"apply", "--check", "--jobs", "256", "--profile",

@@ -212,32 +212,32 @@ class CliDiscoverTest : public QObject
         using quillon::testing::TerminalProcess;
         TerminalProcess device;
         const QString journal = dir_.filePath(QStringLiteral("device.journal"));
-        QVERIFY(startAt(device, QStringLiteral("127.0.2.1:0"),
+        QVERIFY(startAt(device, QStringLiteral("127.0.12.1:0"),
                         {"--os", "ZX 6.2", "--set", "~MODEM=2", "--set", "APN=iot.example", "--set",
                          "ModemPassword=Never-Shown-9"},
                         journal));
         const QString port = QString::number(device.port());
         TerminalProcess silent;
-        QVERIFY(startAt(silent, QStringLiteral("127.0.2.2:") + port, {"--no-reply", "1"}));
+        QVERIFY(startAt(silent, QStringLiteral("127.0.12.2:") + port, {"--no-reply", "1"}));
 
         const int timeoutMs = 300;
-        const CliRun run = runCli({"discover", "127.0.2.1-127.0.2.4", "--port", port, "--json",
+        const CliRun run = runCli({"discover", "127.0.12.1-127.0.12.4", "--port", port, "--json",
                                    "--timeout-ms", QString::number(timeoutMs), "--jobs", "2"},
                                   {}, QProcessEnvironment::systemEnvironment(), 20000);
         QCOMPARE(run.exitCode, 0);
         const auto lines = found(run);
         QCOMPARE(lines.size(), 2);
 
-        const QJsonObject answered = lines.value(QStringLiteral("127.0.2.1"));
+        const QJsonObject answered = lines.value(QStringLiteral("127.0.12.1"));
         QCOMPARE(answered.value("state").toString(), QString("device"));
-        QCOMPARE(answered.value("device").toString(), "127.0.2.1:" + port);
+        QCOMPARE(answered.value("device").toString(), "127.0.12.1:" + port);
         QCOMPARE(answered.value("port").toInt(), port.toInt());
         QCOMPARE(answered.value("os").toString(), QString("ZX 6.2"));
         QCOMPARE(answered.value("modem_type").toString(), QString("2"));
         QCOMPARE(answered.value("apn").toString(), QString("iot.example"));
         QVERIFY(answered.contains("ms"));
 
-        const QJsonObject listener = lines.value(QStringLiteral("127.0.2.2"));
+        const QJsonObject listener = lines.value(QStringLiteral("127.0.12.2"));
         QCOMPARE(listener.value("state").toString(), QString("no session"));
         QVERIFY(!listener.contains("os"));
         // It waited for the session as long as it was told, and no longer
@@ -256,7 +256,7 @@ class CliDiscoverTest : public QObject
 
     void exitsWithThreeWhenNothingAnswers()
     {
-        const CliRun run = runCli({"discover", "127.0.2.0/24", "--json"});
+        const CliRun run = runCli({"discover", "127.0.13.0/24", "--json"});
         QCOMPARE(run.exitCode, 3);
         QVERIFY(run.out.isEmpty());
         QVERIFY2(run.err.contains("256 of 256 searched: 0 devices"), run.err.constData());
@@ -286,24 +286,24 @@ class CliDiscoverTest : public QObject
     {
         quillon::testing::TerminalProcess fleet;
         const QString journal = dir_.filePath(QStringLiteral("fleet.journal"));
-        QVERIFY(startAt(fleet, QStringLiteral("127.0.3.1:0"),
+        QVERIFY(startAt(fleet, QStringLiteral("127.0.14.1:0"),
                         {"--fleet", "3", "--set", "APN=old.apn"}, journal));
         const QString port = QString::number(fleet.port());
         const QString inventory = dir_.filePath(QStringLiteral("found.csv"));
 
-        const CliRun search = runCli({"discover", "127.0.3.0/30", "127.0.3.4", "--port", port,
+        const CliRun search = runCli({"discover", "127.0.14.0/30", "127.0.14.4", "--port", port,
                                       "--csv", inventory, "--timeout-ms", "500"});
         QCOMPARE(search.exitCode, 0);
         QFile csv(inventory);
         QVERIFY(csv.open(QIODevice::ReadOnly));
         const QByteArray expected = "device,name,device_number\n"
-                                    "127.0.3.1:" +
+                                    "127.0.14.1:" +
                                     port.toUtf8() +
                                     ",,1\n"
-                                    "127.0.3.2:" +
+                                    "127.0.14.2:" +
                                     port.toUtf8() +
                                     ",,1\n"
-                                    "127.0.3.3:" +
+                                    "127.0.14.3:" +
                                     port.toUtf8() + ",,1\n";
         QCOMPARE(csv.readAll(), expected);
 
@@ -326,7 +326,7 @@ class CliDiscoverTest : public QObject
 
     void unwritableInventoryIsRefusedBeforeTheSearch()
     {
-        const CliRun run = runCli({"discover", "127.0.2.1", "--csv",
+        const CliRun run = runCli({"discover", "127.0.12.1", "--csv",
                                    dir_.filePath(QStringLiteral("no/such/dir/found.csv"))});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains("--csv"), run.err.constData());
