@@ -29,6 +29,9 @@ std::uint32_t probeStackBytes()
 #endif
 }
 
+constexpr int InitialWorkers = 16;
+constexpr unsigned long GrowthLookMs = 10;
+
 class Search
 {
   public:
@@ -50,6 +53,14 @@ class Search
             else
                 probePort(plan_.serial.at(qsizetype(index - addresses_)));
         }
+    }
+
+    bool allClaimed() const { return next_.load() >= counts_.total || stopRequested(); }
+
+    std::uint64_t probedCount()
+    {
+        const std::lock_guard lock(mutex_);
+        return counts_.probed;
     }
 
     DiscoveryCounts counts()
@@ -144,14 +155,32 @@ DiscoveryCounts runDiscovery(const DiscoveryPlan& plan, const DiscoveryHandlers&
     const int workers = int(std::min<std::uint64_t>(std::uint64_t(std::max(plan.jobs, 1)), total));
     std::vector<std::unique_ptr<QThread>> threads;
     threads.reserve(size_t(workers));
-    for (int i = 0; i < workers; ++i) {
-        std::unique_ptr<QThread> thread(QThread::create([&search] { search.work(); }));
-        thread->setStackSize(probeStackBytes());
-        thread->start();
-        // A thread the system refused neither runs nor has finished.
-        if (!thread->isRunning() && !thread->isFinished())
-            break;
-        threads.push_back(std::move(thread));
+    const auto startWorkers = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            std::unique_ptr<QThread> thread(QThread::create([&search] { search.work(); }));
+            thread->setStackSize(probeStackBytes());
+            thread->start();
+            // A thread the system refused neither runs nor has finished.
+            if (!thread->isRunning() && !thread->isFinished())
+                return false;
+            threads.push_back(std::move(thread));
+        }
+        return true;
+    };
+
+    // Addresses that answer at once keep a few workers busy, and more would
+    // only contend for the processor; addresses that keep workers waiting
+    // (silent ones, slow links) call for every worker allowed. So the search
+    // starts small and doubles while its workers complete less than one probe
+    // each per look.
+    bool more = startWorkers(std::min(workers, InitialWorkers));
+    std::uint64_t lastProbed = 0;
+    while (more && int(threads.size()) < workers && !search.allClaimed()) {
+        QThread::msleep(GrowthLookMs);
+        const std::uint64_t probed = search.probedCount();
+        if (probed - lastProbed < threads.size())
+            more = startWorkers(std::min(int(threads.size()), workers - int(threads.size())));
+        lastProbed = probed;
     }
     if (threads.empty())
         search.work(); // no thread to be had: the caller's own does the work
