@@ -11,6 +11,7 @@ void TLinkset::wireConnectPage()
 {
     connectHandler(ui->RadioButton1, &QRadioButton::toggled, &TLinkset::RadioButton1Click);
     connectHandler(ui->RadioButton2, &QRadioButton::toggled, &TLinkset::RadioButton2Click);
+    connectHandler(ui->FindDevicesButton, &QPushButton::clicked, &TLinkset::FindDevicesClick);
     for (QWidget* field : {ui->EDTPort, ui->EDTDeviceID, ui->EDTCOMNum, ui->EDTBaudRate})
         installKeyFilter(field, &TLinkset::EDTPortKeyPress);
     serialPorts_ = new SerialPortPicker(ui->SerialPortCombo, ui->SerialPortStatus, ui->EDTCOMNum,

@@ -36,6 +36,8 @@ class LinksetMain;
 class WirelessPage;
 } // namespace Ui
 
+struct SearchHit;
+
 class TLinkset : public QWidget
 {
     Q_OBJECT
@@ -123,6 +125,9 @@ class TLinkset : public QWidget
     void RadioButton1Click();
     void RadioButton2Click();
     void EDTPortKeyPress(QChar& key);
+    // "Find…" (FindDevicesAction.cpp): search for devices, use the one picked.
+    void FindDevicesClick();
+    void useFoundDevice(const SearchHit& hit);
 
     // ---- Connection test (ConnectTest.cpp) ----------------------------------
     void BitBtn3Click();

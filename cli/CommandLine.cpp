@@ -19,9 +19,14 @@ const char* const Usage =
     "                    [--device-number N] [--check] [--diff] [--jobs N]\n"
     "                    [--report FILE] [--json] [--verify [SECONDS]]\n"
     "                    [--wait SECONDS] [--history-keep N]\n"
+    "  quillon-cli discover TARGET... [--port N] [--device-number N] [--jobs N]\n"
+    "                    [--timeout-ms N] [--json] [--csv FILE] [--max-addresses N]\n"
+    "                    [--baud RATE[,RATE...]]\n"
     "  quillon-cli --help | --version | -V\n"
     "DEVICE is HOST[:PORT] (port 4370 by default), comN[:BAUD] or /dev/PATH[:BAUD]\n"
-    "(baud 57600 by default). See quillon-cli(1).\n";
+    "(baud 57600 by default). TARGET is an IPv4 address, a CIDR range (10.20.0.0/24),\n"
+    "a range (10.20.0.10-10.20.0.60), serial (every serial port), comN or a device path.\n"
+    "See quillon-cli(1).\n";
 
 namespace
 {
@@ -95,6 +100,14 @@ CommandLine parseCommandLine(const QStringList& arguments)
     }
     if (command == QLatin1String("history"))
         return parseHistoryCommandLine(arguments.mid(1));
+    if (command == QLatin1String("discover")) {
+        const DiscoverParse discover = parseDiscoverArguments(arguments.mid(1));
+        if (!discover.error.isEmpty())
+            return error(discover.error);
+        result.action = CommandLine::Action::Discover;
+        result.discover = discover.request;
+        return result;
+    }
     const bool restoring = command == QLatin1String("restore");
     if (command != QLatin1String("read") && command != QLatin1String("apply") && !restoring)
         return error(QStringLiteral("unknown command '%1'").arg(command));

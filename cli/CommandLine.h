@@ -1,6 +1,7 @@
 #pragma once
 // The command line of quillon-cli.
 
+#include "cli/DiscoverRequest.h"
 #include "profile/HistoryStore.h"
 
 #include <QString>
@@ -55,6 +56,7 @@ struct CommandLine {
         Apply,
         Restore,
         History,
+        Discover,
         Help,
         Version,
         Error
@@ -62,6 +64,7 @@ struct CommandLine {
     ReadRequest read;
     ApplyRequest apply; // also a restore's
     HistoryRequest history;
+    DiscoverRequest discover;
     QString error;
 };
 

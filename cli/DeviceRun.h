@@ -30,7 +30,7 @@ struct RunMode {
     bool diff = false;
     std::optional<int> verifySeconds;
     std::optional<int> waitSeconds; // how long to keep trying to take the link
-    HistorySettings history; // where the values a write replaces are kept
+    HistorySettings history;        // where the values a write replaces are kept
 };
 
 DeviceResult applyToDevice(const DevicePlan& plan, const RunMode& mode);

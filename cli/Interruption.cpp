@@ -42,4 +42,9 @@ bool interrupted()
     return stopRequested.load();
 }
 
+const std::atomic<bool>& interruptionFlag()
+{
+    return stopRequested;
+}
+
 } // namespace cli

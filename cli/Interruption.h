@@ -4,6 +4,8 @@
 // started are left untouched and reported; a second Ctrl-C ends the program
 // at once.
 
+#include <atomic>
+
 namespace cli
 {
 
@@ -12,5 +14,7 @@ void catchInterruption();
 
 // True once the user asked the run to stop.
 bool interrupted();
+// The same as a flag a worker can watch.
+const std::atomic<bool>& interruptionFlag();
 
 } // namespace cli

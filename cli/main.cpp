@@ -3,6 +3,7 @@
 
 #include "cli/ApplyCommand.h"
 #include "cli/CommandLine.h"
+#include "cli/DiscoverCommand.h"
 #include "cli/HistoryCommand.h"
 #include "cli/OutputCheck.h"
 #include "cli/ReadCommand.h"
@@ -42,6 +43,8 @@ int runCommand(int argc, char* argv[])
         return cli::runHistory(command.history);
     case cli::CommandLine::Action::Restore:
         return cli::runRestore(command.apply, platform::SecretStore::defaultKeyFile());
+    case cli::CommandLine::Action::Discover:
+        return cli::runDiscover(command.discover);
     case cli::CommandLine::Action::Apply: {
         QFile standardInput;
         standardInput.open(stdin, QIODevice::ReadOnly);

@@ -4,6 +4,7 @@
 #include "libcommpro/commpro.h"
 #include "libcommpro/link.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -18,6 +19,8 @@ namespace
 constexpr auto kConnectWait = std::chrono::milliseconds(3000);
 constexpr auto kSessionOpenWait = std::chrono::milliseconds(1000);
 constexpr auto kSessionCloseWait = std::chrono::milliseconds(200);
+// A bounded open never waits longer than an unbounded one would.
+constexpr std::int32_t kLongestOpenWaitMs = 4000;
 
 // Handles count up and are never handed out twice; links are shared so that a
 // call already holding one can finish safely while another thread closes it.
@@ -123,9 +126,27 @@ bool badArguments(const char* buf, std::int32_t size, std::int32_t length, std::
 
 using namespace commpro;
 
-extern "C" COMMPRO_API int32_t KAVEL_INIT(const char* module, const char* address, int32_t number,
-                                          int32_t baud, int32_t, int32_t)
+namespace commpro
 {
+namespace
+{
+
+// Whether the calling thread's last open made its transport (the peer took
+// the connection, the serial line opened), even when the session then failed.
+thread_local bool lastOpenReached = false;
+
+// The waits of one open: the connect's end and the session open's, counted
+// from the moment the transport is made and never past `limit`.
+struct OpenWaits {
+    Deadline connect;
+    std::chrono::milliseconds sessionOpen;
+    Deadline limit;
+};
+
+std::int32_t openLink(const char* module, const char* address, int32_t number, int32_t baud,
+                      const OpenWaits& waits)
+{
+    lastOpenReached = false;
     if (module == nullptr || address == nullptr)
         return refuseOpen(EINVAL);
     const auto kind = transportForModule(module);
@@ -135,25 +156,53 @@ extern "C" COMMPRO_API int32_t KAVEL_INIT(const char* module, const char* addres
     if (!endpoint)
         return refuseOpen(EINVAL);
 
-    OpenResult opened = *kind == TransportKind::Tcp
-                            ? openTcpLine(*endpoint, Clock::now() + kConnectWait)
-                            : openSerialLine(*endpoint);
+    OpenResult opened = *kind == TransportKind::Tcp ? openTcpLine(*endpoint, waits.connect)
+                                                    : openSerialLine(*endpoint);
     if (!opened.line)
         return refuseOpen(opened.error);
+    lastOpenReached = true;
     opened.line->flush();
 
     const std::uint16_t device = *kind == TransportKind::Tcp ? 0 : std::uint16_t(number);
     auto link = std::make_shared<Link>(std::move(opened.line), device);
     {
         std::lock_guard lock(link->mutex());
-        const int error = sessionOpenError(
-            link->request(COMMPRO_CMD_SESSION_OPEN, {}, Clock::now() + kSessionOpenWait));
+        const Deadline sessionEnd = std::min(Clock::now() + waits.sessionOpen, waits.limit);
+        const int error = sessionOpenError(link->request(COMMPRO_CMD_SESSION_OPEN, {}, sessionEnd));
         if (error != 0)
             return refuseOpen(error); // the link's destructor closes the line
     }
     const std::int32_t handle = linkTable().add(std::move(link));
     lastOpenError = handle > 0 ? 0 : EMFILE;
     return handle;
+}
+
+} // namespace
+} // namespace commpro
+
+extern "C" COMMPRO_API int32_t KAVEL_INIT(const char* module, const char* address, int32_t number,
+                                          int32_t baud, int32_t, int32_t)
+{
+    const Deadline connectEnd = Clock::now() + kConnectWait;
+    return openLink(module, address, number, baud,
+                    OpenWaits{connectEnd, kSessionOpenWait, Deadline::max()});
+}
+
+extern "C" COMMPRO_API int32_t KAVEL_INIT_WITHIN(const char* module, const char* address,
+                                                 int32_t number, int32_t baud, int32_t timeout_ms)
+{
+    lastOpenReached = false;
+    if (timeout_ms < 1 || timeout_ms > kLongestOpenWaitMs)
+        return refuseOpen(EINVAL);
+    const Deadline limit = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    return openLink(
+        module, address, number, baud,
+        OpenWaits{std::min(Clock::now() + kConnectWait, limit), kSessionOpenWait, limit});
+}
+
+extern "C" COMMPRO_API int32_t KAVEL_LAST_OPEN_REACHED(void)
+{
+    return lastOpenReached ? 1 : 0;
 }
 
 extern "C" COMMPRO_API int32_t KAVEL_LAST_OPEN_ERROR(void)

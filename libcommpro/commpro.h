@@ -97,6 +97,24 @@ COMMPRO_API int32_t KAVEL_INIT(const char* module, const char* address, int32_t 
 COMMPRO_API int32_t KAVEL_LAST_OPEN_ERROR(void);
 
 /*
+ * KAVEL_INIT with the caller's bound on its waits: the connect and the session
+ * open together take at most timeout_ms (1..4000), so a search over many
+ * addresses is not held up by ones that never answer. Otherwise the same call;
+ * a timeout_ms outside that range returns 0 with EINVAL.
+ */
+COMMPRO_API int32_t KAVEL_INIT_WITHIN(const char* module, const char* address, int32_t number,
+                                      int32_t baud, int32_t timeout_ms);
+
+/*
+ * 1 when the calling thread's most recent KAVEL_INIT or KAVEL_INIT_WITHIN made
+ * its transport (the peer took the TCP connection, or the serial line opened),
+ * whether or not a session then opened; 0 otherwise. Together with
+ * KAVEL_LAST_OPEN_ERROR it tells an address where something took the
+ * connection but spoke no session from one where nothing listens.
+ */
+COMMPRO_API int32_t KAVEL_LAST_OPEN_REACHED(void);
+
+/*
  * Sends command *word with the first `length` bytes of `buf` as its payload
  * and waits at most `timeout_ms` (counted from the call's start) for the reply.
  * The reply's payload is copied to buf when it fits in `size` bytes. The

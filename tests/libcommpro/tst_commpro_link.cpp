@@ -4,6 +4,8 @@
 #include "terminal_process.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -433,6 +435,65 @@ TEST(Init, SilentDeviceIsRefused)
     ASSERT_TRUE(terminal.start({"--listen", "127.0.0.1:0", "--no-reply", "1"}));
     EXPECT_EQ(KAVEL_INIT(COMMPRO_MODULE_TCP, "127.0.0.1", terminal.port(), 0, 0, 0), 0);
 }
+
+// The bounded open: what it reports for each kind of address, and that a
+// listener that takes the connection and stays silent costs no more than the
+// bound.
+struct BoundedOpenRow {
+    const char* name;
+    std::vector<std::string> terminalArguments; // empty: nothing listens there
+    std::int32_t timeoutMs;
+    bool opens;
+    int error;   // KAVEL_LAST_OPEN_ERROR after a refusal
+    int reached; // KAVEL_LAST_OPEN_REACHED
+};
+
+class BoundedOpen : public ::testing::TestWithParam<BoundedOpenRow>
+{
+};
+
+TEST_P(BoundedOpen, TellsWhatAnswered)
+{
+    const auto& row = GetParam();
+    TerminalProcess terminal;
+    int closedFd = -1;
+    std::int32_t port = 0;
+    if (row.terminalArguments.empty()) {
+        port = closedLoopbackPort(closedFd);
+    } else {
+        std::vector<std::string> arguments = {"--listen", "127.0.0.1:0"};
+        arguments.insert(arguments.end(), row.terminalArguments.begin(),
+                         row.terminalArguments.end());
+        ASSERT_TRUE(terminal.start(arguments));
+        port = terminal.port();
+    }
+    const auto began = std::chrono::steady_clock::now();
+    const std::int32_t handle =
+        KAVEL_INIT_WITHIN(COMMPRO_MODULE_TCP, "127.0.0.1", port, 0, row.timeoutMs);
+    const auto took = std::chrono::steady_clock::now() - began;
+    const int error = KAVEL_LAST_OPEN_ERROR();
+    const int reached = KAVEL_LAST_OPEN_REACHED();
+    if (closedFd >= 0)
+        ::close(closedFd);
+    EXPECT_EQ(handle > 0, row.opens);
+    if (handle > 0)
+        EXPECT_EQ(KAVEL_CLOSE(handle), 0);
+    else
+        EXPECT_EQ(error, row.error) << std::strerror(error);
+    EXPECT_EQ(reached, row.reached);
+    // Generous for a loaded machine, yet far below the unbounded open's wait.
+    EXPECT_LT(took, std::chrono::milliseconds(row.timeoutMs + 700));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BoundedOpen,
+    ::testing::Values(BoundedOpenRow{"SessionOpens", {"--os", "NONE"}, 1000, true, 0, 1},
+                      BoundedOpenRow{
+                          "SilentListener", {"--no-reply", "1"}, 150, false, ETIMEDOUT, 1},
+                      BoundedOpenRow{"NothingListening", {}, 1000, false, ECONNREFUSED, 0},
+                      BoundedOpenRow{"BoundTooSmall", {"--os", "NONE"}, 0, false, EINVAL, 0},
+                      BoundedOpenRow{"BoundTooLarge", {"--os", "NONE"}, 4001, false, EINVAL, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Close, UnknownHandlesAreIgnored)
 {

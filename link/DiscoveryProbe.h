@@ -1,0 +1,46 @@
+#pragma once
+// Asks one address whether a device is there, and which: opens a link bounded
+// by the caller's time-out, reads "~OS" and the two modem keys that tell the
+// setup apart (modem type and APN; never a secret), and closes the session.
+// Nothing else is sent: no disable, no write, no restart.
+//
+// The probe calls the library directly on the caller's thread, not through
+// the link call runner: it is made for search workers, many at a time, each
+// with its own link.
+
+#include <QString>
+#include <cstdint>
+
+enum class ProbeState {
+    Device,    // the session opened and the reads answered
+    NoAnswer,  // the session opened, a read went unanswered
+    NoSession, // the peer took the connection (or the line answered), no session opened
+    Silent,    // nothing answered within the time-out
+    Refused,   // the connection was refused, or the port could not be opened
+};
+
+// The word a report uses for a state: "device", "no answer", "no session",
+// "silent", "refused".
+QString probeStateText(ProbeState state);
+
+// The keys read besides "~OS"; none of them holds a secret.
+inline constexpr const char* ModemTypeKey = "~MODEM";
+inline constexpr const char* ApnKey = "APN";
+
+struct ProbeResult {
+    ProbeState state = ProbeState::Silent;
+    QString os;        // the "~OS" words; empty when the device has none
+    QString modemType; // the value of ModemTypeKey
+    QString apn;
+    qint64 elapsedMs = 0;
+};
+
+struct ProbeLimits {
+    int timeoutMs = 1000; // bounds the open, and each read
+    std::uint16_t deviceNumber = 1;
+};
+
+ProbeResult probeTcpAddress(std::uint32_t address, std::uint16_t port, const ProbeLimits& limits);
+
+// comName: "COMn" as the library opens it.
+ProbeResult probeSerialPort(const QString& comName, std::int32_t baud, const ProbeLimits& limits);
