@@ -151,19 +151,20 @@ void AccessibilityTest::tabFollowsReadingOrder_data()
 
     QTest::newRow("Modem Config")
         << "TabSheet1"
-        << QStringList{"CMBModem",       "CMBConnect",      "APNEdit",   "APNChooseBtn",
-                       "EDTUserName",    "EDTpsw",          "EDTNum",    "EdtRedialTimeInterval",
-                       "EdtRedialCount", "CBAuthServer",    "CMBKeep",   "EDTAutoUPT",
-                       "CMDChcekM",      "Edit2",           "Edit3",     "RadioButton3",
-                       "RadioButton4",   "AuthServerIPEdt", "DNSIPEdit", "URLEdit",
-                       "BitBtn1",        "CompareBitBtn",   "BitBtn2"};
+        << QStringList{
+               "CMBModem",       "CMBConnect",      "APNEdit",       "APNChooseBtn",
+               "EDTUserName",    "EDTpsw",          "EDTNum",        "EdtRedialTimeInterval",
+               "EdtRedialCount", "CBAuthServer",    "CMBKeep",       "EDTAutoUPT",
+               "CMDChcekM",      "Edit2",           "Edit3",         "RadioButton3",
+               "RadioButton4",   "AuthServerIPEdt", "DNSIPEdit",     "URLEdit",
+               "BitBtn1",        "CompareBitBtn",   "HistoryBitBtn", "BitBtn2"};
     // The COM prefix stands before the COM number; the unused field, never
     // shown, comes last.
     QTest::newRow("connect config")
         << "TabSheet3"
-        << QStringList{"EDTIP",        "EDTPort",         "EDTDeviceID", "Edit1",
-                       "EDTCOMNum",    "SerialPortCombo", "EDTBaudRate", "RadioButton1",
-                       "RadioButton2", "BitBtn3",         "Edit4"};
+        << QStringList{"EDTIP",        "FindDevicesButton", "EDTPort",         "EDTDeviceID",
+                       "Edit1",        "EDTCOMNum",         "SerialPortCombo", "EDTBaudRate",
+                       "RadioButton1", "RadioButton2",      "BitBtn3",         "Edit4"};
     // The left column, then the right one, then the buttons below it.
     QTest::newRow("WirfiOptions") << "TabSheet2"
                                   << QStringList{"ActiveRadio",

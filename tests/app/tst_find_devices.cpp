@@ -3,6 +3,7 @@
 // a search of a loopback range with "Stop", and "Use" filling the page.
 // Searches run against simulated terminals on loopback only.
 
+#include "accessibility_check.h"
 #include "window_fixture.h"
 
 #include "dialogs/FindDevices.h"
@@ -201,6 +202,7 @@ class FindDevicesTest : public QObject
         }
         QVERIFY(second);
         list->setCurrentItem(second);
+        QUILLON_VERIFY_LABEL_IN_NAME(dialog);
         in<QPushButton>(dialog, "UseButton")->click();
 
         QTRY_VERIFY(!fixture.window->findChild<FindDevices*>());

@@ -4,6 +4,7 @@
 // back" fills the page, tints what it changed and sends nothing.
 
 #include "DeviceRig.h"
+#include "accessibility_check.h"
 #include "control_settings.h"
 
 #include "dialogs/SetHistory.h"
@@ -33,6 +34,7 @@ struct DialogSeen {
     QStringList entries; // "Program | Result | Keys changed"
     QStringList values;  // "Key | Before | After | Changed"
     bool setGreyed = false;
+    QStringList nameViolations; // label in name, with entries and values shown
 };
 
 QStringList rowsOf(const QTreeWidget* tree, int firstColumn)
@@ -130,6 +132,7 @@ void ModemHistoryTest::setKeepsWhatItReplacedAndPutsItBack()
         seen.entries = rowsOf(dialog.findChild<QTreeWidget*>("HistoryEntries"), 1);
         seen.values = rowsOf(dialog.findChild<QTreeWidget*>("HistoryValues"), 0);
         seen.setGreyed = !fixture.control("BitBtn1")->isEnabled();
+        seen.nameViolations = labelInNameViolations(&dialog);
         keepScreenshot(dialog);
         dialog.findChild<QAbstractButton*>("PutValuesBackBtn")->click();
         return dialog.result();
@@ -139,6 +142,7 @@ void ModemHistoryTest::setKeepsWhatItReplacedAndPutsItBack()
     QVERIFY(seen.shown);
     QCOMPARE(seen.title, QString("Set history"));
     QVERIFY(seen.setGreyed);
+    QVERIFY2(seen.nameViolations.isEmpty(), qPrintable(seen.nameViolations.join(u'\n')));
     QCOMPARE(seen.entries.size(), 1);
     QVERIFY2(seen.entries.first().startsWith("quillon | changed | "),
              qPrintable(seen.entries.first()));

@@ -85,16 +85,19 @@ row() {
   esac
 }
 
-row "commands" "quillon-cli " exact apply read
-row "command prefix" "quillon-cli re" exact read
+row "commands" "quillon-cli " exact apply discover history read restore
+row "command prefix" "quillon-cli rea" exact read
 row "options before a command" "quillon-cli -" exact --help -h --version -V
-row "read options" "quillon-cli read --" exact --device-number --help --json --show-secrets
+row "read options" "quillon-cli read --" exact --device-number --help --json --show-secrets --wait
 row "apply option prefix" "quillon-cli apply --pro" exact --profile
 row "apply flag after a value" "quillon-cli apply --device-number 3 --ch" exact --check
 row "profile is a file" "quillon-cli apply --profile " has profile.json fleet.ini reports
 row "profile=FILE" "quillon-cli apply --profile=pro" exact profile.json
 row "inventory is a file" "quillon-cli apply --inventory fl" exact fleet.ini
 row "report is a file" "quillon-cli apply --report rep" exact reports
+row "discover's inventory is a file" "quillon-cli discover --csv rep" exact reports
+row "restore picks an entry" "quillon-cli restore --en" exact --entry
+row "history takes a device" "quillon-cli history com9" has com9 com99
 row "no files for a number" "quillon-cli apply --jobs " none
 row "COM ports" "quillon-cli apply --device com2" has com2 com25 com256
 row "COM ports by prefix" "quillon-cli apply --device com2" lacks com1 com257 profile.json
