@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The "Choose…" button beside the modem page's APN field, which opens the
 // carrier list (dialogs/ChooseAccessPoint.h) and puts the chosen access point

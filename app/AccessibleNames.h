@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // Names for assistive technology that match what the window shows (a speech
 // input user says what they see; a screen reader says what is there).

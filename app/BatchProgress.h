@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // A strip below the pages that tells which entry of a batch is being written
 // and how far the batch has come, with a "Stop" button that ends the batch

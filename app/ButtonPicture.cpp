@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Under the bare "hicolor" fallback theme, which has none of these pictures,
 // the style searches the theme for each of them, and that search loads every
 // image format plugin before the window can appear. A real desktop theme is

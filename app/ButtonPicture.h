@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The pictures on the window's buttons, and the style's own pictures the
 // window needs before it is first drawn.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The connection page: its start-up restore, and the link kind that decides
 // which link fields are usable.
 

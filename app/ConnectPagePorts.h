@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The connection page's serial ports: the "Port:" list beside the COM port
 // field, which maps the page's COM number to the device picked, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "connect test": opens a link with the connection page's settings, reports
 // whether it could, saves the settings and closes the link again.
 

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // Only one device action (connection test, modem apply, wireless apply) runs
 // at a time: they share the one DeviceHandle, and a batch lets the window

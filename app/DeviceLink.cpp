@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's side of the device link: the steps before an open (agent
 // kill, ARP flush), the apply actions' start, the batch with its progress
 // display, and the one-action-at-a-time rule for the action buttons.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The connection page's "Find…": opens "Find devices" with the machine's own
 // networks as the range and the page's port and device number, and puts the
 // device the user picks into the page.

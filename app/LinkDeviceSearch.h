@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The window's device search: link/'s search on a thread of its own, so the
 // window keeps painting and answering while addresses are probed; findings

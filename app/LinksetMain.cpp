@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's frame, its start-up restore and the plumbing that binds
 // controls to handlers.
 

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The main window: three pages (modem, connection, wireless) and the device
 // actions behind their buttons. Handlers keep the names of their control and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "&Set" on the modem page: checks the fields, writes the modem and
 // authentication-server options to the device and restarts it.
 

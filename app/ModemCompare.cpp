@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Co&mpare…" on the modem page: reads every option the modem apply can
 // write, shows it beside what "&Set" would send, and lets the user take the
 // device's values into the page or keep them as a profile. Nothing is written

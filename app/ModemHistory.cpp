@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "H&istory…" on the modem page: what each "&Set" to the device on the
 // connection page replaced, from the history on disk. No link is opened.
 // "Put these values back" fills the page; nothing goes to the device until

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modem page: its start-up restore and its interplay: which fields show
 // or hide, which are usable, which keys the fields take, and the two upper
 // limits checked while typing.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The modem page's controls as plain values (profile/ModemFields.h), both
 // ways: read for "&Set" and "Co&mpare…", shown for "Use device values".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's operations on options.ini. Each call opens, uses and
 // releases the file, so a change made outside the program is seen next time;
 // an action that saves several keys saves them in one call.

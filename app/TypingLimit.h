@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // A typing limit that, unlike QLineEdit::maxLength, never cuts text already
 // in the edit: lowering it below the text's length leaves the text alone and

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The main window's face and size, shared by the window and by the
 // reference window of bench/startup that is built from the same form.

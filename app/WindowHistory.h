@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The history of the window's "&Set": the device as the page names it, and
 // the batch's hooks that keep each value before it is replaced.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Set" on the wireless page: writes the wireless options over the page's
 // own link, and "IPConfig", which opens the address dialog.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/WirelessForm.h"
 
 #include "app/LinksetMain.h"

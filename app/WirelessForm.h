@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The wireless page's controls that come in fours, and its values read off
 // the form, shared by the page's files.

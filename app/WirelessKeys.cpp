@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The length rules of the WEP keys and the WPA passphrase, and the per-key
 // records they keep.
 

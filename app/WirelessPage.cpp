@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wireless page's interplay: model, authentication, encryption, key
 // format and active/disabled refill the lists and switch the key groups; the
 // link group's two halves and its digit-only fields; Enter presses "Set".

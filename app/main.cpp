@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program entry: one window that restores its settings, then the event loop.
 
 #include "app/LinksetMain.h"

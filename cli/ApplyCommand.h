@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // quillon-cli apply: one profile to one device or to every device of an
 // inventory. Everything that can be wrong with the input is found before the

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // Where one device is reached, as a user writes it on the command line or in
 // an inventory: HOST[:PORT] for TCP/IP, comN[:BAUD] or a device path

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // One worker's link to one device: the link functions of link/ bound to the
 // handle this worker opened, closed on every path. Nothing here is shared

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // One device of an apply run, from opening its link to closing it: compare,
 // then (unless the device already holds every value, or this is a check) the

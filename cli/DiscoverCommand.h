@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // "quillon-cli discover": which devices answer on the addresses and serial
 // ports the user names. Read-only: each device sees a session open, three

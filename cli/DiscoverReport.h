@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // How "quillon-cli discover" tells what it found: a text line or a JSON
 // object per address that answered, an inventory that "apply --inventory"

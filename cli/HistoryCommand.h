@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // quillon-cli history and restore: what each apply to a device replaced, and
 // the way back to it.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The history's side of the command line: the name a device goes by in the
 // history, and where its troubles are told.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // Ctrl-C during a fleet run: a device whose batch is under way is finished
 // (disabled devices enabled again, links closed) and the devices not yet

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The inventory: a CSV file with a header naming its columns. "device" is
 // required; "device_number" and "name" are optional, and a column named after

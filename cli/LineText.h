@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // Text from a device or a user's file printed on a line of its own: a value
 // holding a line break or a terminal control must not be able to forge a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/LinkWait.h"
 
 #include "cli/Interruption.h"

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // Taking a link to a device that answers: at once, or (with --wait) again and
 // again until the device answers or the time is up, so a device that is still

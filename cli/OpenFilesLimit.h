@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // Every link holds a file descriptor, so a thousand parallel links need a
 // thousand open files: more than the usual soft limit of 1024.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // A report or an output that is lost must not pass for one that was written:
 // every write and the closing of the report and of standard output are

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // A modem profile: the [Config] keys the window saves for the modem page, with
 // the clear values the apply works from. Read from an options.ini (saved by

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // A profile as the modem page would show it after the window restored it from
 // the same options.ini, checked by the page's own checks: so a profile that

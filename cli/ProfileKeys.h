@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // Which keys a modem profile holds, worked out from the window's own lists so
 // the command line can never drift from what "&Set" sends and saves.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // --merge: a profile that gives only some keys, completed with what the
 // device holds, so a key the profile leaves out is left as it is on the

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // Tells a person at a terminal how the run goes: a live line on standard
 // error ("37/500 done, 2 failed, 1 unreachable"), then a summary.

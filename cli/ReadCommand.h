@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // quillon-cli read: every key the modem apply can write, as the device holds it.
 

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The library opens serial lines by COM number and finds the device path of
 // COMn in the environment variable COMMPRO_COMn. A device given by its path

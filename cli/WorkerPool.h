@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // Runs device jobs on a bounded number of threads. The library's calls block,
 // so each worker holds one link at a time; jobs that share a wire (a TCP

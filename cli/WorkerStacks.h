@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // Stacks for the worker threads, carved from one mapping, each with a guard
 // page below it. Left to the thread library, every worker maps its own stack

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillon-cli: the modem apply of the window without a window, for one device
 // or a fleet, and the read of what a device holds.
 

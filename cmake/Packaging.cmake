@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installation. Included at the end of the top-level CMakeLists.txt, after
 # every target it refers to exists. The Debian packages (debian/) split what
 # lands here into quillon, quillon-cli, quillon-terminal, libcommpro0 and

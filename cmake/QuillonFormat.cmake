@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cmake --build build --target format` lays the sources out as .clang-format
 # says; the test format_check fails when a file differs from it, so the
 # layout never drifts.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for test executables. Every test gets a time limit so that nothing
 # can hang the suite, and the path of the simulated terminal.
 

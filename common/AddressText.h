@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The dotted IPv4 text as the pages judge it, without any window: these
 // functions decide everything the address checks do, so they can be tested

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // Checks of the dotted IPv4 text that several pages share. These talk to the
 // user and move the focus; the text rules behind them (AddressText.h) need

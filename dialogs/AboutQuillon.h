@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // "About Quillon" (F1 in the main window): the version, the licences, where
 // this machine keeps the settings and the history of applied changes, the

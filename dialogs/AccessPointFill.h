@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // Puts a chosen access point into the modem page's fields and marks each
 // field it changed until the user next edits it, so the technician sees at a

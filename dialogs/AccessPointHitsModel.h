@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The search's hits as a tree model (country → provider → access point) for
 // the choose dialog's view. Rows are plain indexes into the hits, so a new

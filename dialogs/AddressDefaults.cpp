@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/AddressDefaults.h"
 
 std::optional<int> firstOctetOf(const QString& addressText)

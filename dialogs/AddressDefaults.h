@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // What the first octet of a typed address implies: the classful default mask
 // offered for an empty mask edit, and the octets no interface address may use.

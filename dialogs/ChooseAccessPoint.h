@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // "Choose access point": the carriers' access points, searched as the user
 // types and grouped country → provider → access point, with the chosen

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // "Compare with device": the device's modem options next to what "&Set"
 // would send, with the choice to take the device's values into the page or

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // What "Find devices" needs from a device search, without knowing the link:
 // the window hands it one that searches off the window's thread and tells

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // "Find devices": searches a range (and, when ticked, the serial ports) for
 // devices and hands the chosen one back to the connection page.

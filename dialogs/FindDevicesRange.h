@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The range "Find devices" offers before the user types one: each network
 // the machine itself is on, cut to the /22 around its own address when the

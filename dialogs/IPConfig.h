@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The wireless address dialog: DHCP or a fixed address, mask and gateway for
 // the device's wireless interface, kept in IPconfig.ini (IpConfigFile.h).

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // IPconfig.ini: how the device's wireless interface gets its address. The
 // dialog writes it and the wireless apply reads it, so these operations need

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // "Set history": the entries the history keeps for one device, newest first
 // (time, program, result, keys changed), and for the selected entry each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two readings of dotted address text against any text. Besides not
 // crashing, they must agree with each other and with the formatter:
 //  - whatever parseDottedAddress accepts, formatAddress writes as text that

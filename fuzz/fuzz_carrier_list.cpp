@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The carrier list reader (mobile-broadband-provider-info's format) against
 // any bytes, read from a file as "Choose…" reads it and from a device.
 // Besides not crashing:

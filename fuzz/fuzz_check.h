@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 // A property that fails must stop the run the same way a crash does, in the
 // replay build (no sanitizer) as well as under libFuzzer, and assert() is
 // gone in release builds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device-values file ("Save device values…", read back by quillon-cli's
 // "--profile FILE") from both ends.
 //

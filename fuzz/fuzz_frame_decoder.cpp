@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stream decoder against arbitrary bytes: it must find the same frames
 // however the stream is cut into reads, keep no more than one frame's worth
 // of bytes, and yield only frames that survive encoding and decoding again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The INI editor against arbitrary file contents: a value written under a
 // section and key reads back as written, and every other line of the file
 // comes through the write byte for byte.

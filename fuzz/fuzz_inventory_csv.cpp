@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The inventory reader of quillon-cli against any bytes. Besides not crashing:
 //  - a refusal names the file and a line the text has;
 //  - every row it gives comes through the report unchanged: the report

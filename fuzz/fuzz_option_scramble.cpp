@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool's scrambler against the device's unscrambler: for any option
 // string and key byte, the value the device recovers is the value the tool
 // meant, or the device refuses it when the value holds a zero byte (which no

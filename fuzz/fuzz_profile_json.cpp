@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JSON profile of quillon-cli ("--profile -") against any bytes. Besides
 // not crashing:
 //  - a refusal names the source;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated device against a byte stream: every request addressed to it
 // gets exactly one reply (or none when told to stay silent), each reply is one
 // well-formed frame echoing the request's device and sequence numbers, and the

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 // How far the heap grows while a parser reads one input, so a target can hold
 // a parser to a bound proportional to the input (an input that makes the
 // reader build far more than it holds, as an entity expanded over and over

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 // What every profile the command-line tool accepts must do at the modem
 // page's checks: pass, and then give an option list of the device's keys, or
 // fail with one of the checks' own messages about the key it names. A

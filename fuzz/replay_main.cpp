@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target over the files of its corpus with the ordinary compiler,
 // so every seed (and every crash input once added) stays a regression test
 // without clang or libFuzzer.

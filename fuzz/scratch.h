@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 // Files a target needs while it runs: one private folder under TMPDIR for the
 // whole run, and a key file in it that holds a fixed key, so a seed can carry
 // a protected password that opens (and the fuzzer can damage one that did).

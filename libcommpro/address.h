@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // Parsing of the texts a caller hands to KAVEL_INIT. Kept apart from the
 // transports so the rules can be tested without dialling anything.
 #pragma once

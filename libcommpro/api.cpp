@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The exported entry points: argument checks, the handle table, the session
 // open/close around a Link and the reason the last open failed.
 #include "libcommpro/address.h"

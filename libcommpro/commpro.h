@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /*
  * Terminal communication library: one C interface over a TCP/IP link or a
  * serial line to a terminal device. Usable from C and C++.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // Frame codec shared by the device library and the simulated terminal.
 //
 // Both ends of a link use the same frame layout, so the checks and the

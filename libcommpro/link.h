@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // One open link: its transport, its frame decoder, its sequence numbers and
 // the lock that serialises calls on it. Frames, matching and time-outs are
 // handled here once for every transport.

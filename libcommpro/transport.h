@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // The transports under the call layer: one open line per link. Everything
 // above them (frames, sequence numbers, time-outs) is written once; a line
 // only moves bytes and honours the deadline it is given.

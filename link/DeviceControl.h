@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The device's control commands. No status is examined: the device's answer to
 // them changes nothing the tool does. Each uses CommandWord as its word.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // Asks one address whether a device is there, and which: opens a link bounded
 // by the caller's time-out, reads "~OS" and the two modem keys that tell the

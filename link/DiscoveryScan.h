@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // A device search: the probe over every address and serial port of the
 // targets, on a bounded number of worker threads (each holds at most one link

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // What a device search covers, as the user names it: single IPv4 addresses,
 // CIDR blocks ("10.20.0.0/24"), dash ranges ("10.20.0.10-10.20.0.60"), the

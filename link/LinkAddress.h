@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // Where a device link goes: a TCP address and port, or a serial port with the
 // device's number and the line's speed. The window (and later a headless

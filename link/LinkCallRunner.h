@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // Every call into the terminal communication library passes through here, so
 // that whoever drives the link decides where a call waits. By default a call

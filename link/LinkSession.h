@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // Owns the link an action opened (the non-zero DeviceHandle) until the action
 // ends. finish() is the action's last step; when an error ends the action

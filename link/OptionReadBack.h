@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // Reading many options of a device without changing anything on it: the
 // device is not disabled, nothing is written, and the link is closed at the

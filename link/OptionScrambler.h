@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // Scrambling of hidden option values. A device whose "~OS" option is missing,
 // empty or "NONE" expects values of hidden keys ("~...") as a chain of XORed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/PunParam.h"
 
 std::int32_t DeviceHandle = 0;

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The program-wide link globals. One link is open at a time, so one handle and
 // one command word are shared by every device action.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The library finds the device of COMn in the environment variable
 // COMMPRO_COMn. The program sets that variable itself for the port the user

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // Runs each library call on one long-lived worker thread and waits for it in
 // a local event loop, so the calling thread keeps painting, moving and

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The general error report: no exception may cross into the Qt event loop, so
 // every handler the window connects runs inside reportErrors().

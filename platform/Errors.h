@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The errors that end a handler and reach the general error report. Each
 // carries the exact text the user is shown.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // One INI file read and written key by key, with the semantics the settings
 // rely on: section and key names match without regard to case, a missing

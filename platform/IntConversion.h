@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // Decimal text-to-integer conversion as the settings and fields need it.
 

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // A message for the user as data: its kind, caption and text. Building one
 // needs no window, so logic that decides what to tell the user (the page

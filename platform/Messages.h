@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The program's message boxes. Every text the user sees goes through one
 // presenter, so tests can swap in a recorder that answers OK at once.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The machine's own IPv4 addresses, one per interface address, as the system
 // reports them now.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // Secrets stored in settings files (the modem password) are kept in a
 // protected form: libsodium secretbox under a random per-user key kept in a

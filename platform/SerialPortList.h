@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The serial ports the system has now, as the desktop's serial port support
 // describes them, and the stable names udev gives USB adapters.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // Whether a serial device file could be opened now, judged from the file
 // alone. The device is never opened: opening a serial line raises its

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // Where the settings files (options.ini, IPconfig.ini) live. A copy unpacked
 // anywhere keeps them beside its executable, so it can be carried around with

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // What the program asks of the operating system before it opens a link: free
 // the serial port from a process that may hold it, or forget stale address

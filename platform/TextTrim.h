@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The trim the fields are judged by: blanks and control characters (anything
 // up to U+0020) at either end do not count as input.

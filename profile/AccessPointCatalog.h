@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The installed carrier list, read at most once per run and only when first
 // asked for, so start-up never pays for it.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The carriers' access points as Debian's mobile-broadband-provider-info lists
 // them (serviceproviders.xml, format 2.x), read into plain values. Only what a

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // Whether an access point's values can go into the modem page's fields as
 // they are. A value is never cut to fit: a cut APN or password connects to

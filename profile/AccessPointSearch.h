@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // Finding an access point as the user types: every word of the query must
 // occur somewhere (not only at the start) in the country's name, the

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The device's modem options kept as a profile: the [Config] section of
 // options.ini, so the file opens like the tool's own settings.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // What a device answered when one of its options was read, in terms the page
 // logic understands without the link's headers.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // One apply as the history keeps it: which device, when, who, which program,
 // how it ended, and for every key it wrote or meant to write the value the

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // Records one apply in the history: the values the device held are saved
 // before the first write goes out, and the entry is completed with the result

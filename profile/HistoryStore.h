@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The history on disk: one JSON file per device in the history directory,
 // private to the user (directory 0700, files 0600), replaced atomically on

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The modem page's checks before "&Set" opens a link, in their order. The
 // first that fails decides: what the user is told and which field they are

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The device's modem options set against what "&Set" would send with the page
 // as it stands, one row per key.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The modem page's values as plain data, so the page's rules (checks, option
 // list, settings) work without a window.

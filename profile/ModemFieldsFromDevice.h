@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The device's modem options back into the page's values: the inverse of the
 // option list builder. For every valid page state, building the option list

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // What the modem apply sends and stores, worked out from plain values so the
 // rules can be checked without a window.

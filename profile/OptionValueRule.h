@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // What the device can take as an option's value, judged before any link is
 // opened: one rule for the window's "&Set", quillon-cli and (through it) the

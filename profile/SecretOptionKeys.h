@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // Options whose values are secrets: never shown, never logged, stored only in
 // protected form.

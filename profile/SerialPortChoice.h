@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // Which device a COM port number means, and how the connection page tells
 // the user about the serial ports: the stable name a choice is saved under,

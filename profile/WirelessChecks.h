@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The wireless page's checks before "Set" opens a link, in their order: the
 // field checks of an active page, then the length of the key under the

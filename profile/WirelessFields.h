@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The wireless page's values as plain data, so its rules (checks, option
 // list) work without a window.

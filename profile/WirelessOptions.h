@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The wireless page's rules that need no window: the WEP key formats, the
 // reaction to a recorded key problem, and the option list that "Set" writes.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 // What the simulated device does with the bytes of one connection: decode the
 // requests, answer them from the shared option store, and apply the faults
 // asked for on the command line. No I/O here, so tests and fuzzers can drive

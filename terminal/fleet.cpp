@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "terminal/fleet.h"
 
 #include "terminal/fleet_address.h"

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 // The simulated devices one terminal process serves: one, or a fleet of them
 // on consecutive loopback addresses, each with its own options and faults.
 #pragma once

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 // The addresses of a fleet: N consecutive IPv4 addresses from the first.
 #pragma once
 

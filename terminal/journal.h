@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 // The terminal's event journal, one line per event:
 //
 //   HH:MM:SS.mmm conn=N EVENT [field=value ...] [addr=A.B.C.D]

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 // Where the terminal listens, and what to tell the operator about it.
 #pragma once
 

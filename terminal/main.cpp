@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillon-terminal: a simulated terminal device speaking the link protocol
 // over TCP/IP or a pseudo-terminal.
 #include "terminal/fleet.h"

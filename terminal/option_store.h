@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 // The device's options, shared by all of its connections. With a file the
 // options outlive the process: one "Key=Value" line each, backslash, newline
 // and carriage return escaped as \\, \n and \r, the whole file replaced

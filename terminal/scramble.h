@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 // Values of hidden options ("~KEY") travel scrambled unless the device says
 // otherwise: hex digits b0 b1 .. bn with value characters ci = bi XOR b(i-1).
 #pragma once

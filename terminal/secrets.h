@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 // Which option values are secrets, and how the journal shows them. The
 // journal may be read by people who must not learn the device's passwords and
 // keys, so their values are replaced by a fixed mask that also hides their

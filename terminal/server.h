@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 // The terminal's serial side: one pseudo-terminal standing in for the line.
 // It stops when `stopFd` becomes readable (the signal handler writes to a
 // pipe), so SIGINT and SIGTERM end every wait at once. TCP/IP: tcp_server.h.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 // Store writes off the event loop. A store file is synced on every change,
 // and a sync can take the disk's time (tens of milliseconds, more on a busy
 // disk); done on the loop it would hold up every other device's replies. The

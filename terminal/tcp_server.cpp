@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "terminal/tcp_server.h"
 
 #include "terminal/store_writer.h"

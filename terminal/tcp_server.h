@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 // The terminal's TCP/IP side: every device's listener and every connection
 // served by one thread with one epoll loop. No thread per connection and no
 // timer per request: the loop sleeps until a descriptor is ready or the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The collection at fleet scale, against simulated devices on loopback, with
 # quillon-cli's own time as the baseline measured in the same run:
 #   1. quillon-cli apply --inventory over N devices (1000 by default);

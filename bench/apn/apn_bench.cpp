@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the carrier list costs the user.
 //
 // 1. Parse: reading the installed serviceproviders.xml into its values,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the README's picture of "Choose access point" (docs/choose-access-point.png):
 // the dialog over the installed carrier list, opened from the modem page's
 // button, after the user typed a carrier's name.

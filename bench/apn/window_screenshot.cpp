@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the README's pictures of the window's two pages as a fresh start
 // shows them (docs/modem-config.png, docs/connect-config.png):
 //

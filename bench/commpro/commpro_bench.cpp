@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures the device library on loopback and compares it with a bare TCP
 // ping-pong of the same sizes measured in the same run:
 //   1. read-option round trip: median and p99 over 10,000 calls and the ratio

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a flood of false headers costs the simulated terminal. A false header
 // is a valid-looking frame start that claims the largest payload: the decoder
 // waits for a whole frame's worth of bytes, checks its CRC, finds it wrong and

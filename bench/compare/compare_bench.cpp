@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a "Co&mpare…" of the 17-key modem list costs next to the same list's
 // "&Set", both against the loopback terminal in the same run. The compare
 // reads each key once and pauses nowhere; the apply reads and (when values

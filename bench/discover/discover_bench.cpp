@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillon-cli discover at fleet scale. One run, one fleet of simulated
 // devices (1000 by default) on consecutive loopback addresses from 127.0.4.1,
 // searched as the /22 that holds them (127.0.4.0/22: 1024 addresses, the 24

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillon-cli at fleet scale. One run: a single-device apply (every value new
 // to the device), then the same profile to N devices (1000 by default) with
 // --jobs N, then to N fresh devices with --jobs 16. The batch's pacing

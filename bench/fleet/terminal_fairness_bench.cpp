@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether one client of a quillon-terminal fleet can starve the others. Two
 // figures, each against a baseline measured in the same run:
 //   1. a slow reader: a client of device 1 sends reads of a 1000-byte value

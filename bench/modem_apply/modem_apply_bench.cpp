@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How much a modem apply costs beyond its own pauses. A 17-entry batch waits
 // 100 ms after every entry, so 1700 ms is the floor; everything above it is
 // the link, the exchanges, the window and the settings file. Measured once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The third reference of bench/startup: the program's own form and nothing
 // else. The window's controls are built from its form file in its face and
 // size, the group box picture is read the way the program reads it, and the

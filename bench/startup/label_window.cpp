@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The second baseline of bench/startup: a minimal window that says
 // something, one line of text in a layout. Laying out text starts the font
 // machinery before the window maps, which the empty window never does; any

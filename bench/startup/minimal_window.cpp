@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The baseline of bench/startup: the least a Qt Widgets program does to put
 // a window on the screen, at the size of the program's main window.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the program's start compares with the least a Qt Widgets window costs:
 // time from exec to the window mapped (the X server's MapNotify, seen by a
 // client that watches the root window), resident memory once started and

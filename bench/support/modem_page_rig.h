@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 // What the benchmarks of the modem page share: a terminal on 127.0.0.1 that
 // may already hold the page's values, and a window whose page is filled to
 // produce exactly those values. A benchmark that cannot set itself up ends

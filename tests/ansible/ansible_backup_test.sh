@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # backup: true on quillon.fleet.modem_config against one simulated device on
 # loopback: a task that changes the device returns backup_path, a private file
 # with the values it replaced (the password protected, never in clear), where

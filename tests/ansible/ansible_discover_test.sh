@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The quillon.fleet.discover inventory plugin through ansible-inventory --list:
 # five simulated devices on 127.0.7.1 ... 127.0.7.5 (two with another APN)
 # searched as 127.0.7.0/29 become five hosts with "device" set, grouped by

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Ansible collection against 20 simulated devices on 127.0.1.1 ... 127.0.1.20:
 # a first play changes all of them, a second none; check mode with diff on a
 # new APN reports 20 changes and no device sees a write; a device that refuses

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The collection by Ansible's own checks, offline and with Debian's Python:
 # every ansible-test sanity test that needs nothing from the network, then the
 # tests whose virtual environments ansible-test would download, run through

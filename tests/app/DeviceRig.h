@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // What the device-action tests share: a simulated terminal on loopback (or a
 // pseudo-terminal) with a journal that can be read while it runs (TerminalRig,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Choose…" button on the modem page: where it sits and when it can be
 // used, what a missing or damaged carrier list does to it, and what "Use" and
 // "My access point is not listed" leave on the page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as assistive technology and the keyboard meet it: every control
 // named by what it shows, the serial port's status line and the progress
 // strip announced as they change, Tab in reading order, Alt+letter to each

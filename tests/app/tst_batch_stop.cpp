@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Stop" on the progress strip (or Escape while the strip has the focus)
 // ends a "&Set" batch after the entry in hand: nothing more is sent, the
 // action takes its failure path, the device is enabled again and the link

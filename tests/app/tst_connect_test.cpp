@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "connect test" against the real library and a simulated terminal on
 // loopback or a pseudo-terminal.
 

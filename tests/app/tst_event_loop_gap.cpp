@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's event loop keeps running through every library call of a
 // device action. Benchmark-style: the largest gap between the ticks of a
 // 10 ms timer during a wireless apply against a device that takes the link

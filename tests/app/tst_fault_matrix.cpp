@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three device actions (connection test, modem apply, wireless apply)
 // against every fault the simulated terminal can inject, one row per
 // (fault, action). Whatever the fault, every row must hold the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Find…" on the connection page and its "Find devices" dialog: the range it
 // offers (computed from the machine's networks, shown, never searched here),
 // a search of a loopback range with "Stop", and "Use" filling the page.

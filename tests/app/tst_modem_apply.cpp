@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "&Set" on the modem page against the real library and a simulated terminal
 // on loopback: its checks, the batch on the wire, the settings file, the
 // faults, and the guard that keeps a second device action out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Co&mpare…" on the modem page against the real library and a simulated
 // terminal on loopback: what the dialog shows for each device state, that
 // nothing is written or disabled, that the link ends closed, and what "Use

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's side of the history against the real library and a simulated
 // terminal on loopback: "&Set" keeps what it replaced (never a secret in
 // clear), "H&istory…" shows it without opening a link, and "Put these values

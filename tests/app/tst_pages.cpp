@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modem and connection pages as the user works them: key filters, the
 // redial limits, the server switch and the choice of server or link kind.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A normal start of the program writes nothing to standard error: started
 // offscreen with a home of its own, left until it has settled, closed, and
 // its standard error read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of the main window: what options.ini puts into the controls, the
 // protected modem password, the window frame and the hidden wireless tab.
 

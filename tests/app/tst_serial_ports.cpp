@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The connection page's "Port:" list and status line: the ports follow the
 // system while the page is visible, a pick maps COMn for the library and is
 // saved as COMDevice, and the status line says what stands in the way. Runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The group box frame picture read ahead of the first paint: the style finds
 // it in the picture cache, so drawing the window loads no image format
 // plugin, and the frame looks exactly as the style draws it on its own.

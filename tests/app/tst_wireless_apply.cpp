@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Set" on the wireless page: its field checks, the key problems that stop
 // it, the link it opens from its own fields, and whole runs against the
 // simulated terminal on loopback and on a pseudo-terminal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wireless page as the user works it: the lists and key groups that
 // follow the model, authentication, encryption, key format and
 // active/disabled; the key rules applied when a key edit is left; and the

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // Runs the real quillon-cli for a test, bounded, and reads its report.
 

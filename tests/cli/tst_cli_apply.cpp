@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole runs of quillon-cli against simulated terminals on loopback: the
 // sequence each device sees, what is left alone, check mode, faults,
 // unreachable devices, verification, bad input, and where secrets must not go.

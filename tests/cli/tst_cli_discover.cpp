@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "quillon-cli discover": the target forms it takes and refuses, what it
 // tells of each kind of address (a device, a listener that takes the
 // connection and stays silent, nothing listening, a pseudo-terminal), that a

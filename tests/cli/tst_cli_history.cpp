@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history of applies against simulated terminals on loopback: what a run
 // that is cut off leaves behind, what an all-equal run leaves (nothing), the
 // way back to the newest and to an older entry, a damaged history file, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What quillon-cli takes from its user, judged before any device is
 // contacted: devices, the command line, profiles, inventories; and the pool
 // that keeps two links off one wire, with the stacks and policy of its workers.

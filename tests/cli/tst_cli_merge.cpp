@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --merge without a device: the device's values completing a profile that
 // gives only some keys, the way Compare reads them back, and the option list
 // the page's checks then allow.

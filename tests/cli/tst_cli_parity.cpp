@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A device configured by quillon-cli from the options.ini that "&Set" saved
 // receives exactly what "&Set" sent: from the disable on, the two journals
 // are the same, entry by entry.

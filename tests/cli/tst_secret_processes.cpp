@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The programs that hold secrets (the window's saved password, a profile's
 // password) are not dumpable: no core file and no attaching process of the
 // same user can carry a password out. The kernel shows it as the owner of

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 // The folder IPconfig.ini is kept in, moved to a temporary directory for the
 // length of one test and given back afterwards.
 #pragma once

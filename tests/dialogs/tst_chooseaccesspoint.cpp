@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Choose access point" driven offscreen over the fixture list: searching,
 // the detail pane, "Use", the values that do not fit, "My access point is
 // not listed", and the filling and marking of the modem fields.

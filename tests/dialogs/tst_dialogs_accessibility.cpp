@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every dialog and message box as assistive technology meets it: each control
 // named by the text it shows, each field named; and "About Quillon" telling
 // what it promises.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "IpConfigTestDirectory.h"
 #include "dialogs/IPConfig.h"
 #include "platform/Messages.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs .ci/spdx on a small tree of its own: each kind of source file gets the
 # licence of its folder in its own comment style, in the right line, once;
 # a second run changes nothing; data is left alone; --check names a file

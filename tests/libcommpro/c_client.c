@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 /* A plain C caller: proves the header compiles as C and the library links and
  * works without any C++ on the caller's side. Starts the terminal itself
  * (from $QUILLON_TERMINAL) on a free loopback port, opens and closes one

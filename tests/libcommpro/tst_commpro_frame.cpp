@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frame codec and address rules: the normative vectors and the decoder's
 // resynchronisation.
 #include "crc_by_definition.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library against the real simulated terminal, over loopback TCP and a
 // pseudo-terminal.
 #include "libcommpro/commpro.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Serial lines over a pseudo-terminal served by the simulated terminal: a line
 // that hangs up, one link per device, the line's settings, and why an open
 // gave no handle.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seam every library call passes through: inline by default, on one
 // worker thread with the caller's event loop running when the window
 // installs the worker runner.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a link from its description and the session that ends it, against
 // the real library and the simulated terminal (loopback or a pseudo-terminal).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The option exchange and control commands against the real library and the
 // simulated terminal, on loopback only.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Asks the bash completion of quillon-cli and quillon-terminal what it offers
 # for a few typed lines, as bash would when Tab is pressed at the line's end.
 # As root the rows that list serial devices run in a mount namespace of their

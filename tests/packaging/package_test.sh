@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian packages from a clean copy of the tree with
 # dpkg-buildpackage (packaging/build-deb) and checks what a user gets: the
 # files in each package, the dependencies between them, Debian's checks

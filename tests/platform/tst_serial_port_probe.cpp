@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state of a serial device file as the connection page shows it, against
 // pseudo-terminals and files of the test's own; the holders are processes the
 // test starts and ends itself.

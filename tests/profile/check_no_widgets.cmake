@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when PROGRAM needs the Qt GUI or Widgets libraries at run time, or
 # when it does not run. Called as: cmake -DPROGRAM=<path> -P check_no_widgets.cmake
 execute_process(COMMAND ldd ${PROGRAM} OUTPUT_VARIABLE needed RESULT_VARIABLE ldd_status)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program built the way the command-line tool will be: the page logic, the
 // device link and the platform core, no window. It judges a default modem
 // page and prints the first failing check; its linked libraries are what the

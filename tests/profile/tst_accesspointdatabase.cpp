@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The carrier list reader on a fixture of our own (every element kind it
 // keeps or passes over, and damaged files) and, for structure only, on the
 // list that the package installs.

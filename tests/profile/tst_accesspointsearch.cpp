@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Searching the carrier list as the user types, on the fixture list: which
 // entries a query finds and which comes first.
 

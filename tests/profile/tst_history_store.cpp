@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history on disk without a device: what a recorder saves and when, the
 // entries kept per device, private files, protected secrets, and damaged
 // files set aside rather than fatal.

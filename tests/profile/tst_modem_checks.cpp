@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modem page's checks as the headless caller sees them: the first failing
 // check's message, field and selection, from plain field values.
 

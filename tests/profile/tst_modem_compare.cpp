@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The read-back's page logic without a window: the keys it reads, the rows of
 // the compare, device values back into fields, and the saved profile.
 

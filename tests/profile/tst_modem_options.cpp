@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The option list the modem apply sends, worked out without a window.
 
 #include "modem_fields.h"

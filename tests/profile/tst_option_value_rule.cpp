@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which values the device can take, judged before any link: the protocol's
 // length limit per key and the control bytes a device would cut a value at.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which device COMn means and how the connection page shows serial ports,
 // over port lists, stable names and port states made up per row.
 

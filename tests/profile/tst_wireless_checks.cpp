@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wireless page's checks from plain field values: the first failing
 // check's message, the field it takes the user to and, for a recorded key
 // problem, the key format it selects.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wireless option list and the key-format rules, without a window.
 
 #include "platform/TextTrim.h"

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // What a screen reader or a speech-input user gets from a window, checked the
 // way they meet it: through the toolkit's accessibility interfaces, not

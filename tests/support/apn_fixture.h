@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 // The fixture carrier list of the tests (its path in QUILLON_APN_FIXTURE, set
 // by the test's target), read once; a fixture that cannot be read ends the
 // test at once rather than failing every case on an empty list.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 // Makes a path unusable as a directory, for tests of failed writes.
 #pragma once
 

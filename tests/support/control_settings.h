@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // Fills controls of the window by name: "Name=value" sets an edit's text,
 // a list's position, or a button's checked state ("on", anything else off).

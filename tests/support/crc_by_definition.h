@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 // The frame checksum (CRC-16/CCITT-FALSE) worked bit by bit, as its definition
 // reads: what the codec's table-driven CRC is checked against in the tests and
 // measured against in the benchmarks.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 // A raw client of the simulated terminal: frames out, reply frames in, over
 // one TCP connection of its own; every wait bounded.
 #pragma once

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 // Byte vectors written as hex text, the way the frame test vectors are given.
 #pragma once
 

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The per-key records of the wireless keys (type, text, mode), set and read
 // as one packed text "type,text,mode", e.g. "0,abc,1".

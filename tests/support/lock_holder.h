@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 // Another process holding a file's flock, as a terminal program holds its
 // serial line. "flock" runs without a fork, so the process the test ends is
 // the one that holds the lock; every wait on it is bounded.

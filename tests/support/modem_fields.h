@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 // Modem pages for the tests of the page's logic without a window: one filled
 // in as a user would for a GPRS modem, and its server group on top.
 #pragma once

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 // The simulated terminal and its journal as the Qt-based tests see them.
 // Header-only, so that the library's tests without Qt need not link Qt.
 #pragma once

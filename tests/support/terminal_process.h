@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 // Runs the real quillon-terminal for a test: started from $QUILLON_TERMINAL,
 // ready line read with a bounded wait, stopped by its pid only.
 #pragma once

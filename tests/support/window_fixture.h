@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // A main window over a settings file of the test's own, with every message
 // recorded instead of shown.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The wireless page as the user works it: the window shown and active with
 // the (normally hidden) wireless tab brought up, IPconfig.ini in the test's

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // What the user does on the wireless page, written as steps separated by "|":
 //   "model:n", "auth:n", "enc:n", "format:n"  picks item n of the model,

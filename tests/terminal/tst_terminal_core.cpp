@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated device's request handling, driven with plain bytes.
 #include "hex_bytes.h"
 #include "libcommpro/commpro.h"

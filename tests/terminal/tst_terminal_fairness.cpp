@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One client cannot starve the others: a client that sends faster than it
 // reads cannot make the terminal grow, busy devices cannot take every
 // descriptor from a quiet one, and a device whose store file is slow to

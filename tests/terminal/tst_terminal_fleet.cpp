@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fleet of simulated devices in one quillon-terminal: each device on its
 // own loopback address with its own options and faults, restarts that drop
 // links for a while, and many clients at once on one thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quillon-terminal program itself: command line, ready line, signals,
 // the store file across runs, and several clients at once.
 #include "frame_client.h"

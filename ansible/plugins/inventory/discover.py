@@ -1,4 +1,5 @@
 # -*- coding: utf-8 -*-
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The devices that answer on the addresses (and serial ports) an inventory
 # file names, found by "quillon-cli discover", as Ansible hosts.
 from __future__ import absolute_import, division, print_function

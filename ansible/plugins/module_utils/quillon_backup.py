@@ -1,4 +1,5 @@
 # -*- coding: utf-8 -*-
+# SPDX-License-Identifier: GPL-3.0-or-later
 # backup: true for the quillon.fleet modules, after the network modules'
 # convention: the device's values before the change are written to a file and
 # its path returned as backup_path. The values come from the history that

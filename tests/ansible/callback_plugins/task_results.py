@@ -1,4 +1,5 @@
 # -*- coding: utf-8 -*-
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes every host's result of every task of a run to the JSON file named by
 # $QUILLON_TASK_RESULTS, so the fleet test can inspect them (Debian's
 # ansible-core has no JSON output callback of its own).
