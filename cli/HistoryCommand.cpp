@@ -189,7 +189,7 @@ RestoreOptions restoreOptions(const HistoryEntry& entry, const QString& keyFile)
     return result;
 }
 
-ApplyPlan planRestore(const ApplyRequest& request, const QString& keyFile)
+ApplyPlan planRestore(const ApplyRequest& request, const QString& keyFile, QIODevice& standardInput)
 {
     struct Row {
         QString where;
@@ -206,7 +206,7 @@ ApplyPlan planRestore(const ApplyRequest& request, const QString& keyFile)
         rows << Row{QString(), request.device, *device.address, request.deviceNumber, QString()};
     } else {
         const InventoryLoad inventory =
-            loadInventory(request.inventory, request.deviceNumber, keyFile);
+            loadInventory(request.inventory, request.deviceNumber, keyFile, standardInput);
         if (!inventory.rows)
             return ApplyPlan{{}, inventory.error};
         if (inventory.rows->isEmpty())
@@ -267,9 +267,9 @@ ApplyPlan planRestore(const ApplyRequest& request, const QString& keyFile)
     return plan;
 }
 
-int runRestore(const ApplyRequest& request, const QString& keyFile)
+int runRestore(const ApplyRequest& request, const QString& keyFile, QIODevice& standardInput)
 {
-    return runApplyPlan(planRestore(request, keyFile), request, keyFile,
+    return runApplyPlan(planRestore(request, keyFile, standardInput), request, keyFile,
                         QStringLiteral("quillon-cli restore"));
 }
 

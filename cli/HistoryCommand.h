@@ -33,9 +33,10 @@ RestoreOptions restoreOptions(const HistoryEntry& entry, const QString& keyFile)
 
 // Plans a restore: every device's entry found and opened before the first
 // device is contacted.
-ApplyPlan planRestore(const ApplyRequest& request, const QString& keyFile);
+ApplyPlan planRestore(const ApplyRequest& request, const QString& keyFile,
+                      QIODevice& standardInput);
 
 // Runs a restore as apply runs; the same exit statuses.
-int runRestore(const ApplyRequest& request, const QString& keyFile);
+int runRestore(const ApplyRequest& request, const QString& keyFile, QIODevice& standardInput);
 
 } // namespace cli

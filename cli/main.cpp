@@ -42,8 +42,12 @@ int runCommand(int argc, char* argv[])
         return cli::runRead(command.read);
     case cli::CommandLine::Action::History:
         return cli::runHistory(command.history);
-    case cli::CommandLine::Action::Restore:
-        return cli::runRestore(command.apply, platform::SecretStore::defaultKeyFile());
+    case cli::CommandLine::Action::Restore: {
+        QFile standardInput;
+        standardInput.open(stdin, QIODevice::ReadOnly);
+        return cli::runRestore(command.apply, platform::SecretStore::defaultKeyFile(),
+                               standardInput);
+    }
     case cli::CommandLine::Action::Discover:
         return cli::runDiscover(command.discover);
     case cli::CommandLine::Action::Apply: {

@@ -133,7 +133,7 @@ void ModemHistoryTest::setKeepsWhatItReplacedAndPutsItBack()
         seen.entries = rowsOf(dialog.findChild<QTreeWidget*>("HistoryEntries"), 1);
         seen.values = rowsOf(dialog.findChild<QTreeWidget*>("HistoryValues"), 0);
         seen.setGreyed = !fixture.control("BitBtn1")->isEnabled();
-        seen.nameViolations = labelInNameViolations(&dialog);
+        seen.nameViolations = quillon::testing::labelInNameViolations(&dialog);
         keepScreenshot(dialog);
         dialog.findChild<QAbstractButton*>("PutValuesBackBtn")->click();
         return dialog.result();
