@@ -15,8 +15,8 @@
 #include "fuzz/scratch.h"
 #include "profile/HistoryStore.h"
 
-#include <QDir>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -68,8 +68,11 @@ HistoryEntry nextEntry()
     entry.user = QStringLiteral("tech");
     entry.program = QStringLiteral("quillon-cli apply");
     entry.result = HistoryResult::Changed;
-    entry.values << HistoryValue{QStringLiteral("APN"), BeforeState::Value,
-                                 QStringLiteral("old.apn"), QStringLiteral("new.apn"), false,
+    entry.values << HistoryValue{QStringLiteral("APN"),
+                                 BeforeState::Value,
+                                 QStringLiteral("old.apn"),
+                                 QStringLiteral("new.apn"),
+                                 false,
                                  true};
     return entry;
 }

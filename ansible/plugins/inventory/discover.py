@@ -1,5 +1,7 @@
 # -*- coding: utf-8 -*-
 # SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright: Quillon developers
+# GNU General Public License v3.0+ (see LICENSE or https://www.gnu.org/licenses/gpl-3.0.txt)
 # The devices that answer on the addresses (and serial ports) an inventory
 # file names, found by "quillon-cli discover", as Ansible hosts.
 from __future__ import absolute_import, division, print_function

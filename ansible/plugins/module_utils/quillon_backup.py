@@ -1,5 +1,7 @@
 # -*- coding: utf-8 -*-
 # SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright: Quillon developers
+# GNU General Public License v3.0+ (see LICENSE or https://www.gnu.org/licenses/gpl-3.0.txt)
 # backup: true for the quillon.fleet modules, after the network modules'
 # convention: the device's values before the change are written to a file and
 # its path returned as backup_path. The values come from the history that
