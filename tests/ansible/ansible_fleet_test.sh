@@ -461,7 +461,7 @@ journal_marks "$work/marks"
 play "$work/fleet.yml" -e apn=fleet.example --check --diff
 [ "$play_status" -eq 0 ] || { cat "$work/out.txt" >&2; fail "fleet check play ended with $play_status"; }
 read -r changed failed ok < <(fleet_tally \
-  'held = dict(dev01="merged.example", dev02="merged.example", dev07="cmnet")' \
+  'held = dict(dev01="merged.example", dev02="merged.example", dev05="lost.example", dev07="cmnet")' \
   'assert all(r["before"] == {"apn": held.get(r["name"], "internet.example")} for r in results), results' \
   'assert all(r["after"] == {"apn": "fleet.example"} for r in results), results' \
   'assert len(result["diff"]) == 20 and result["diff"][6]["before_header"] == "dev07", result["diff"]')
