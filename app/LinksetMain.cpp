@@ -16,6 +16,7 @@
 #include "dialogs/IPConfig.h"
 #include "platform/ErrorReport.h"
 #include "platform/SettingsLocation.h"
+#include "profile/HistoryRecorder.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -79,6 +80,9 @@ TLinkset::TLinkset(const AppSettingsPaths& paths, QWidget* parent)
 
 TLinkset::~TLinkset()
 {
+    // The last apply's entry is complete in its journal; its fold into the
+    // history file is what the window leaves behind.
+    waitForHistoryFolds();
     if (Linkset == this)
         Linkset = nullptr;
 }

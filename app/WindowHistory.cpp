@@ -56,7 +56,10 @@ void WindowHistory::finish()
     for (const QString& key : keys_)
         if (!onDevice_.value(key, false))
             failed << key;
-    recorder_->finish(failed.isEmpty() ? HistoryResult::Changed : HistoryResult::Failed, failed);
+    // The fold into the history file waits for the disk; the window does not
+    // wait for it (the entry is complete in its journal already).
+    recorder_->finishInBackground(failed.isEmpty() ? HistoryResult::Changed : HistoryResult::Failed,
+                                  failed);
     // The Part's boxes stay as they are; a history that could not be kept
     // is told where the program's other notes go.
     for (const QString& warning : recorder_->warnings())

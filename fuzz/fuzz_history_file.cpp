@@ -10,6 +10,10 @@
 //  - a new entry saved after it keeps the entries read, in their order, and
 //    the file then reads without a warning;
 //  - the reader's heap grows by no more than 64 bytes per input byte.
+// The same bytes are then read as the journal an apply's program left when it
+// died: no more entries than "{", the reader's heap bound, and the next save
+// either folds the journal in (its entry then reads back) or sets it aside;
+// no journal is left and the file reads without a warning afterwards.
 #include "fuzz/fuzz_check.h"
 #include "fuzz/heap_watch.h"
 #include "fuzz/scratch.h"
@@ -110,6 +114,31 @@ void checkSaveKeepsWhatWasRead(const HistoryStore& store, const QList<HistoryEnt
         FUZZ_CHECK(sameEntry(again.entries.at(i), expected.at(i)));
 }
 
+void checkLeftOverJournal(const HistoryStore& store, const QByteArray& input)
+{
+    startEmpty();
+    const QString file = store.fileFor(Device);
+    fuzz::writeFile(historyJournalPrefix(file) + QStringLiteral("fuzz"), input);
+
+    const fuzz::HeapWatch watch;
+    const HistoryLoad load = store.load(Device);
+    FUZZ_CHECK(fuzz::withinHeapBound(watch, input.size(), FixedAllowance));
+    FUZZ_CHECK(load.entries.size() <= input.count('{'));
+    const std::optional<HistoryEntry> kept = lastJournalEntry(input);
+    FUZZ_CHECK(load.entries.size() == (kept ? 1 : 0));
+
+    if (kept && kept->id == NextId)
+        return;
+    FUZZ_CHECK(store.save(nextEntry(), nullptr, false).isEmpty());
+    FUZZ_CHECK(pendingJournals(file).isEmpty());
+    const HistoryLoad again = store.load(Device);
+    FUZZ_CHECK(again.warning.isEmpty());
+    FUZZ_CHECK(again.entries.size() == (kept ? 2 : 1));
+    if (kept)
+        FUZZ_CHECK(std::any_of(again.entries.cbegin(), again.entries.cend(),
+                               [&](const HistoryEntry& entry) { return sameEntry(entry, *kept); }));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -132,5 +161,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(again && sameEntry(*again, entry));
     }
     checkSaveKeepsWhatWasRead(store, load.entries);
+    checkLeftOverJournal(store, input);
     return 0;
 }

@@ -22,7 +22,9 @@ std::optional<Enum> enumByName(const char* const (&names)[N], const QString& nam
     return std::nullopt;
 }
 
-QJsonObject valueToJson(const HistoryValue& value)
+} // namespace
+
+QJsonObject historyValueToJson(const HistoryValue& value)
 {
     QJsonObject object;
     object[QStringLiteral("key")] = value.key;
@@ -35,7 +37,7 @@ QJsonObject valueToJson(const HistoryValue& value)
     return object;
 }
 
-std::optional<HistoryValue> valueFromJson(const QJsonValue& json)
+std::optional<HistoryValue> historyValueFromJson(const QJsonValue& json)
 {
     if (!json.isObject())
         return std::nullopt;
@@ -53,8 +55,6 @@ std::optional<HistoryValue> valueFromJson(const QJsonValue& json)
     value.changed = object.value(QStringLiteral("changed")).toBool(true);
     return value;
 }
-
-} // namespace
 
 QString historyResultName(HistoryResult result)
 {
@@ -123,7 +123,7 @@ QJsonObject historyEntryToJson(const HistoryEntry& entry)
     object[QStringLiteral("failedKeys")] = QJsonArray::fromStringList(entry.failedKeys);
     QJsonArray values;
     for (const HistoryValue& value : entry.values)
-        values.append(valueToJson(value));
+        values.append(historyValueToJson(value));
     object[QStringLiteral("values")] = values;
     return object;
 }
@@ -146,10 +146,36 @@ std::optional<HistoryEntry> historyEntryFromJson(const QJsonObject& object)
     for (const QJsonValue& key : object.value(QStringLiteral("failedKeys")).toArray())
         entry.failedKeys << key.toString();
     for (const QJsonValue& json : values.toArray()) {
-        const auto value = valueFromJson(json);
+        const auto value = historyValueFromJson(json);
         if (!value)
             return std::nullopt;
         entry.values << *value;
     }
     return entry;
+}
+
+bool historyJsonIsShallow(const QByteArray& text)
+{
+    constexpr int MaxDepth = 8;
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MaxDepth)
+                return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
 }

@@ -60,3 +60,11 @@ QString currentUserName();
 QJsonObject historyEntryToJson(const HistoryEntry& entry);
 // Nothing when the object is not an entry this program wrote.
 std::optional<HistoryEntry> historyEntryFromJson(const QJsonObject& object);
+QJsonObject historyValueToJson(const HistoryValue& value);
+
+// Whether JSON text nests no deeper than a history file does (a few levels;
+// eight are allowed). Checked before parsing: a parse of arrays nested a
+// thousand deep builds far more than the text holds, and no such text is a
+// history anyway.
+bool historyJsonIsShallow(const QByteArray& text);
+std::optional<HistoryValue> historyValueFromJson(const QJsonValue& json);

@@ -4,8 +4,11 @@
 #include "platform/Secrets.h"
 #include "profile/SecretOptionKeys.h"
 
+#include <QThreadPool>
 #include <QUuid>
+#include <QtDebug>
 #include <exception>
+#include <mutex>
 
 HistoryRecorder::HistoryRecorder(HistorySettings settings, const QString& device)
     : settings_(std::move(settings))
@@ -54,32 +57,82 @@ void HistoryRecorder::noteBefore(const QString& key, BeforeState state, const QB
 
 void HistoryRecorder::saveBeforeWrite()
 {
-    // The first save and the last wait for the disk; the ones between, one
-    // per value a batch noted, are atomic but not synced, which keeps a
-    // window's batch from waiting on the disk before every write.
-    if (hasValues() && entry_.values.size() != savedValues_)
-        save(savedValues_ < 0);
+    if (!settings_.enabled() || !hasValues() || entry_.values.size() == savedValues_)
+        return;
+    savedValues_ = static_cast<int>(entry_.values.size());
+    const QString error =
+        journal_->isOpen()
+            ? journal_->append(entry_, false)
+            : HistoryStore(settings_.directory, settings_.keep).startJournal(*journal_, entry_);
+    note(QString(), error);
+}
+
+void HistoryRecorder::complete(HistoryResult result, const QStringList& failedKeys)
+{
+    entry_.result = result;
+    entry_.failedKeys = failedKeys;
+    // Whatever becomes of the fold, the journal holds the whole entry.
+    if (journal_->isOpen())
+        note(QString(), journal_->append(entry_, false));
 }
 
 void HistoryRecorder::finish(HistoryResult result, const QStringList& failedKeys)
 {
-    entry_.result = result;
-    entry_.failedKeys = failedKeys;
-    if (hasValues())
-        save(true);
-}
-
-void HistoryRecorder::save(bool durable)
-{
-    if (!settings_.enabled())
+    complete(result, failedKeys);
+    if (!settings_.enabled() || !hasValues())
         return;
-    savedValues_ = static_cast<int>(entry_.values.size());
     QString warning;
     const QString error =
-        HistoryStore(settings_.directory, settings_.keep).save(entry_, &warning, durable);
+        HistoryStore(settings_.directory, settings_.keep).save(entry_, &warning, true);
+    note(warning, error);
+    if (error.isEmpty())
+        journal_->remove();
+}
+
+namespace
+{
+
+QThreadPool& foldPool()
+{
+    // Destroyed on the way out of the program, which waits for its folds.
+    static QThreadPool pool;
+    static std::once_flag once;
+    std::call_once(once, [] { pool.setMaxThreadCount(1); });
+    return pool;
+}
+
+} // namespace
+
+void HistoryRecorder::finishInBackground(HistoryResult result, const QStringList& failedKeys)
+{
+    complete(result, failedKeys);
+    if (!settings_.enabled() || !hasValues())
+        return;
+    std::shared_ptr<HistoryJournal> journal = std::move(journal_);
+    journal_ = std::make_unique<HistoryJournal>();
+    foldPool().start([settings = settings_, entry = entry_, journal] {
+        QString warning;
+        const QString error =
+            HistoryStore(settings.directory, settings.keep).save(entry, &warning, true);
+        if (error.isEmpty())
+            journal->remove();
+        for (const QString& text :
+             {warning, error.isEmpty() ? error : QStringLiteral("history not kept: ") + error})
+            if (!text.isEmpty())
+                qWarning().noquote() << text;
+    });
+}
+
+void HistoryRecorder::note(const QString& warning, const QString& error)
+{
     // A file that cannot be written fails the same way on every save: said once.
     for (const QString& text :
          {warning, error.isEmpty() ? error : QStringLiteral("history not kept: ") + error})
         if (!text.isEmpty() && !warnings_.contains(text))
             warnings_ << text;
+}
+
+bool waitForHistoryFolds(int milliseconds)
+{
+    return foldPool().waitForDone(milliseconds);
 }

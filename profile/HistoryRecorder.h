@@ -7,11 +7,13 @@
 // warning for the caller to show.
 
 #include "profile/HistoryEntry.h"
+#include "profile/HistoryJournal.h"
 #include "profile/HistoryStore.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 struct HistorySettings {
     QString directory; // empty: no history is kept
@@ -35,20 +37,37 @@ class HistoryRecorder
     bool hasValues() const { return !entry_.values.isEmpty(); }
 
     // Saves the entry as it stands, result unknown. Call before a write.
+    // The first save of an apply waits for the disk; the later ones only go
+    // into the apply's journal, which a crash of the program leaves whole.
     void saveBeforeWrite();
 
-    // Completes the entry. Nothing is saved when no value was noted.
+    // Completes the entry and folds it into the device's history file.
+    // Nothing is saved when no value was noted.
     void finish(HistoryResult result, const QStringList& failedKeys = {});
+
+    // The same, except that the fold into the history file, which waits for
+    // the disk, runs on a thread of its own: the completed entry is in the
+    // journal when this returns (any reader of the history sees it), and a
+    // fold's trouble is logged, since no caller is left to show it.
+    // waitForHistoryFolds() waits for the folds in hand.
+    void finishInBackground(HistoryResult result, const QStringList& failedKeys = {});
 
     const HistoryEntry& entry() const { return entry_; }
     // Every problem met (damaged file set aside, unwritable file), one per line.
     QStringList warnings() const { return warnings_; }
 
   private:
-    void save(bool durable);
+    void complete(HistoryResult result, const QStringList& failedKeys);
+    void note(const QString& warning, const QString& error = QString());
 
     HistorySettings settings_;
     HistoryEntry entry_;
     QStringList warnings_;
-    int savedValues_ = -1;
+    std::unique_ptr<HistoryJournal> journal_ = std::make_unique<HistoryJournal>();
+    int savedValues_ = 0;
 };
+
+// Waits up to `milliseconds` for the folds finishInBackground() started;
+// false when some are still running. The program waits for them on its way
+// out as well.
+bool waitForHistoryFolds(int milliseconds = 5000);

@@ -82,7 +82,37 @@ QString HistoryStore::fileFor(const QString& device) const
 HistoryLoad HistoryStore::load(const QString& device) const
 {
     const std::lock_guard guard(storeMutex());
-    return loadUnlocked(fileFor(device));
+    const QString file = fileFor(device);
+    HistoryLoad load = loadUnlocked(file);
+    for (const PendingJournal& journal : pendingJournals(file)) {
+        if (!journal.entry)
+            continue;
+        const auto same =
+            std::find_if(load.entries.begin(), load.entries.end(),
+                         [&](const HistoryEntry& kept) { return kept.id == journal.entry->id; });
+        // A journal is never older than what was folded from it.
+        if (same != load.entries.end())
+            *same = *journal.entry;
+        else
+            load.entries << *journal.entry;
+    }
+    return load;
+}
+
+QString HistoryStore::preparedDirectory() const
+{
+    return makePrivateDirectory(directory_)
+               ? QString()
+               : QStringLiteral("cannot create the history directory %1").arg(directory_);
+}
+
+QString HistoryStore::startJournal(HistoryJournal& journal, const HistoryEntry& entry) const
+{
+    if (QString error = preparedDirectory(); !error.isEmpty())
+        return error;
+    if (QString error = journal.create(fileFor(entry.device), entry.id); !error.isEmpty())
+        return error;
+    return journal.append(entry, true);
 }
 
 HistoryLoad HistoryStore::loadUnlocked(const QString& file) const
@@ -95,8 +125,10 @@ HistoryLoad HistoryStore::loadUnlocked(const QString& file) const
         load.warning = QStringLiteral("history file %1 cannot be read").arg(file);
         return load;
     }
-    const QJsonDocument document = QJsonDocument::fromJson(input.readAll());
+    const QByteArray text = input.readAll();
     input.close();
+    const QJsonDocument document =
+        historyJsonIsShallow(text) ? QJsonDocument::fromJson(text) : QJsonDocument();
     bool sound =
         document.isObject() && document.object().value(QStringLiteral("entries")).isArray();
     if (sound) {
@@ -127,22 +159,45 @@ HistoryLoad HistoryStore::loadUnlocked(const QString& file) const
 QString HistoryStore::save(const HistoryEntry& entry, QString* warning, bool durable) const
 {
     const std::lock_guard guard(storeMutex());
-    if (!makePrivateDirectory(directory_))
-        return QStringLiteral("cannot create the history directory %1").arg(directory_);
+    if (QString error = preparedDirectory(); !error.isEmpty())
+        return error;
     const QString file = fileFor(entry.device);
     QLockFile lock(file + QStringLiteral(".lock"));
     if (!lock.tryLock(LockWaitMs))
         return QStringLiteral("history file %1 is locked by another program").arg(file);
 
     HistoryLoad load = loadUnlocked(file);
+    QStringList warnings{load.warning};
+    QStringList foldedJournals;
+    const auto put = [&](const HistoryEntry& added) {
+        const auto same =
+            std::find_if(load.entries.begin(), load.entries.end(),
+                         [&](const HistoryEntry& kept) { return kept.id == added.id; });
+        if (same != load.entries.end())
+            *same = added;
+        else
+            load.entries << added;
+    };
+    for (const PendingJournal& journal : pendingJournals(file)) {
+        if (journal.live || (journal.entry && journal.entry->id == entry.id))
+            continue;
+        if (journal.entry) {
+            put(*journal.entry);
+            foldedJournals << journal.path;
+        } else {
+            const QString aside = setAside(journal.path);
+            warnings << (aside.isEmpty() ? QStringLiteral("history journal %1 is damaged and "
+                                                          "cannot be moved aside")
+                                               .arg(journal.path)
+                                         : QStringLiteral("history journal %1 is damaged; it "
+                                                          "was set aside as %2")
+                                               .arg(journal.path, aside));
+        }
+    }
+    warnings.removeAll(QString());
     if (warning)
-        *warning = load.warning;
-    const auto same = std::find_if(load.entries.begin(), load.entries.end(),
-                                   [&](const HistoryEntry& kept) { return kept.id == entry.id; });
-    if (same != load.entries.end())
-        *same = entry;
-    else
-        load.entries << entry;
+        *warning = warnings.join(QLatin1Char('\n'));
+    put(entry);
     if (load.entries.size() > keep_)
         load.entries.remove(0, load.entries.size() - keep_);
 
@@ -152,5 +207,10 @@ QString HistoryStore::save(const HistoryEntry& entry, QString* warning, bool dur
     QJsonObject document;
     document[QStringLiteral("device")] = entry.device;
     document[QStringLiteral("entries")] = entries;
-    return writeAtomically(file, QJsonDocument(document).toJson(QJsonDocument::Indented), durable);
+    const QString error =
+        writeAtomically(file, QJsonDocument(document).toJson(QJsonDocument::Indented), durable);
+    if (error.isEmpty())
+        for (const QString& folded : foldedJournals)
+            QFile::remove(folded);
+    return error;
 }

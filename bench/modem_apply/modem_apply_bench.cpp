@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace quillon::bench;
@@ -85,29 +86,52 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-double report(const char* name, bool valuesAlreadyThere, int runs, bool keepHistory = false)
-{
+struct Series {
     std::vector<double> totals, tillSuccess, afters;
-    for (int i = 0; i < runs; ++i) {
-        const Timing timing = runOnce(valuesAlreadyThere, keepHistory);
-        if (!timing.succeeded) {
-            std::fprintf(stderr, "%s: the apply did not succeed\n", name);
-            std::exit(1);
-        }
+    void add(const Timing& timing)
+    {
         totals.push_back(timing.totalMs);
         tillSuccess.push_back(timing.toSuccessMs);
         afters.push_back(timing.afterMs);
     }
+};
+
+double print(const char* name, const Series& series)
+{
     const double floorMs = double(ModemPageOptions.size()) * BatchPauseMs;
-    const double total = median(totals);
-    const double toSuccess = median(tillSuccess);
-    std::printf("%-22s runs=%d  action median %7.1f ms (min %7.1f)  floor %4.0f ms  "
+    const double total = median(series.totals);
+    const double toSuccess = median(series.tillSuccess);
+    std::printf("%-22s runs=%zu  action median %7.1f ms (min %7.1f)  floor %4.0f ms  "
                 "overhead %+6.1f ms  ratio %.3f\n",
-                name, runs, total, *std::min_element(totals.begin(), totals.end()), floorMs,
+                name, series.totals.size(), total,
+                *std::min_element(series.totals.begin(), series.totals.end()), floorMs,
                 total - floorMs, total / floorMs);
     std::printf("%-22s to the success box %+6.1f ms over the floor, after it %5.1f ms (medians)\n",
-                "", toSuccess - floorMs, median(afters));
+                "", toSuccess - floorMs, median(series.afters));
     return total;
+}
+
+Timing checkedRun(const char* name, bool valuesAlreadyThere, bool keepHistory)
+{
+    const Timing timing = runOnce(valuesAlreadyThere, keepHistory);
+    if (!timing.succeeded) {
+        std::fprintf(stderr, "%s: the apply did not succeed\n", name);
+        std::exit(1);
+    }
+    return timing;
+}
+
+// The apply without and with the history, run by turns, so that a machine
+// that slows down or speeds up part-way weighs on both alike. Returns the
+// two medians.
+std::pair<double, double> compareHistory(const char* name, bool valuesAlreadyThere, int runs)
+{
+    Series without, with;
+    for (int i = 0; i < runs; ++i) {
+        without.add(checkedRun(name, valuesAlreadyThere, false));
+        with.add(checkedRun(name, valuesAlreadyThere, true));
+    }
+    return {print(name, without), print("  with the history", with)};
 }
 
 // The same 24 settings the apply saves, written on their own: each is a
@@ -182,10 +206,8 @@ int main(int argc, char** argv)
     std::printf("modem apply, 17 entries, loopback terminal, %d ms pause per entry\n",
                 BatchPauseMs);
     // The history's cost: the same applies with and without it, in this run.
-    const double different = report("every value different", false, runs);
-    const double differentKept = report("  with the history", false, runs, true);
-    const double equal = report("every value equal", true, runs);
-    const double equalKept = report("  with the history", true, runs, true);
+    const auto [different, differentKept] = compareHistory("every value different", false, runs);
+    const auto [equal, equalKept] = compareHistory("every value equal", true, runs);
     std::printf("%-22s %+6.1f ms (ratio %.4f) when every value is written, %+6.1f ms (ratio "
                 "%.4f) when none is\n",
                 "history's cost", differentKept - different, differentKept / different,

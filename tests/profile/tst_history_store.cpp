@@ -25,6 +25,15 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QStringList journalsBeside(const HistoryStore& store)
+{
+    const QFileInfo file(store.fileFor(Device));
+    QStringList journals =
+        file.absoluteDir().entryList({file.fileName() + ".pending-*"}, QDir::Files);
+    journals.removeIf([](const QString& name) { return name.contains(".damaged-"); });
+    return journals;
+}
+
 } // namespace
 
 class HistoryStoreTest : public QObject
@@ -75,6 +84,96 @@ class HistoryStoreTest : public QObject
         QCOMPARE(QFileInfo(dir_.filePath("history")).permissions() &
                      (QFile::ReadGroup | QFile::ReadOther | QFile::ExeGroup | QFile::ExeOther),
                  QFile::Permissions());
+    }
+
+    // What a batch saved before its writes is there when its program dies
+    // before the end (the recorder is dropped unfinished): shown by every
+    // reader, and folded into the file by the next save.
+    void anUnfinishedApplyIsKeptAndFoldedLater()
+    {
+        const HistoryStore store(dir_.filePath("history"));
+        {
+            HistoryRecorder cut(settings(), Device);
+            for (const char* key : {"~MODEM", "APN", "ModemPassword"}) {
+                cut.noteBefore(key, BeforeState::Value,
+                               key == QLatin1String("APN") ? "old" : Secret, "new");
+                cut.saveBeforeWrite();
+            }
+        }
+        HistoryLoad load = store.load(Device);
+        QCOMPARE(load.entries.size(), 1);
+        QCOMPARE(load.entries.first().result, HistoryResult::Unknown);
+        QCOMPARE(load.entries.first().values.size(), 3);
+        QVERIFY(!QFile::exists(store.fileFor(Device)));
+
+        HistoryRecorder next(settings(), Device);
+        next.noteBefore("APN", BeforeState::Value, "new", "newer");
+        next.finish(HistoryResult::Changed);
+        QCOMPARE(next.warnings(), QStringList());
+        QCOMPARE(journalsBeside(store), QStringList());
+        load = store.load(Device);
+        QCOMPARE(load.entries.size(), 2);
+        QCOMPARE(load.entries.first().result, HistoryResult::Unknown);
+        QCOMPARE(load.entries.first().value("APN")->before, QString("old"));
+        QVERIFY(!readAll(store.fileFor(Device)).contains(Secret));
+    }
+
+    // A journal as a crash may leave it: a line cut short, or nothing that
+    // can be read at all.
+    void leftOverJournals_data()
+    {
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<int>("entries");
+        QTest::newRow("last line cut short") << QByteArray("{\"more\": [{\"key\": \"AP") << 2;
+        QTest::newRow("value not an entry's") << QByteArray("{\"more\": [{\"key\": 3}]}\n") << 2;
+        QTest::newRow("nothing readable") << QByteArray() << 1;
+    }
+
+    void leftOverJournals()
+    {
+        QFETCH(QByteArray, tail);
+        QFETCH(int, entries);
+        const HistoryStore store(dir_.filePath("history"));
+        QString journal;
+        {
+            HistoryRecorder cut(settings(), Device);
+            cut.noteBefore("APN", BeforeState::Value, "old", "new");
+            cut.saveBeforeWrite();
+            journal = journalsBeside(store).value(0);
+        }
+        QVERIFY(!journal.isEmpty());
+        QFile file(dir_.filePath("history/" + journal));
+        QVERIFY(file.open(QIODevice::ReadWrite |
+                          (tail.isEmpty() ? QIODevice::Truncate : QIODevice::Append)));
+        file.write(tail.isEmpty() ? QByteArray("{\"id\": ") : tail);
+        file.close();
+
+        HistoryRecorder next(settings(), Device);
+        next.noteBefore("APN", BeforeState::Value, "new", "newer");
+        next.finish(HistoryResult::Changed);
+        QCOMPARE(store.load(Device).entries.size(), entries);
+        QCOMPARE(journalsBeside(store), QStringList());
+        if (entries == 1) {
+            QCOMPARE(next.warnings().size(), 1);
+            QVERIFY(next.warnings().first().contains(journal + ".damaged-"));
+        } else {
+            QCOMPARE(store.load(Device).entries.first().value("APN")->before, QString("old"));
+        }
+    }
+
+    // The window's finish: the entry is complete for every reader at once,
+    // and in the history file (no journal left) once the fold is done.
+    void finishInBackgroundCompletesAtOnceAndFoldsLater()
+    {
+        const HistoryStore store(dir_.filePath("history"));
+        HistoryRecorder recorder(settings(), Device);
+        recorder.noteBefore("APN", BeforeState::Value, "old", "new");
+        recorder.saveBeforeWrite();
+        recorder.finishInBackground(HistoryResult::Failed, {"APN"});
+        QCOMPARE(store.load(Device).entries.value(0).result, HistoryResult::Failed);
+        QVERIFY(waitForHistoryFolds());
+        QCOMPARE(journalsBeside(store), QStringList());
+        QVERIFY(readAll(store.fileFor(Device)).contains("\"failed\""));
     }
 
     void nothingNotedSavesNothing()
