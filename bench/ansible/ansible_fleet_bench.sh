@@ -3,8 +3,11 @@
 # The collection at fleet scale, against simulated devices on loopback, with
 # quillon-cli's own time as the baseline measured in the same run:
 #   1. quillon-cli apply --inventory over N devices (1000 by default);
-#   2. ansible-playbook with one modem_fleet task (run_once, the devices from
-#      hostvars) over the same N;           goal: at most 2 x (1);
+#   2. ansible-playbook with one modem_fleet task over the same N, the
+#      devices from hostvars, in the two plays the module documents: a play
+#      on localhost that takes the group from `groups` (goal: at most
+#      2 x (1)), and one over the group's hosts with run_once (Ansible's own
+#      cost for a play over N hosts comes on top: printed beside it);
 #   3. ansible-playbook with modem_config per host over H of them (200 by
 #      default, -f 50), with quillon-cli over the same H for comparison.
 # After an untimed first run, every run changes every device (a new APN each
@@ -94,6 +97,29 @@ cat >"$work/fleet.yml" <<PLAY
       run_once: true
       delegate_to: localhost
 PLAY
+cat >"$work/fleet_local.yml" <<PLAY
+- hosts: localhost
+  gather_facts: false
+  tasks:
+    - quillon.fleet.modem_fleet:
+        devices: "{{ groups['terminals'] | map('extract', hostvars, 'quillon_device') | list }}"
+        apn: "{{ apn }}"
+        modem_dial_number: "*99#"
+        redial_time_interval: 5
+        redial_count: 3
+        jobs: $jobs
+        wait: 30
+PLAY
+# Ansible's own cost of a play over the N hosts, with nothing of ours in it.
+cat >"$work/hosts_only.yml" <<'PLAY'
+- hosts: terminals
+  gather_facts: false
+  tasks:
+    - ansible.builtin.debug:
+        msg: "{{ ansible_play_hosts | length }} hosts"
+      run_once: true
+      delegate_to: localhost
+PLAY
 cat >"$work/per_host.yml" <<'PLAY'
 - hosts: terminals
   gather_facts: false
@@ -155,17 +181,27 @@ best() { printf '%s\n' "$@" | sort -g | head -1; }
 for _ in 1 2 3; do cli_run "$work/all.csv" "$devices" >/dev/null 2>&1; done
 : >"$work/cpu.cli"
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg) ($(nproc) cores); $jobs jobs"
-cli_times=() fleet_times=()
+cli_times=() local_times=() fleet_times=() hosts_times=()
 for _ in $(seq "$rounds"); do
   cli_times+=("$(cli_run "$work/all.csv" "$devices")")
+  local_times+=("$(play_run "$work/fleet_local.yml" "$work/all.yml" 5 "$devices")")
   fleet_times+=("$(play_run "$work/fleet.yml" "$work/all.yml" 5 "$devices")")
+  start=$(now)
+  ansible-playbook -i "$work/all.yml" "$work/hosts_only.yml" >"$work/hosts.out" 2>&1 || true
+  hosts_times+=("$(seconds_since "$start")")
 done
 cli_best=$(best "${cli_times[@]}")
+local_best=$(best "${local_times[@]}")
 fleet_best=$(best "${fleet_times[@]}")
+hosts_best=$(best "${hosts_times[@]}")
 printf 'quillon-cli, %d devices:            %6.2f s (runs: %s)\n' "$devices" "$cli_best" "${cli_times[*]}"
-printf 'ansible modem_fleet, %d devices:    %6.2f s (runs: %s)\n' "$devices" "$fleet_best" "${fleet_times[*]}"
-printf 'ratio modem_fleet / quillon-cli:     %6.2f (goal: at most 2)\n' "$(echo "$fleet_best / $cli_best" | bc -l)"
-echo "processor time (user + system, s): quillon-cli $(paste -sd' ' "$work/cpu.cli"); modem_fleet play $(paste -sd' ' "$work/cpu.fleet")"
+printf 'ansible modem_fleet, localhost play: %6.2f s (runs: %s)\n' "$local_best" "${local_times[*]}"
+printf 'ratio modem_fleet / quillon-cli:     %6.2f (goal: at most 2)\n' "$(echo "$local_best / $cli_best" | bc -l)"
+printf 'ansible modem_fleet, run_once over the %d hosts: %6.2f s (runs: %s), ratio %.2f\n' \
+  "$devices" "$fleet_best" "${fleet_times[*]}" "$(echo "$fleet_best / $cli_best" | bc -l)"
+printf '  of which Ansible alone, a run_once debug over the same hosts: %6.2f s (runs: %s)\n' \
+  "$hosts_best" "${hosts_times[*]}"
+echo "processor time (user + system, s): quillon-cli $(paste -sd' ' "$work/cpu.cli"); localhost play $(paste -sd' ' "$work/cpu.fleet_local"); run_once play $(paste -sd' ' "$work/cpu.fleet")"
 
 if [ "$per_host" -gt 0 ]; then
   some_cli=$(cli_run "$work/some.csv" "$per_host")
