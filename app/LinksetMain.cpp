@@ -5,7 +5,6 @@
 
 #include "app/LinksetMain.h"
 
-#include "app/AccessibleNames.h"
 #include "app/BatchProgress.h"
 #include "app/ButtonPicture.h"
 #include "app/ConnectPage.h"
