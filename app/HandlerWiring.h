@@ -2,8 +2,8 @@
 #pragma once
 // Binds a page's controls to its handlers. Every handler runs inside the
 // general error report, so that no exception ever reaches the event loop;
-// key filters and leave-field handlers see the events the way the handlers
-// of the original controls did.
+// key filters see each typed character, leave-field handlers only the focus
+// moves the user makes within the window.
 
 #include <QHash>
 #include <QObject>
