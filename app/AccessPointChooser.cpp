@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/AccessPointChooser.h"
 
-#include "app/LinksetMain.h"
 #include "app/TypingLimit.h"
-#include "ui_LinksetMain.h"
 
 #include "dialogs/AccessPointFill.h"
 #include "dialogs/ChooseAccessPoint.h"
@@ -16,6 +14,8 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLayout>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
 #include <QToolButton>
@@ -36,9 +36,9 @@ profile::AccessPointCatalog& catalog()
 
 // The last country chosen is kept apart from options.ini, which holds only
 // what the device's settings need.
-platform::IniFile choiceFile(const TLinkset& window)
+platform::IniFile choiceFile(const AccessPointFields& fields)
 {
-    const QDir dir = QFileInfo(window.settingsPaths().optionsFile).absoluteDir();
+    const QDir dir = QFileInfo(fields.optionsFile).absoluteDir();
     return platform::IniFile(dir.filePath(QStringLiteral("accesspoint.ini")));
 }
 
@@ -57,8 +57,8 @@ int effectiveLimit(const QLineEdit* edit)
 class ChooserButton : public QObject
 {
   public:
-    ChooserButton(TLinkset& window, QToolButton* button)
-        : QObject(button), window_(window), button_(button)
+    ChooserButton(AccessPointFields fields, QToolButton* button)
+        : QObject(button), fields_(std::move(fields)), button_(button)
     {
         apn()->installEventFilter(this);
         QObject::connect(button, &QToolButton::clicked, this, [this] { open(); });
@@ -80,7 +80,7 @@ class ChooserButton : public QObject
     }
 
   private:
-    QLineEdit* apn() const { return window_.form().APNEdit; }
+    QLineEdit* apn() const { return fields_.apn; }
 
     void follow()
     {
@@ -98,18 +98,18 @@ class ChooserButton : public QObject
             platform::showWarning(QStringLiteral("Choose access point"), source.problem());
             return;
         }
-        Ui::LinksetMain& ui = window_.form();
         ChooseAccessPointOptions options;
         const QString ownCountry = QLocale().name().section(QLatin1Char('_'), 1).toLower();
         if (!ownCountry.isEmpty())
             options.preferredCountries << ownCountry;
-        const QString last = choiceFile(window_).readString(ChoiceSection, LastCountryKey);
+        const QString last = choiceFile(fields_).readString(ChoiceSection, LastCountryKey);
         if (!last.isEmpty())
             options.preferredCountries << last;
-        options.limits = {effectiveLimit(ui.APNEdit), effectiveLimit(ui.EDTUserName),
-                          effectiveLimit(ui.EDTpsw)};
+        options.limits = {effectiveLimit(fields_.apn), effectiveLimit(fields_.userName),
+                          effectiveLimit(fields_.password)};
 
-        auto* dialog = new ChooseAccessPoint(source.search(), source.summary(), options, &window_);
+        auto* dialog =
+            new ChooseAccessPoint(source.search(), source.summary(), options, apn()->window());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(dialog, &QDialog::finished, this, [this, dialog] { finish(*dialog); });
         dialog->open();
@@ -117,17 +117,17 @@ class ChooserButton : public QObject
 
     void finish(const ChooseAccessPoint& dialog)
     {
-        Ui::LinksetMain& ui = window_.form();
         switch (dialog.outcome()) {
         case ChooseAccessPoint::Outcome::Chosen:
-            fillModemFields({ui.APNEdit, ui.EDTUserName, ui.EDTpsw, ui.EDTNum}, *dialog.chosen());
+            fillModemFields({fields_.apn, fields_.userName, fields_.password, fields_.dialNumber},
+                            *dialog.chosen());
             // The carrier's login is one the user picked: it replaces a saved
             // password that could not be read.
-            window_.passwordTyped();
+            fields_.loginChosen();
             rememberCountry(dialog.chosenCountry());
             break;
         case ChooseAccessPoint::Outcome::NotListed:
-            ui.APNEdit->setFocus(Qt::OtherFocusReason);
+            fields_.apn->setFocus(Qt::OtherFocusReason);
             break;
         case ChooseAccessPoint::Outcome::Cancelled:
             break;
@@ -139,13 +139,13 @@ class ChooserButton : public QObject
         // Only a convenience: a settings directory that cannot be written
         // must not stand between the user and the filled fields.
         try {
-            choiceFile(window_).writeString(ChoiceSection, LastCountryKey, code);
+            choiceFile(fields_).writeString(ChoiceSection, LastCountryKey, code);
         } catch (const std::exception& error) {
             qWarning("last country not kept: %s", error.what());
         }
     }
 
-    TLinkset& window_;
+    AccessPointFields fields_;
     QToolButton* button_;
 };
 
@@ -156,15 +156,15 @@ void useAccessPointCatalog(profile::AccessPointCatalog* catalog)
     chosenCatalog = catalog;
 }
 
-void installAccessPointChooser(TLinkset& window)
+void installAccessPointChooser(const AccessPointFields& fields)
 {
-    Ui::LinksetMain& ui = window.form();
+    QLineEdit* apn = fields.apn;
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    delete ui.GroupBox1->layout()->replaceWidget(ui.APNEdit, row);
-    layout->addWidget(ui.APNEdit, 1);
+    delete apn->parentWidget()->layout()->replaceWidget(apn, row);
+    layout->addWidget(apn, 1);
 
     auto* button = new QToolButton;
     button->setObjectName(QStringLiteral("APNChooseBtn"));
@@ -172,6 +172,6 @@ void installAccessPointChooser(TLinkset& window)
     // No name of its own: it is named by its text, and its tooltip (what it
     // does, or what to install) serves as its description.
     layout->addWidget(button);
-    QWidget::setTabOrder(ui.APNEdit, button);
-    new ChooserButton(window, button);
+    QWidget::setTabOrder(apn, button);
+    new ChooserButton(fields, button);
 }

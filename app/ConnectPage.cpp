@@ -2,71 +2,112 @@
 // The connection page: its start-up restore, and the link kind that decides
 // which link fields are usable.
 
-#include "app/ConnectPagePorts.h"
-#include "app/KeyInput.h"
-#include "app/LinksetMain.h"
-#include "app/RestoreHelpers.h"
-#include "ui_LinksetMain.h"
+#include "app/ConnectPage.h"
 
-void TLinkset::wireConnectPage()
+#include "app/AccessibleNames.h"
+#include "app/ButtonPicture.h"
+#include "app/ConnectPagePorts.h"
+#include "app/HandlerWiring.h"
+#include "app/KeyInput.h"
+#include "app/RestoreHelpers.h"
+#include "ui_ConnectPage.h"
+
+#include <QStyle>
+
+ConnectPage::ConnectPage(const AppSettings& settings, WindowLink& link, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::ConnectPage>()), settings_(settings), link_(link),
+      wiring_(new HandlerWiring(this))
 {
-    connectHandler(ui->RadioButton1, &QRadioButton::toggled, &TLinkset::RadioButton1Click);
-    connectHandler(ui->RadioButton2, &QRadioButton::toggled, &TLinkset::RadioButton2Click);
-    connectHandler(ui->FindDevicesButton, &QPushButton::clicked, &TLinkset::FindDevicesClick);
-    for (QWidget* field : {ui->EDTPort, ui->EDTDeviceID, ui->EDTCOMNum, ui->EDTBaudRate})
-        installKeyFilter(field, &TLinkset::EDTPortKeyPress);
-    serialPorts_ = new SerialPortPicker(ui->SerialPortCombo, ui->SerialPortStatus, ui->EDTCOMNum,
-                                        ui->TabSheet3);
+    ui->setupUi(this);
+    nameFieldsAfterTheirLabels(this);
+    nameGroupsAfterTheirTitles(this);
+    applyButtonPictures();
+    wireConnectPage();
+    wireConnectTest();
 }
 
-void TLinkset::prepareConnectPage()
+ConnectPage::~ConnectPage() = default;
+
+void ConnectPage::applyButtonPictures()
+{
+    ui->BitBtn3->setIcon(
+        buttonPicture(style(), QStyle::SP_BrowserReload, QStringLiteral("refresh")));
+}
+
+void ConnectPage::wireConnectPage()
+{
+    wiring_->connectHandler(ui->RadioButton1, &QRadioButton::toggled,
+                            [this] { RadioButton1Click(); });
+    wiring_->connectHandler(ui->RadioButton2, &QRadioButton::toggled,
+                            [this] { RadioButton2Click(); });
+    wiring_->connectHandler(ui->FindDevicesButton, &QPushButton::clicked,
+                            [this] { FindDevicesClick(); });
+    for (QWidget* field : {ui->EDTPort, ui->EDTDeviceID, ui->EDTCOMNum, ui->EDTBaudRate})
+        wiring_->installKeyFilter(field, [this](QChar& key) { EDTPortKeyPress(key); });
+    serialPorts_ =
+        new SerialPortPicker(ui->SerialPortCombo, ui->SerialPortStatus, ui->EDTCOMNum, this);
+}
+
+bool ConnectPage::serialLinkChosen() const
+{
+    return ui->RadioButton2->isChecked();
+}
+
+QString ConnectPage::deviceAddressText() const
+{
+    return serialLinkChosen() ? ui->Edit1->text() + ui->EDTCOMNum->text() : ui->EDTIP->text();
+}
+
+void ConnectPage::prepareConnectPage()
 {
     if (ui->RadioButton1->isChecked())
         enableLinkFields(true);
 }
 
-void TLinkset::restoreConnectFields()
+void ConnectPage::restoreConnectFields()
 {
-    ui->EDTIP->setText(
-        orDefault(ReadSetting(QStringLiteral("locatIP")), QStringLiteral("192.168.1.201")));
-    ui->EDTPort->setText(orDefault(ReadSetting(QStringLiteral("Port")), QStringLiteral("4370")));
+    ui->EDTIP->setText(orDefault(settings_.ReadSetting(QStringLiteral("locatIP")),
+                                 QStringLiteral("192.168.1.201")));
+    ui->EDTPort->setText(
+        orDefault(settings_.ReadSetting(QStringLiteral("Port")), QStringLiteral("4370")));
     ui->EDTDeviceID->setText(
-        orDefault(ReadSetting(QStringLiteral("DeviceID")), QStringLiteral("1")));
-    ui->EDTCOMNum->setText(orDefault(ReadSetting(QStringLiteral("COMPort")), QStringLiteral("1")));
+        orDefault(settings_.ReadSetting(QStringLiteral("DeviceID")), QStringLiteral("1")));
+    ui->EDTCOMNum->setText(
+        orDefault(settings_.ReadSetting(QStringLiteral("COMPort")), QStringLiteral("1")));
     ui->EDTBaudRate->setText(
-        orDefault(ReadSetting(QStringLiteral("BaudRate")), QStringLiteral("57600")));
-    serialPorts_->setChoice(ReadSetting(QStringLiteral("COMDevice")));
+        orDefault(settings_.ReadSetting(QStringLiteral("BaudRate")), QStringLiteral("57600")));
+    serialPorts_->setChoice(settings_.ReadSetting(QStringLiteral("COMDevice")));
 }
 
-void TLinkset::restoreLinkKind()
+void ConnectPage::restoreLinkKind()
 {
-    const QString linkKind = ReadSetting(QStringLiteral("RadioButtonconnectconfig"));
+    const QString linkKind = settings_.ReadSetting(QStringLiteral("RadioButtonconnectconfig"));
     if (linkKind == QLatin1String("1"))
         ui->RadioButton1->setChecked(true);
     else if (linkKind == QLatin1String("2"))
         ui->RadioButton2->setChecked(true);
 }
 
-void TLinkset::settleConnectPage()
+void ConnectPage::settleConnectPage()
 {
     RadioButton1Click();
     RadioButton2Click();
 }
 
-void TLinkset::RadioButton1Click()
+void ConnectPage::RadioButton1Click()
 {
     if (ui->RadioButton1->isChecked())
         enableLinkFields(true);
 }
 
-void TLinkset::RadioButton2Click()
+void ConnectPage::RadioButton2Click()
 {
     if (ui->RadioButton2->isChecked())
         enableLinkFields(false);
 }
 
 // The chosen link's fields are usable, the other link's not.
-void TLinkset::enableLinkFields(bool network)
+void ConnectPage::enableLinkFields(bool network)
 {
     ui->EDTIP->setEnabled(network);
     ui->EDTPort->setEnabled(network);
@@ -76,7 +117,7 @@ void TLinkset::enableLinkFields(bool network)
     serialPorts_->setSerialLinkChosen(!network);
 }
 
-void TLinkset::EDTPortKeyPress(QChar& key)
+void ConnectPage::EDTPortKeyPress(QChar& key)
 {
     if (key != Backspace && key != u'.' && !isAsciiDigit(key))
         key = QChar();

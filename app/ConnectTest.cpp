@@ -2,20 +2,21 @@
 // "connect test": opens a link with the connection page's settings, reports
 // whether it could, saves the settings and closes the link again.
 
-#include "app/LinksetMain.h"
-#include "ui_LinksetMain.h"
+#include "app/ConnectPage.h"
+#include "app/WindowLink.h"
+#include "ui_ConnectPage.h"
 
 #include "common/PubFunction.h"
 #include "link/PunParam.h"
 #include "platform/Messages.h"
 #include "platform/TextTrim.h"
 
-void TLinkset::wireConnectTest()
+void ConnectPage::wireConnectTest()
 {
-    connectDeviceAction(ui->BitBtn3, &TLinkset::BitBtn3Click);
+    link_.connectDeviceAction(ui->BitBtn3, [this] { BitBtn3Click(); });
 }
 
-void TLinkset::BitBtn3Click()
+void ConnectPage::BitBtn3Click()
 {
     using platform::showInformation;
     if (platform::isBlank(ui->EDTDeviceID->text())) {
@@ -51,6 +52,6 @@ void TLinkset::BitBtn3Click()
     }
     LinkSession link;
     showInformation(QStringLiteral("connect successfully"));
-    WriteSettings(linkSettings);
+    settings_.WriteSettings(linkSettings);
     link.finish();
 }

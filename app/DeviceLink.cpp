@@ -1,32 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's side of the device link: the steps before an open (agent
 // kill, ARP flush), the apply actions' start, the batch with its progress
-// display, and the one-action-at-a-time rule for the action buttons.
+// display, and the one-action-at-a-time rule for the action buttons. The
+// connection page's own link steps live here too, beside the steps they take.
 
-#include "app/LinksetMain.h"
-#include "ui_LinksetMain.h"
-#include "ui_WirelessPage.h"
+#include "app/WindowLink.h"
 
 #include "app/BatchProgress.h"
+#include "app/ConnectPage.h"
 #include "app/ConnectPagePorts.h"
 #include "app/WindowHistory.h"
 #include "profile/HistoryEntry.h"
+#include "ui_ConnectPage.h"
 
 #include "link/LinkAddress.h"
 #include "link/LinkCallRunner.h"
 #include "link/OptionExchange.h"
 #include "link/PunParam.h"
 #include "link/SerialPortMapping.h"
+#include "platform/ErrorReport.h"
 #include "platform/IntConversion.h"
 #include "platform/Messages.h"
 #include "platform/SystemActions.h"
 
+#include <QAbstractButton>
 #include <QTimer>
 
-void TLinkset::OpenDeviceLink(LinkKind kind)
+void ConnectPage::OpenDeviceLink(LinkKind kind)
 {
     if (kind == LinkKind::Com) {
-        KillProcessByName(QStringLiteral("rscagent.dll"));
+        WindowLink::KillProcessByName(QStringLiteral("rscagent.dll"));
         SerialLinkAddress serial;
         serial.baudRate = platform::toInt(ui->EDTBaudRate->text());
         serial.deviceNumber = platform::toUInt16(ui->EDTDeviceID->text());
@@ -35,7 +38,7 @@ void TLinkset::OpenDeviceLink(LinkKind kind)
         DeviceHandle = OpenLink(serial);
         serialPorts_->noteOpen(DeviceHandle != 0, lastSerialOpenError());
     } else {
-        FlushArpCache(Linkset ? Linkset : this);
+        WindowLink::FlushArpCache(window());
         TcpLinkAddress tcp;
         tcp.port = platform::toUInt16(ui->EDTPort->text());
         tcp.host = ui->EDTIP->text();
@@ -43,33 +46,33 @@ void TLinkset::OpenDeviceLink(LinkKind kind)
     }
 }
 
-SettingValues TLinkset::ConnectPageLinkSettings() const
+SettingValues ConnectPage::ConnectPageLinkSettings() const
 {
-    return NetLinkSettings(ui->EDTIP->text(), ui->EDTPort->text()) +
-           ComLinkSettings(ui->EDTDeviceID->text(), ui->EDTCOMNum->text(),
-                           ui->EDTBaudRate->text()) +
-           SerialPortChoiceSetting();
+    return AppSettings::NetLinkSettings(ui->EDTIP->text(), ui->EDTPort->text()) +
+           AppSettings::ComLinkSettings(ui->EDTDeviceID->text(), ui->EDTCOMNum->text(),
+                                        ui->EDTBaudRate->text()) +
+           settings_.SerialPortChoiceSetting(serialPorts_->choice());
 }
 
-bool TLinkset::KillProcessByName(const QString& name)
+bool WindowLink::KillProcessByName(const QString& name)
 {
     return platform::systemActions().killProcessesByName(name);
 }
 
 // The owner window mattered only to the platform's shell; the flush runs
 // detached either way.
-bool TLinkset::FlushArpCache(QWidget* /*window*/)
+bool WindowLink::FlushArpCache(QWidget* /*window*/)
 {
     platform::systemActions().flushArpCache();
     return true;
 }
 
-QString TLinkset::ReadOption(const QString& key)
+QString WindowLink::ReadOption(const QString& key)
 {
     return ::ReadOption(key);
 }
 
-int TLinkset::ApplyOptionList(const QStringList& list, WindowHistory* history)
+int WindowLink::ApplyOptionList(const QStringList& list, WindowHistory* history)
 {
     // The whole batch, its pauses included, waits where the action's library
     // calls wait (on the link worker while an action runs): one hand-over per
@@ -96,7 +99,7 @@ int TLinkset::ApplyOptionList(const QStringList& list, WindowHistory* history)
     return runLinkCall([&] { return writeOptionBatch(DeviceHandle, list, pacing); });
 }
 
-QString TLinkset::connectPageHistoryDevice() const
+QString ConnectPage::connectPageHistoryDevice() const
 {
     if (ui->RadioButton2->isChecked())
         return historySerialDeviceId(devicePathName(ui->Edit1->text() + ui->EDTCOMNum->text()),
@@ -104,7 +107,7 @@ QString TLinkset::connectPageHistoryDevice() const
     return historyDeviceId(ui->EDTIP->text(), ui->EDTPort->text().toInt());
 }
 
-std::unique_ptr<LinkSession> TLinkset::disableDeviceForBatch()
+std::unique_ptr<LinkSession> WindowLink::disableDeviceForBatch()
 {
     if (DeviceHandle == 0) {
         platform::showInformation(QStringLiteral("can not connect with device"));
@@ -115,45 +118,37 @@ std::unique_ptr<LinkSession> TLinkset::disableDeviceForBatch()
     return link;
 }
 
-void TLinkset::connectDeviceAction(QAbstractButton* button, Handler handler)
+void WindowLink::connectDeviceAction(QAbstractButton* button, std::function<void()> handler)
 {
+    actionButtons_ << button;
     connect(button, &QAbstractButton::clicked, this, [this, handler] {
         // A click that arrives while another action's batch lets the window
         // handle events starts nothing: the actions share one DeviceHandle.
-        const auto ticket = deviceActions_.tryEnter();
+        const auto ticket = gate_.tryEnter();
         if (!ticket)
             return;
         // The action's library calls wait on the worker while this window
         // keeps handling events; the gate above keeps other actions out.
         const ScopedLinkCallRunner offThisThread(linkCalls_);
-        runHandler(handler);
+        platform::reportErrors(handler);
     });
 }
 
-void TLinkset::setDeviceActionRunning(bool running)
+void WindowLink::setDeviceActionRunning(bool running)
 {
-    for (QWidget* button :
-         {static_cast<QWidget*>(ui->BitBtn1), static_cast<QWidget*>(ui->BitBtn2),
-          static_cast<QWidget*>(ui->BitBtn3), static_cast<QWidget*>(ui->CompareBitBtn),
-          static_cast<QWidget*>(ui->HistoryBitBtn)})
-        button->setEnabled(!running);
-    if (wirelessUi_)
-        wirelessUi_->SetBitB->setEnabled(!running);
-    if (!running) {
+    for (QWidget* button : std::as_const(actionButtons_))
+        if (button)
+            button->setEnabled(!running);
+    if (!running)
         endBatchProgress();
-        // A close asked for while the action ran happens now that the device
-        // is enabled again and the link closed.
-        if (closeWhenIdle_)
-            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-    }
 }
 
-void TLinkset::showBatchProgress(int position, int total, const QString& key)
+void WindowLink::showBatchProgress(int position, int total, const QString& key)
 {
     batchProgress_->showEntry(position, total, key);
 }
 
-void TLinkset::endBatchProgress()
+void WindowLink::endBatchProgress()
 {
     batchProgress_->finish();
 }

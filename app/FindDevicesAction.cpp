@@ -3,12 +3,12 @@
 // networks as the range and the page's port and device number, and puts the
 // device the user picks into the page.
 
+#include "app/ConnectPage.h"
 #include "app/ConnectPagePorts.h"
 #include "app/LinkDeviceSearch.h"
-#include "app/LinksetMain.h"
 #include "dialogs/FindDevices.h"
 #include "dialogs/FindDevicesRange.h"
-#include "ui_LinksetMain.h"
+#include "ui_ConnectPage.h"
 
 namespace
 {
@@ -22,7 +22,7 @@ template <typename Number> Number pageNumber(const QString& text, Number fallbac
 
 } // namespace
 
-void TLinkset::FindDevicesClick()
+void ConnectPage::FindDevicesClick()
 {
     SearchRequest initial;
     initial.range = defaultSearchRanges(platform::ownIpv4Networks()).join(QLatin1Char(' '));
@@ -33,7 +33,7 @@ void TLinkset::FindDevicesClick()
     initial.baud = baudOk && baud > 0 ? baud : 57600;
 
     auto* search = new LinkDeviceSearch;
-    auto* dialog = new FindDevices(*search, initial, this);
+    auto* dialog = new FindDevices(*search, initial, window());
     search->setParent(dialog); // ends after the dialog, its probes waited for
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &FindDevices::deviceChosen, this,
@@ -41,7 +41,7 @@ void TLinkset::FindDevicesClick()
     dialog->open();
 }
 
-void TLinkset::useFoundDevice(const SearchHit& hit)
+void ConnectPage::useFoundDevice(const SearchHit& hit)
 {
     ui->EDTDeviceID->setText(QString::number(hit.deviceNumber));
     if (hit.serial) {

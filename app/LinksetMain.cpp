@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window's frame, its start-up restore and the plumbing that binds
-// controls to handlers.
+// The main window's frame: its pages in their tabs, its look, the start-up
+// restore in the order the pages take it, and the close that waits for a
+// device action.
 
 #include "app/LinksetMain.h"
 
-#include "app/AccessibleNames.h"
 #include "app/BatchProgress.h"
 #include "app/ButtonPicture.h"
-#include "app/KeyInput.h"
+#include "app/ConnectPage.h"
+#include "app/HandlerWiring.h"
+#include "app/ModemPage.h"
 #include "app/WindowFace.h"
+#include "app/WirelessPage.h"
 #include "ui_LinksetMain.h"
-#include "ui_WirelessPage.h"
 
 #include "dialogs/AboutQuillon.h"
 #include "dialogs/IPConfig.h"
@@ -18,60 +20,39 @@
 #include "platform/SettingsLocation.h"
 #include "profile/HistoryRecorder.h"
 
-#include <QApplication>
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QFocusEvent>
 #include <QGuiApplication>
-#include <QKeyEvent>
-#include <QScopedValueRollback>
 #include <QScreen>
 #include <QShortcut>
-#include <QStyle>
-#include <QTimer>
 
 TLinkset* Linkset = nullptr;
 
-QString WepKeyType1 = QStringLiteral("0");
-QString WepKeyType2 = QStringLiteral("0");
-QString WepKeyType3 = QStringLiteral("0");
-QString WepKeyType4 = QStringLiteral("0");
-QString WepKeyText1, WepKeyText2, WepKeyText3, WepKeyText4;
-int WepKeyMode1 = 4;
-int WepKeyMode2 = 4;
-int WepKeyMode3 = 4;
-int WepKeyMode4 = 4;
-
 TLinkset::TLinkset(const AppSettingsPaths& paths, QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::LinksetMain>()), paths_(paths)
+    : QWidget(parent), ui(std::make_unique<Ui::LinksetMain>()), settings_(paths),
+      wiring_(new HandlerWiring(this))
 {
     Linkset = this;
     // Before the controls exist, so they are made in the window's face
     // rather than laid out once in the default face and again in this one.
     setFont(windowFace());
-    buildInFace(font(), [this] { ui->setupUi(this); });
-    // Before any field moves into a row of its own (beside a button).
-    nameFieldsAfterTheirLabels(this);
-    nameGroupsAfterTheirTitles(this);
+    buildInFace(font(), [this] {
+        ui->setupUi(this);
+        addPages();
+    });
     applyWindowFrame();
     applyFonts();
-    applyButtonPictures();
     preloadGroupBoxFrame();
     batchProgress_ = new BatchProgressStrip(this);
     ui->formLayout->addWidget(batchProgress_);
-    deviceActions_.onRunningChanged = [this](bool running) { setDeviceActionRunning(running); };
+    link_.showProgressIn(batchProgress_);
+    link_.unavailableWhileActionRuns(modemPage_->closeButton());
+    deviceActions_.onRunningChanged = [this](bool running) { deviceActionRunningChanged(running); };
 
-    connectHandler(ui->BitBtn2, &QPushButton::clicked, &TLinkset::BitBtn2Click);
+    wiring_->connectHandler(modemPage_->closeButton(), &QAbstractButton::clicked,
+                            [this] { BitBtn2Click(); });
     wireWindowKeys();
-    wireConnectPage();
-    wireConnectTest();
-    wireModemPage();
-    wireModemApply();
-    wireModemCompare();
-    wireModemHistory();
-    // The wireless page is built the first time it is shown: its tab is
-    // hidden, and most starts never need it.
-    ui->TabSheet2->installEventFilter(this);
 
     // A damaged settings file must not keep the window from opening: the
     // restore stops at the bad value and the window shows what it has.
@@ -85,6 +66,21 @@ TLinkset::~TLinkset()
     waitForHistoryFolds();
     if (Linkset == this)
         Linkset = nullptr;
+}
+
+// The pages are made without a parent and put in their tab afterwards, as
+// a form's pages are; each names its own fields after their labels.
+void TLinkset::addPages()
+{
+    connectPage_ = new ConnectPage(settings_, link_);
+    modemPage_ = new ModemPage(settings_, link_, *connectPage_);
+    // The wireless page is built the first time it is shown: its tab is
+    // hidden, and most starts never need it.
+    wirelessPage_ = new WirelessPage(settings_, link_);
+    ui->PageControl1->addTab(modemPage_, QStringLiteral("Modem Config"));
+    ui->PageControl1->addTab(connectPage_, QStringLiteral("connect config"));
+    ui->PageControl1->addTab(wirelessPage_, QStringLiteral("WirfiOptions"));
+    ui->PageControl1->setCurrentIndex(0);
 }
 
 void TLinkset::applyWindowFrame()
@@ -106,26 +102,12 @@ void TLinkset::applyFonts()
     const QFont windowFont = font();
     QFont wirelessFont = windowFont;
     wirelessFont.setPixelSize(13);
-    ui->TabSheet2->setFont(wirelessFont);
+    wirelessPage_->setFont(wirelessFont);
 
     QFont actionFont = windowFont;
     actionFont.setPixelSize(16);
     actionFont.setBold(true);
-    ui->BitBtn1->setFont(actionFont);
-    ui->CompareBitBtn->setFont(actionFont);
-    ui->BitBtn2->setFont(actionFont);
-}
-
-void TLinkset::applyButtonPictures()
-{
-    const QStyle* look = style();
-    ui->BitBtn1->setIcon(
-        buttonPicture(look, QStyle::SP_DialogApplyButton, QStringLiteral("standardbutton-apply")));
-    ui->CompareBitBtn->setIcon(
-        buttonPicture(look, QStyle::SP_FileDialogContentsView, QStringLiteral("filecontents")));
-    ui->BitBtn2->setIcon(
-        buttonPicture(look, QStyle::SP_DialogCloseButton, QStringLiteral("standardbutton-close")));
-    ui->BitBtn3->setIcon(buttonPicture(look, QStyle::SP_BrowserReload, QStringLiteral("refresh")));
+    modemPage_->setActionFont(actionFont);
 }
 
 // Each page restores itself; the steps interleave in this order because a
@@ -133,18 +115,18 @@ void TLinkset::applyButtonPictures()
 // before it keep what they got.
 void TLinkset::FormCreate()
 {
-    prepareModemPage();
-    prepareConnectPage();
-    restoreConnectFields();
-    restoreModemPage();
-    restoreLinkKind();
-    settleConnectPage();
-    settleModemPage();
+    modemPage_->prepareModemPage();
+    connectPage_->prepareConnectPage();
+    connectPage_->restoreConnectFields();
+    modemPage_->restoreModemPage();
+    connectPage_->restoreLinkKind();
+    connectPage_->settleConnectPage();
+    modemPage_->settleModemPage();
 }
 
 void TLinkset::FormShow()
 {
-    ui->PageControl1->setTabVisible(ui->PageControl1->indexOf(ui->TabSheet2), false);
+    ui->PageControl1->setTabVisible(ui->PageControl1->indexOf(wirelessPage_), false);
 }
 
 void TLinkset::BitBtn2Click()
@@ -157,7 +139,7 @@ void TLinkset::wireWindowKeys()
     // Ctrl+Q presses "&Close", so it follows the button's rules: while a
     // device action runs the button is unavailable and Ctrl+Q does nothing.
     auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
-    connect(quit, &QShortcut::activated, ui->BitBtn2, &QAbstractButton::click);
+    connect(quit, &QShortcut::activated, modemPage_->closeButton(), &QAbstractButton::click);
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, &TLinkset::showAbout);
 }
@@ -172,20 +154,28 @@ void TLinkset::showAbout()
     // Where this window keeps its settings, which is where the program was
     // told to keep them.
     about_ = new AboutQuillon(
-        {QFileInfo(paths_.optionsFile).absolutePath(), platform::historyDirectory()}, this);
+        {QFileInfo(settings_.paths().optionsFile).absolutePath(), platform::historyDirectory()},
+        this);
     about_->setAttribute(Qt::WA_DeleteOnClose);
     // Not modal to the program: a device action that runs meanwhile goes on
     // and shows its messages as usual.
     about_->show();
 }
 
+void TLinkset::deviceActionRunningChanged(bool running)
+{
+    link_.setDeviceActionRunning(running);
+    // A close asked for while the action ran happens now that the device
+    // is enabled again and the link closed.
+    if (!running && closeWhenIdle_)
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
 void TLinkset::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    runHandler(&TLinkset::FormShow);
-    // After the window is up, so the warning has a window to stand over.
-    if (savedPasswordUnreadable_ && !passwordWarningShown_)
-        QTimer::singleShot(0, this, [this] { runHandler(&TLinkset::warnAboutUnreadablePassword); });
+    HandlerWiring::runHandler([this] { FormShow(); });
+    modemPage_->windowShown();
 }
 
 void TLinkset::closeEvent(QCloseEvent* event)
@@ -198,68 +188,4 @@ void TLinkset::closeEvent(QCloseEvent* event)
     // Address dialogs have no parent and would keep the program running.
     closeAllIpConfigDialogs();
     QWidget::closeEvent(event);
-}
-
-void TLinkset::runHandler(Handler handler)
-{
-    platform::reportErrors([this, handler] { (this->*handler)(); });
-}
-
-void TLinkset::connectSelected(QAbstractButton* button, Handler handler)
-{
-    connect(button, &QAbstractButton::toggled, this, [this, handler](bool checked) {
-        if (checked)
-            runHandler(handler);
-    });
-}
-
-void TLinkset::installKeyFilter(QWidget* widget, KeyFilter filter)
-{
-    keyFilters_.insert(widget, filter);
-    widget->installEventFilter(this);
-}
-
-void TLinkset::installExitHandler(QWidget* widget, Handler handler)
-{
-    exitHandlers_.insert(widget, handler);
-    widget->installEventFilter(this);
-}
-
-bool TLinkset::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == ui->TabSheet2 && event->type() == QEvent::Show)
-        wirelessForm();
-    if (event->type() == QEvent::KeyPress && keyFilters_.contains(watched))
-        return filterKey(watched, static_cast<QKeyEvent*>(event));
-    if (event->type() == QEvent::FocusOut && exitHandlers_.contains(watched))
-        handleFocusOut(watched, static_cast<QFocusEvent*>(event));
-    return QWidget::eventFilter(watched, event);
-}
-
-bool TLinkset::filterKey(QObject* watched, QKeyEvent* event)
-{
-    const std::optional<QChar> typed = typedCharacter(*event);
-    if (!typed)
-        return false;
-    QChar key = *typed;
-    const KeyFilter filter = keyFilters_.value(watched);
-    bool dropped = true; // a filter that fails keeps its character out
-    platform::reportErrors([&] {
-        (this->*filter)(key);
-        dropped = key.isNull();
-    });
-    return dropped;
-}
-
-void TLinkset::handleFocusOut(QObject* watched, QFocusEvent* event)
-{
-    // Focus lost to a message box or a popup is not the user leaving the
-    // field; and a check's own message must not start another check, or two
-    // fields would pull the focus back and forth for ever.
-    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
-        return;
-    if (leaveCheckRunning_)
-        return;
-    const QScopedValueRollback running(leaveCheckRunning_, true);
-    runHandler(exitHandlers_.value(watched));
 }

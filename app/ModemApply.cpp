@@ -2,11 +2,13 @@
 // "&Set" on the modem page: checks the fields, writes the modem and
 // authentication-server options to the device and restarts it.
 
-#include "app/LinksetMain.h"
-#include "ui_LinksetMain.h"
+#include "app/ModemPage.h"
+#include "ui_ModemPage.h"
 
+#include "app/ConnectionLink.h"
 #include "app/ModemPageFields.h"
 #include "app/WindowHistory.h"
+#include "app/WindowLink.h"
 #include "profile/ModemChecks.h"
 #include "profile/ModemOptions.h"
 #include "profile/OptionValueRule.h"
@@ -22,7 +24,7 @@
 namespace
 {
 
-QLineEdit* fieldEdit(Ui::LinksetMain& ui, ModemField field)
+QLineEdit* fieldEdit(Ui::ModemPage& ui, ModemField field)
 {
     switch (field) {
     case ModemField::None:
@@ -44,7 +46,7 @@ QLineEdit* fieldEdit(Ui::LinksetMain& ui, ModemField field)
 }
 
 // The edit that holds an option's value, for a value the device cannot take.
-QLineEdit* optionEdit(Ui::LinksetMain& ui, const QString& key)
+QLineEdit* optionEdit(Ui::ModemPage& ui, const QString& key)
 {
     const std::pair<const char*, QLineEdit*> edits[] = {
         {"APN", ui.APNEdit},
@@ -77,7 +79,7 @@ void takeFocus(QLineEdit* edit, bool selectText)
 // that is no number, an unreadable address) is reported the way the general
 // error report shows it, after the field got the focus, as the address rule
 // raises its error only once it has focused the edit.
-void presentFailure(Ui::LinksetMain& ui, const ModemCheckFailure& failure)
+void presentFailure(Ui::ModemPage& ui, const ModemCheckFailure& failure)
 {
     QLineEdit* edit = fieldEdit(ui, failure.field);
     if (failure.message.kind == platform::MessageKind::Error) {
@@ -90,23 +92,24 @@ void presentFailure(Ui::LinksetMain& ui, const ModemCheckFailure& failure)
 }
 
 // One write for all of them: the link settings first, then the page's.
-void saveModemSettings(const TLinkset& window, SettingValues values, const ModemFields& fields)
+void saveModemSettings(const AppSettings& settings, SettingValues values, const ModemFields& fields)
 {
     for (const SettingEntry& entry : modemSettingEntries(fields))
-        values.append({entry.key, entry.secret ? window.ProtectSetting(entry.value) : entry.value});
-    window.WriteSettings(values);
+        values.append(
+            {entry.key, entry.secret ? settings.ProtectSetting(entry.value) : entry.value});
+    settings.WriteSettings(values);
 }
 
 } // namespace
 
-void TLinkset::wireModemApply()
+void ModemPage::wireModemApply()
 {
-    connectDeviceAction(ui->BitBtn1, &TLinkset::BitBtn1Click);
+    link_.connectDeviceAction(ui->BitBtn1, [this] { BitBtn1Click(); });
 }
 
-void TLinkset::BitBtn1Click()
+void ModemPage::BitBtn1Click()
 {
-    ModemFields fields = readModemFields(*ui);
+    ModemFields fields = readModemFields(*ui, connection_.serialLinkChosen());
     if (const std::optional<ModemCheckFailure> failure = checkModemFields(fields)) {
         presentFailure(*ui, *failure);
         return;
@@ -124,9 +127,10 @@ void TLinkset::BitBtn1Click()
         return;
     }
 
-    const SettingValues linkSettings = ConnectPageLinkSettings();
-    OpenDeviceLink(ui->RadioButton2->isChecked() ? LinkKind::Com : LinkKind::Net);
-    const auto link = disableDeviceForBatch();
+    const SettingValues linkSettings = connection_.ConnectPageLinkSettings();
+    connection_.OpenDeviceLink(connection_.serialLinkChosen() ? ConnectionLink::LinkKind::Com
+                                                              : ConnectionLink::LinkKind::Net);
+    const auto link = link_.disableDeviceForBatch();
     if (!link)
         return;
 
@@ -134,9 +138,10 @@ void TLinkset::BitBtn1Click()
         NormalizeIpEdit(fields.dnsType ? ui->DNSIPEdit : ui->AuthServerIPEdt,
                         fields.normalisedServerAddress);
     const QStringList options = buildModemOptionList(fields);
-    WindowHistory history(paths_, historyKeepFrom(ReadSetting(QStringLiteral("HistoryKeep"))),
-                          connectPageHistoryDevice(), options);
-    const int onDevice = ApplyOptionList(options, &history);
+    WindowHistory history(settings_.paths(),
+                          historyKeepFrom(settings_.ReadSetting(QStringLiteral("HistoryKeep"))),
+                          connection_.connectPageHistoryDevice(), options);
+    const int onDevice = link_.ApplyOptionList(options, &history);
     history.finish();
     if (onDevice != options.size()) {
         platform::showPlain(QStringLiteral("Set fail!"));
@@ -153,7 +158,7 @@ void TLinkset::BitBtn1Click()
     std::exception_ptr saveFailure;
     runLinkCall([&] {
         try {
-            saveModemSettings(*this, linkSettings, fields);
+            saveModemSettings(settings_, linkSettings, fields);
         } catch (const std::exception&) {
             saveFailure = std::current_exception();
         }

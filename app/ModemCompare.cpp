@@ -4,11 +4,13 @@
 // device's values into the page or keep them as a profile. Nothing is written
 // to the device and nothing is saved to options.ini.
 
-#include "app/LinksetMain.h"
-#include "ui_LinksetMain.h"
+#include "app/ModemPage.h"
+#include "ui_ModemPage.h"
 
 #include "app/BatchProgress.h"
+#include "app/ConnectionLink.h"
 #include "app/ModemPageFields.h"
+#include "app/WindowLink.h"
 #include "dialogs/CompareWithDevice.h"
 #include "link/OptionExchange.h"
 #include "link/OptionReadBack.h"
@@ -40,15 +42,16 @@ bool anyRead(const DeviceValues& values)
 
 } // namespace
 
-void TLinkset::wireModemCompare()
+void ModemPage::wireModemCompare()
 {
-    connectDeviceAction(ui->CompareBitBtn, &TLinkset::CompareBitBtnClick);
+    link_.connectDeviceAction(ui->CompareBitBtn, [this] { CompareBitBtnClick(); });
 }
 
-void TLinkset::CompareBitBtnClick()
+void ModemPage::CompareBitBtnClick()
 {
     // None of "&Set"'s checks: an empty page may still look at a device.
-    OpenDeviceLink(ui->RadioButton2->isChecked() ? LinkKind::Com : LinkKind::Net);
+    connection_.OpenDeviceLink(connection_.serialLinkChosen() ? ConnectionLink::LinkKind::Com
+                                                              : ConnectionLink::LinkKind::Net);
     if (DeviceHandle == 0) {
         platform::showInformation(QStringLiteral("can not connect with device"));
         return;
@@ -56,16 +59,16 @@ void TLinkset::CompareBitBtnClick()
     ReadBackPacing pacing;
     pacing.processEvents = BatchPacing::defaultProcessEvents;
     pacing.progress = [this](int position, int total, const QString& key) {
-        batchProgress_->showReading(position, total, key);
+        link_.batchProgress().showReading(position, total, key);
     };
     const OptionReadBack readBack = readOptionsAndClose(modemOptionKeys(), pacing);
-    endBatchProgress();
+    link_.endBatchProgress();
     showComparison(deviceValuesOf(readBack), readBack);
 }
 
-void TLinkset::showComparison(const DeviceValues& device, const OptionReadBack& readBack)
+void ModemPage::showComparison(const DeviceValues& device, const OptionReadBack& readBack)
 {
-    const ModemFields page = readModemFields(*ui);
+    const ModemFields page = readModemFields(*ui, connection_.serialLinkChosen());
     CompareDialogContent content;
     content.rows = buildCompareRows(device, page);
     content.reads = static_cast<int>(readBack.readings.size());
@@ -73,14 +76,12 @@ void TLinkset::showComparison(const DeviceValues& device, const OptionReadBack& 
     content.answered = readBack.answered;
     content.kept = modemFieldsFromValues(page, device).kept;
     content.anyValueRead = anyRead(device);
-    const QString address = ui->RadioButton2->isChecked()
-                                ? ui->Edit1->text() + ui->EDTCOMNum->text()
-                                : ui->EDTIP->text();
+    const QString address = connection_.deviceAddressText();
     content.suggestedFile =
         QDir::home().filePath(deviceProfileFileName(address, QDate::currentDate()));
 
-    CompareWithDeviceDialog dialog(content, this);
-    const QString keyFile = paths_.keyFile;
+    CompareWithDeviceDialog dialog(content, window());
+    const QString keyFile = settings_.paths().keyFile;
     dialog.saveDeviceValues = [device, keyFile](const QString& path) {
         writeDeviceProfile(path, keyFile, deviceProfileEntries(device));
     };
@@ -88,10 +89,10 @@ void TLinkset::showComparison(const DeviceValues& device, const OptionReadBack& 
         useDeviceValues(device);
 }
 
-void TLinkset::useDeviceValues(const DeviceValues& device)
+void ModemPage::useDeviceValues(const DeviceValues& device)
 {
     // Read afresh: the page is what it is now, after the dialog.
-    const ModemFields before = readModemFields(*ui);
+    const ModemFields before = readModemFields(*ui, connection_.serialLinkChosen());
     const FieldsFromDevice mapped = modemFieldsFromValues(before, device);
     showModemFields(*ui, before, mapped.fields);
     // The device's own password replaces a saved one that could not be read.

@@ -4,10 +4,12 @@
 // "Put these values back" fills the page; nothing goes to the device until
 // the user presses "&Set".
 
-#include "app/LinksetMain.h"
-#include "ui_LinksetMain.h"
+#include "app/ModemPage.h"
+#include "ui_ModemPage.h"
 
+#include "app/ConnectionLink.h"
 #include "app/ModemPageFields.h"
+#include "app/WindowLink.h"
 #include "dialogs/SetHistory.h"
 #include "profile/HistoryStore.h"
 #include "profile/ModemFieldsFromDevice.h"
@@ -77,33 +79,34 @@ QString textOf(QWidget* field)
 
 } // namespace
 
-void TLinkset::wireModemHistory()
+void ModemPage::wireModemHistory()
 {
-    connectDeviceAction(ui->HistoryBitBtn, &TLinkset::HistoryBitBtnClick);
+    link_.connectDeviceAction(ui->HistoryBitBtn, [this] { HistoryBitBtnClick(); });
 }
 
-void TLinkset::HistoryBitBtnClick()
+void ModemPage::HistoryBitBtnClick()
 {
-    const QString device = connectPageHistoryDevice();
+    const QString device = connection_.connectPageHistoryDevice();
     QList<HistoryEntry> entries;
     QString notice;
-    if (paths_.historyDirectory.isEmpty()) {
+    const AppSettingsPaths& paths = settings_.paths();
+    if (paths.historyDirectory.isEmpty()) {
         notice = QStringLiteral("This copy of the program keeps no history.");
     } else {
-        const HistoryLoad load = HistoryStore(paths_.historyDirectory).load(device);
+        const HistoryLoad load = HistoryStore(paths.historyDirectory).load(device);
         entries = load.entries;
         std::reverse(entries.begin(), entries.end());
         notice = load.warning;
     }
-    SetHistoryDialog dialog(device, entries, notice, this);
+    SetHistoryDialog dialog(device, entries, notice, window());
     if (SetHistoryDialog::run(dialog) != SetHistoryDialog::PutValuesBack)
         return;
-    putHistoryValuesBack(historyBeforeValues(entries.at(dialog.chosenEntry()), paths_.keyFile));
+    putHistoryValuesBack(historyBeforeValues(entries.at(dialog.chosenEntry()), paths.keyFile));
 }
 
-void TLinkset::putHistoryValuesBack(const DeviceValues& before)
+void ModemPage::putHistoryValuesBack(const DeviceValues& before)
 {
-    const QHash<QWidget*, QString> shown = fieldTexts(ui->TabSheet1);
+    const QHash<QWidget*, QString> shown = fieldTexts(this);
     useDeviceValues(before);
     for (auto it = shown.cbegin(); it != shown.cend(); ++it)
         if (textOf(it.key()) != it.value())

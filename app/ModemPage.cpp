@@ -3,12 +3,16 @@
 // or hide, which are usable, which keys the fields take, and the two upper
 // limits checked while typing.
 
+#include "app/ModemPage.h"
+
 #include "app/AccessPointChooser.h"
+#include "app/AccessibleNames.h"
+#include "app/ButtonPicture.h"
+#include "app/HandlerWiring.h"
 #include "app/KeyInput.h"
-#include "app/LinksetMain.h"
 #include "app/RestoreHelpers.h"
 #include "app/WidgetFlags.h"
-#include "ui_LinksetMain.h"
+#include "ui_ModemPage.h"
 
 #include "platform/IntConversion.h"
 #include "platform/Messages.h"
@@ -17,6 +21,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QTimer>
 #include <functional>
 
 namespace
@@ -61,29 +67,83 @@ void keepDigitsAndBackspace(QChar& key)
 
 } // namespace
 
-void TLinkset::wireModemPage()
+ModemPage::ModemPage(const AppSettings& settings, WindowLink& link, ConnectionLink& connection,
+                     QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::ModemPage>()), settings_(settings), link_(link),
+      connection_(connection), wiring_(new HandlerWiring(this))
 {
-    connectHandler(ui->CMBModem, &QComboBox::activated, &TLinkset::CMBModemChange);
-    connectHandler(ui->RadioButton3, &QRadioButton::toggled, &TLinkset::RadioButton3Click);
-    connectHandler(ui->RadioButton4, &QRadioButton::toggled, &TLinkset::RadioButton4Click);
-    connectHandler(ui->CBAuthServer, &QCheckBox::toggled, &TLinkset::CBAuthServerClick);
-    connectHandler(ui->EdtRedialTimeInterval, &QLineEdit::textChanged,
-                   &TLinkset::EdtRedialTimeIntervalChange);
-    connectHandler(ui->EdtRedialCount, &QLineEdit::textChanged, &TLinkset::EdtRedialCountChange);
+    ui->setupUi(this);
+    // Before any field moves into a row of its own (beside a button).
+    nameFieldsAfterTheirLabels(this);
+    nameGroupsAfterTheirTitles(this);
+    applyButtonPictures();
+    wireModemPage();
+    wireModemApply();
+    wireModemCompare();
+    wireModemHistory();
+}
+
+ModemPage::~ModemPage() = default;
+
+QAbstractButton* ModemPage::closeButton() const
+{
+    return ui->BitBtn2;
+}
+
+void ModemPage::setActionFont(const QFont& font)
+{
+    ui->BitBtn1->setFont(font);
+    ui->CompareBitBtn->setFont(font);
+    ui->BitBtn2->setFont(font);
+}
+
+void ModemPage::applyButtonPictures()
+{
+    const QStyle* look = style();
+    ui->BitBtn1->setIcon(
+        buttonPicture(look, QStyle::SP_DialogApplyButton, QStringLiteral("standardbutton-apply")));
+    ui->CompareBitBtn->setIcon(
+        buttonPicture(look, QStyle::SP_FileDialogContentsView, QStringLiteral("filecontents")));
+    ui->BitBtn2->setIcon(
+        buttonPicture(look, QStyle::SP_DialogCloseButton, QStringLiteral("standardbutton-close")));
+}
+
+void ModemPage::wireModemPage()
+{
+    wiring_->connectHandler(ui->CMBModem, &QComboBox::activated, [this] { CMBModemChange(); });
+    wiring_->connectHandler(ui->RadioButton3, &QRadioButton::toggled,
+                            [this] { RadioButton3Click(); });
+    wiring_->connectHandler(ui->RadioButton4, &QRadioButton::toggled,
+                            [this] { RadioButton4Click(); });
+    wiring_->connectHandler(ui->CBAuthServer, &QCheckBox::toggled, [this] { CBAuthServerClick(); });
+    wiring_->connectHandler(ui->EdtRedialTimeInterval, &QLineEdit::textChanged,
+                            [this] { EdtRedialTimeIntervalChange(); });
+    wiring_->connectHandler(ui->EdtRedialCount, &QLineEdit::textChanged,
+                            [this] { EdtRedialCountChange(); });
 
     for (QWidget* field : {ui->EdtRedialTimeInterval, ui->EdtRedialCount})
-        installKeyFilter(field, &TLinkset::EdtRedialCountKeyPress);
+        wiring_->installKeyFilter(field, [this](QChar& key) { EdtRedialCountKeyPress(key); });
     for (QWidget* field : {ui->EDTAutoUPT, ui->Edit2, ui->Edit3})
-        installKeyFilter(field, &TLinkset::EDTAutoUPTKeyPress);
+        wiring_->installKeyFilter(field, [this](QChar& key) { EDTAutoUPTKeyPress(key); });
     for (QWidget* list : {ui->CMBModem, ui->CMBConnect, ui->CMBKeep, ui->CMDChcekM})
-        installKeyFilter(list, &TLinkset::CMBModemKeyPress);
-    installAccessPointChooser(*this);
+        wiring_->installKeyFilter(list, [this](QChar& key) { CMBModemKeyPress(key); });
+    installAccessPointChooser({ui->APNEdit, ui->EDTUserName, ui->EDTpsw, ui->EDTNum,
+                               settings_.paths().optionsFile, [this] { passwordTyped(); }});
 
     connect(ui->EDTpsw, &QLineEdit::textEdited, this, [this] { passwordTyped(); });
     ui->EDTpsw->installEventFilter(new EditingKeyWatch(ui->EDTpsw, [this] { passwordTyped(); }));
 }
 
-void TLinkset::warnAboutUnreadablePassword()
+void ModemPage::windowShown()
+{
+    // After the window is up, so the warning has a window to stand over.
+    if (savedPasswordUnreadable_ && !passwordWarningShown_)
+        QTimer::singleShot(0, this, [this] {
+            HandlerWiring::runHandler([this] { warnAboutUnreadablePassword(); });
+        });
+}
+
+void ModemPage::warnAboutUnreadablePassword()
 {
     if (!savedPasswordUnreadable_ || passwordWarningShown_)
         return;
@@ -91,7 +151,7 @@ void TLinkset::warnAboutUnreadablePassword()
     platform::showMessage(unreadablePasswordWarning());
 }
 
-void TLinkset::CMBModemChange()
+void ModemPage::CMBModemChange()
 {
     if (ui->CMBModem->currentIndex() == 0) {
         ui->Label21->show();
@@ -99,7 +159,7 @@ void TLinkset::CMBModemChange()
     }
 }
 
-void TLinkset::prepareModemPage()
+void ModemPage::prepareModemPage()
 {
     if (!ui->RadioButton3->isChecked())
         return;
@@ -110,65 +170,66 @@ void TLinkset::prepareModemPage()
         hidden->hide();
 }
 
-void TLinkset::restoreModemPage()
+void ModemPage::restoreModemPage()
 {
-    restoreIndex(ui->CMBModem, ReadSetting(QStringLiteral("~MODEM")), -2);
-    restoreIndex(ui->CMBConnect, ReadSetting(QStringLiteral("ConnectMODEM")));
-    ui->APNEdit->setText(ReadSetting(QStringLiteral("APN")));
+    restoreIndex(ui->CMBModem, settings_.ReadSetting(QStringLiteral("~MODEM")), -2);
+    restoreIndex(ui->CMBConnect, settings_.ReadSetting(QStringLiteral("ConnectMODEM")));
+    ui->APNEdit->setText(settings_.ReadSetting(QStringLiteral("APN")));
     // The limit checks run here as they do on typing, but called directly:
     // a stored value that is not a number has to end the restore, which an
     // error reported from inside the signal could not do.
     {
         const QSignalBlocker quiet(ui->EdtRedialTimeInterval);
-        ui->EdtRedialTimeInterval->setText(ReadSetting(QStringLiteral("RedialTimeInterval")));
+        ui->EdtRedialTimeInterval->setText(
+            settings_.ReadSetting(QStringLiteral("RedialTimeInterval")));
     }
     EdtRedialTimeIntervalChange();
     {
         const QSignalBlocker quiet(ui->EdtRedialCount);
-        ui->EdtRedialCount->setText(ReadSetting(QStringLiteral("RedialCount")));
+        ui->EdtRedialCount->setText(settings_.ReadSetting(QStringLiteral("RedialCount")));
     }
     EdtRedialCountChange();
-    ui->EDTUserName->setText(ReadSetting(QStringLiteral("ModemUserName")));
+    ui->EDTUserName->setText(settings_.ReadSetting(QStringLiteral("ModemUserName")));
     const std::optional<QString> password =
-        TryReadProtectedSetting(QStringLiteral("ModemPassword"));
+        settings_.TryReadProtectedSetting(QStringLiteral("ModemPassword"));
     ui->EDTpsw->setText(password.value_or(QString()));
     savedPasswordUnreadable_ = !password;
-    ui->EDTNum->setText(ReadSetting(QStringLiteral("ModemDialNumber")));
-    if (ReadSetting(QStringLiteral("~AuthServer")) == QLatin1String("1"))
+    ui->EDTNum->setText(settings_.ReadSetting(QStringLiteral("ModemDialNumber")));
+    if (settings_.ReadSetting(QStringLiteral("~AuthServer")) == QLatin1String("1"))
         ui->CBAuthServer->setChecked(true);
 
     if (ui->CBAuthServer->isChecked()) {
-        restoreIndex(ui->CMBKeep, ReadSetting(QStringLiteral("ModemKeepLive")));
-        ui->EDTAutoUPT->setText(ReadSetting(QStringLiteral("AutoUPLogTime")));
-        restoreIndex(ui->CMDChcekM, ReadSetting(QStringLiteral("AuthServerCheckMode")));
-        ui->Edit2->setText(ReadSetting(QStringLiteral("AuthServerREQ")));
-        ui->Edit3->setText(ReadSetting(QStringLiteral("ASTimeOut")));
-        ui->AuthServerIPEdt->setText(ReadSetting(QStringLiteral("AuthServerIP")));
-        ui->DNSIPEdit->setText(ReadSetting(QStringLiteral("Auth_DNS")));
-        ui->URLEdit->setText(ReadSetting(QStringLiteral("Auth_URL")));
+        restoreIndex(ui->CMBKeep, settings_.ReadSetting(QStringLiteral("ModemKeepLive")));
+        ui->EDTAutoUPT->setText(settings_.ReadSetting(QStringLiteral("AutoUPLogTime")));
+        restoreIndex(ui->CMDChcekM, settings_.ReadSetting(QStringLiteral("AuthServerCheckMode")));
+        ui->Edit2->setText(settings_.ReadSetting(QStringLiteral("AuthServerREQ")));
+        ui->Edit3->setText(settings_.ReadSetting(QStringLiteral("ASTimeOut")));
+        ui->AuthServerIPEdt->setText(settings_.ReadSetting(QStringLiteral("AuthServerIP")));
+        ui->DNSIPEdit->setText(settings_.ReadSetting(QStringLiteral("Auth_DNS")));
+        ui->URLEdit->setText(settings_.ReadSetting(QStringLiteral("Auth_URL")));
     }
 
-    const QString ipType = ReadSetting(QStringLiteral("RadioButtonAuthServerIPType"));
+    const QString ipType = settings_.ReadSetting(QStringLiteral("RadioButtonAuthServerIPType"));
     if (ipType == QLatin1String("3"))
         ui->RadioButton3->setChecked(true);
     else if (ipType == QLatin1String("4"))
         ui->RadioButton4->setChecked(true);
 }
 
-void TLinkset::settleModemPage()
+void ModemPage::settleModemPage()
 {
     RadioButton3Click();
     RadioButton4Click();
     CBAuthServerClick();
 }
 
-void TLinkset::RadioButton3Click()
+void ModemPage::RadioButton3Click()
 {
     if (ui->RadioButton3->isChecked())
         showServerFields(true);
 }
 
-void TLinkset::RadioButton4Click()
+void ModemPage::RadioButton4Click()
 {
     if (ui->RadioButton4->isChecked())
         showServerFields(false);
@@ -177,7 +238,7 @@ void TLinkset::RadioButton4Click()
 // The server is given by its address, or by DNS and URL: the other kind's
 // fields hide. The chosen fields show first, so a focused field that hides
 // hands the focus to a visible one.
-void TLinkset::showServerFields(bool byAddress)
+void ModemPage::showServerFields(bool byAddress)
 {
     const std::initializer_list<QWidget*> address{ui->Label19, ui->AuthServerIPEdt};
     const std::initializer_list<QWidget*> dns{ui->Label23, ui->Label22, ui->DNSIPEdit, ui->URLEdit};
@@ -187,7 +248,7 @@ void TLinkset::showServerFields(bool byAddress)
         field->hide();
 }
 
-void TLinkset::CBAuthServerClick()
+void ModemPage::CBAuthServerClick()
 {
     const bool useServer = ui->CBAuthServer->isChecked();
     ui->GBAuthServer->setEnabled(useServer);
@@ -196,7 +257,7 @@ void TLinkset::CBAuthServerClick()
     setFieldColours(enabledByOwnFlag(ui->GBAuthServer));
 }
 
-void TLinkset::setFieldColours(bool editable)
+void ModemPage::setFieldColours(bool editable)
 {
     const QPalette standard = QGuiApplication::palette();
     const QColor colour = standard.color(editable ? QPalette::Base : QPalette::Button);
@@ -211,34 +272,34 @@ void TLinkset::setFieldColours(bool editable)
     }
 }
 
-void TLinkset::EdtRedialCountKeyPress(QChar& key)
+void ModemPage::EdtRedialCountKeyPress(QChar& key)
 {
     keepDigitsAndBackspace(key);
 }
 
-void TLinkset::EDTAutoUPTKeyPress(QChar& key)
+void ModemPage::EDTAutoUPTKeyPress(QChar& key)
 {
     keepDigitsAndBackspace(key);
 }
 
-void TLinkset::CMBModemKeyPress(QChar& key)
+void ModemPage::CMBModemKeyPress(QChar& key)
 {
     // Items are picked from the list only, never by typing their first letter.
     key = QChar();
 }
 
-void TLinkset::EdtRedialTimeIntervalChange()
+void ModemPage::EdtRedialTimeIntervalChange()
 {
     checkUpperLimit(ui->EdtRedialTimeInterval, 60,
                     QStringLiteral("RedialTimeInterval not can exceed 60 minute"));
 }
 
-void TLinkset::EdtRedialCountChange()
+void ModemPage::EdtRedialCountChange()
 {
     checkUpperLimit(ui->EdtRedialCount, 10, QStringLiteral("RedialCount not can exceed 10 "));
 }
 
-void TLinkset::checkUpperLimit(QLineEdit* field, int limit, const QString& message)
+void ModemPage::checkUpperLimit(QLineEdit* field, int limit, const QString& message)
 {
     const QString text = field->text();
     if (text.isEmpty() || platform::toInt(text) <= limit)
@@ -246,7 +307,7 @@ void TLinkset::checkUpperLimit(QLineEdit* field, int limit, const QString& messa
     // Start-up fills the field before the window is shown: the stored value
     // stays as it is, and there is no window yet to show a message over or
     // to give the focus to. The apply checks the value before it is used.
-    if (!isVisible())
+    if (!window()->isVisible())
         return;
     platform::showPlain(message);
     field->setFocus();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ModemPageFields.h"
 
-#include "ui_LinksetMain.h"
+#include "ui_ModemPage.h"
 
 namespace
 {
@@ -20,7 +20,7 @@ void showPosition(QComboBox* list, int before, int after)
 
 } // namespace
 
-ModemFields readModemFields(const Ui::LinksetMain& ui)
+ModemFields readModemFields(const Ui::ModemPage& ui, bool serialLink)
 {
     ModemFields fields;
     fields.modemPosition = ui.CMBModem->currentIndex();
@@ -32,7 +32,7 @@ ModemFields readModemFields(const Ui::LinksetMain& ui)
     fields.userName = ui.EDTUserName->text();
     fields.password = ui.EDTpsw->text();
     fields.dialNumber = ui.EDTNum->text();
-    fields.serialLink = ui.RadioButton2->isChecked();
+    fields.serialLink = serialLink;
     fields.addressType = ui.RadioButton3->isChecked();
     fields.dnsType = ui.RadioButton4->isChecked();
 
@@ -50,7 +50,7 @@ ModemFields readModemFields(const Ui::LinksetMain& ui)
     return fields;
 }
 
-void showModemFields(Ui::LinksetMain& ui, const ModemFields& before, const ModemFields& after)
+void showModemFields(Ui::ModemPage& ui, const ModemFields& before, const ModemFields& after)
 {
     showPosition(ui.CMBModem, before.modemPosition, after.modemPosition);
     showPosition(ui.CMBConnect, before.connectPosition, after.connectPosition);

@@ -7,16 +7,17 @@
 
 namespace Ui
 {
-class LinksetMain;
+class ModemPage;
 }
 
 // The page's values as the apply reads them: the server group only when
 // "IsSetAuthServer" is checked, the server address not yet normalised.
-ModemFields readModemFields(const Ui::LinksetMain& ui);
+// `serialLink`: the connection page has chosen its serial link.
+ModemFields readModemFields(const Ui::ModemPage& ui, bool serialLink);
 
 // Puts into the controls every value of `after` that differs from `before`
 // (what readModemFields gave), so a field the caller left alone is never
 // touched. The handlers that follow a text or a check run as they would for
 // the user's own edits; a list's pick handler runs only on a user's pick, so
 // the caller runs it.
-void showModemFields(Ui::LinksetMain& ui, const ModemFields& before, const ModemFields& after);
+void showModemFields(Ui::ModemPage& ui, const ModemFields& before, const ModemFields& after);

@@ -1,11 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window's operations on options.ini. Each call opens, uses and
-// releases the file, so a change made outside the program is seen next time;
-// an action that saves several keys saves them in one call.
-
-#include "app/LinksetMain.h"
-
-#include "app/ConnectPagePorts.h"
+#include "app/Settings.h"
 
 #include "link/LinkCallRunner.h"
 #include "platform/IniFile.h"
@@ -18,37 +12,37 @@ const QString ConfigSection = QStringLiteral("Config");
 
 } // namespace
 
-QString TLinkset::ReadSetting(const QString& key) const
+QString AppSettings::ReadSetting(const QString& key) const
 {
     return platform::IniFile(paths_.optionsFile).readString(ConfigSection, key);
 }
 
-void TLinkset::WriteSetting(const QString& key, const QString& value) const
+void AppSettings::WriteSetting(const QString& key, const QString& value) const
 {
     platform::IniFile(paths_.optionsFile).writeString(ConfigSection, key, value);
 }
 
-QString TLinkset::ReadProtectedSetting(const QString& key) const
+QString AppSettings::ReadProtectedSetting(const QString& key) const
 {
     return platform::SecretStore(paths_.keyFile).reveal(ReadSetting(key));
 }
 
-std::optional<QString> TLinkset::TryReadProtectedSetting(const QString& key) const
+std::optional<QString> AppSettings::TryReadProtectedSetting(const QString& key) const
 {
     return platform::SecretStore(paths_.keyFile).tryReveal(ReadSetting(key));
 }
 
-void TLinkset::WriteProtectedSetting(const QString& key, const QString& clearValue) const
+void AppSettings::WriteProtectedSetting(const QString& key, const QString& clearValue) const
 {
     WriteSetting(key, ProtectSetting(clearValue));
 }
 
-QString TLinkset::ProtectSetting(const QString& clearValue) const
+QString AppSettings::ProtectSetting(const QString& clearValue) const
 {
     return platform::SecretStore(paths_.keyFile).protect(clearValue);
 }
 
-void TLinkset::WriteSettings(const SettingValues& values) const
+void AppSettings::WriteSettings(const SettingValues& values) const
 {
     QList<platform::IniFile::Entry> entries;
     entries.reserve(values.size());
@@ -60,35 +54,35 @@ void TLinkset::WriteSettings(const SettingValues& values) const
     runLinkCall([&] { platform::IniFile(paths_.optionsFile).writeStrings(entries); });
 }
 
-SettingValues TLinkset::NetLinkSettings(const QString& address, const QString& port)
+SettingValues AppSettings::NetLinkSettings(const QString& address, const QString& port)
 {
     return {{QStringLiteral("locatIP"), address}, {QStringLiteral("Port"), port}};
 }
 
-SettingValues TLinkset::ComLinkSettings(const QString& deviceNumber, const QString& comPort,
-                                        const QString& baudRate)
+SettingValues AppSettings::ComLinkSettings(const QString& deviceNumber, const QString& comPort,
+                                           const QString& baudRate)
 {
     return {{QStringLiteral("DeviceID"), deviceNumber},
             {QStringLiteral("COMPort"), comPort},
             {QStringLiteral("Baudrate"), baudRate}};
 }
 
-void TLinkset::SaveNetLinkSettings(const QString& address, const QString& port) const
+void AppSettings::SaveNetLinkSettings(const QString& address, const QString& port) const
 {
     WriteSettings(NetLinkSettings(address, port));
 }
 
-void TLinkset::SaveComLinkSettings(const QString& deviceNumber, const QString& comPort,
-                                   const QString& baudRate) const
+void AppSettings::SaveComLinkSettings(const QString& deviceNumber, const QString& comPort,
+                                      const QString& baudRate, const QString& portChoice) const
 {
-    WriteSettings(ComLinkSettings(deviceNumber, comPort, baudRate) + SerialPortChoiceSetting());
+    WriteSettings(ComLinkSettings(deviceNumber, comPort, baudRate) +
+                  SerialPortChoiceSetting(portChoice));
 }
 
-SettingValues TLinkset::SerialPortChoiceSetting() const
+SettingValues AppSettings::SerialPortChoiceSetting(const QString& port) const
 {
     // Written only when it changed, so a file of a user who never picks a
     // port keeps exactly the keys it always had.
-    const QString port = serialPorts_->choice();
     if (port == ReadSetting(QStringLiteral("COMDevice")))
         return {};
     return {{QStringLiteral("COMDevice"), port}};

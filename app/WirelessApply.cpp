@@ -2,9 +2,11 @@
 // "Set" on the wireless page: writes the wireless options over the page's
 // own link, and "IPConfig", which opens the address dialog.
 
-#include "app/LinksetMain.h"
+#include "app/HandlerWiring.h"
 #include "app/WindowHistory.h"
+#include "app/WindowLink.h"
 #include "app/WirelessForm.h"
+#include "app/WirelessPage.h"
 #include "profile/HistoryEntry.h"
 #include "ui_WirelessPage.h"
 
@@ -38,16 +40,16 @@ void presentFailure(const Ui::WirelessPage& ui, const WirelessCheckFailure& fail
 // Opens the link from this page's own fields (not the connection page's)
 // into DeviceHandle. The numbers are converted only after the preparation,
 // as for the connection page's link; the serial port goes by its bare name.
-void openWirelessLink(TLinkset& window, const Ui::WirelessPage& ui, bool network)
+void openWirelessLink(QWidget* window, const Ui::WirelessPage& ui, bool network)
 {
     if (network) {
-        window.FlushArpCache(&window);
+        WindowLink::FlushArpCache(window);
         TcpLinkAddress tcp;
         tcp.port = platform::toUInt16(ui.PortEdtWire->text());
         tcp.host = ui.AddressIPEdt->displayText();
         DeviceHandle = OpenLink(tcp);
     } else {
-        window.KillProcessByName(QStringLiteral("rscagent.dll"));
+        WindowLink::KillProcessByName(QStringLiteral("rscagent.dll"));
         SerialLinkAddress serial;
         serial.baudRate = platform::toInt(ui.BaudRateEdit->text());
         serial.deviceNumber = platform::toUInt16(ui.DeviceIdEdt->text());
@@ -62,9 +64,9 @@ void openWirelessLink(TLinkset& window, const Ui::WirelessPage& ui, bool network
 SettingValues wirelessLinkSettings(const Ui::WirelessPage& ui, bool network)
 {
     if (network)
-        return TLinkset::NetLinkSettings(ui.AddressIPEdt->displayText(), ui.PortEdtWire->text());
-    return TLinkset::ComLinkSettings(ui.DeviceIdEdt->text(), ui.ComIDEdit->text(),
-                                     ui.BaudRateEdit->text());
+        return AppSettings::NetLinkSettings(ui.AddressIPEdt->displayText(), ui.PortEdtWire->text());
+    return AppSettings::ComLinkSettings(ui.DeviceIdEdt->text(), ui.ComIDEdit->text(),
+                                        ui.BaudRateEdit->text());
 }
 
 // The device this page's own link reaches, as the history names it.
@@ -78,14 +80,15 @@ QString wirelessHistoryDevice(const Ui::WirelessPage& ui, bool network)
 
 } // namespace
 
-void TLinkset::wireWirelessApply()
+void WirelessPage::wireWirelessApply()
 {
     Ui::WirelessPage& page = wirelessForm();
-    connectDeviceAction(page.SetBitB, &TLinkset::SetBitBClick);
-    connectHandler(page.IPoptionsBitB, &QPushButton::clicked, &TLinkset::IPoptionsBitBClick);
+    link_.connectDeviceAction(page.SetBitB, [this] { SetBitBClick(); });
+    wiring_->connectHandler(page.IPoptionsBitB, &QPushButton::clicked,
+                            [this] { IPoptionsBitBClick(); });
 }
 
-void TLinkset::SetBitBClick()
+void WirelessPage::SetBitBClick()
 {
     Ui::WirelessPage& page = wirelessForm();
     // No problem list outlives the action, whichever way it ends.
@@ -94,7 +97,7 @@ void TLinkset::SetBitBClick()
 
     if (page.ActiveRadio->isChecked() && network)
         CollectKeyProblems();
-    WirelessFields fields = readWirelessFields(page);
+    WirelessFields fields = readWirelessFields(page, keyRecords_);
     fields.keyProblems = KeyProblems;
     if (const std::optional<WirelessCheckFailure> failure = checkWirelessFields(fields)) {
         presentFailure(page, *failure);
@@ -104,8 +107,8 @@ void TLinkset::SetBitBClick()
         return;
 
     const SettingValues linkSettings = wirelessLinkSettings(page, network);
-    openWirelessLink(*this, page, network);
-    const auto link = disableDeviceForBatch();
+    openWirelessLink(window(), page, network);
+    const auto link = link_.disableDeviceForBatch();
     if (!link)
         return;
 
@@ -117,11 +120,12 @@ void TLinkset::SetBitBClick()
     // option goes out: the error leaves the handler, the session enables the
     // device again and closes the link on the way, and the error is shown
     // after that, so no box keeps the device disabled.
-    WriteSettings(linkSettings);
+    settings_.WriteSettings(linkSettings);
 
-    WindowHistory history(paths_, historyKeepFrom(ReadSetting(QStringLiteral("HistoryKeep"))),
+    WindowHistory history(settings_.paths(),
+                          historyKeepFrom(settings_.ReadSetting(QStringLiteral("HistoryKeep"))),
                           wirelessHistoryDevice(page, network), options);
-    const bool complete = ApplyOptionList(options, &history) == options.size();
+    const bool complete = link_.ApplyOptionList(options, &history) == options.size();
     history.finish();
     const QString outcome =
         complete ? QStringLiteral("Set successfully!") : QStringLiteral("Set fali!");
@@ -132,7 +136,7 @@ void TLinkset::SetBitBClick()
     link->finish();
 }
 
-void TLinkset::IPoptionsBitBClick()
+void WirelessPage::IPoptionsBitBClick()
 {
     openIpConfigDialog();
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/WirelessForm.h"
 
-#include "app/LinksetMain.h"
 #include "app/WidgetFlags.h"
 #include "ui_WirelessPage.h"
 
@@ -55,7 +54,7 @@ QWidget* wirelessFieldWidget(const Ui::WirelessPage& ui, WirelessField field)
     return nullptr;
 }
 
-WirelessFields readWirelessFields(const Ui::WirelessPage& ui)
+WirelessFields readWirelessFields(const Ui::WirelessPage& ui, const WepKeyRecords& records)
 {
     WirelessFields fields;
     fields.active = ui.ActiveRadio->isChecked();
@@ -71,7 +70,8 @@ WirelessFields readWirelessFields(const Ui::WirelessPage& ui)
     const std::array<QLineEdit*, 4> edits = wepKeyEdits(ui);
     for (int key = 0; key < 4; ++key)
         fields.keyTexts[key] = edits[key]->text();
-    fields.keyTypes = {WepKeyType1, WepKeyType2, WepKeyType3, WepKeyType4};
+    for (int key = 0; key < 4; ++key)
+        fields.keyTypes[key] = records[key].type;
     fields.networkLink = ui.TC_IPRadio->isChecked();
     fields.linkAddress = ui.AddressIPEdt->displayText();
     fields.linkPort = ui.PortEdtWire->text();

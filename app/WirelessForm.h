@@ -3,6 +3,7 @@
 // The wireless page's controls that come in fours, and its values read off
 // the form, shared by the page's files.
 
+#include "app/WepKeyRecords.h"
 #include "profile/WirelessChecks.h"
 #include "profile/WirelessFields.h"
 
@@ -26,4 +27,4 @@ QWidget* wirelessFieldWidget(const Ui::WirelessPage& ui, WirelessField field);
 
 // The page's values as "Set" judges and sends them, with the keys' type
 // records; IPconfig.ini and the key problems are not read here.
-WirelessFields readWirelessFields(const Ui::WirelessPage& ui);
+WirelessFields readWirelessFields(const Ui::WirelessPage& ui, const WepKeyRecords& records);

@@ -2,9 +2,10 @@
 // The length rules of the WEP keys and the WPA passphrase, and the per-key
 // records they keep.
 
-#include "app/LinksetMain.h"
+#include "app/HandlerWiring.h"
 #include "app/WidgetFlags.h"
 #include "app/WirelessForm.h"
+#include "app/WirelessPage.h"
 #include "ui_WirelessPage.h"
 
 #include "platform/Messages.h"
@@ -18,24 +19,9 @@ namespace
 constexpr int ShortestPassphrase = 8;
 
 // The records of one key, as the exit of its edit leaves them.
-struct KeyRecords {
-    QString& type;
-    QString& text;
-    int& mode;
-};
-
-KeyRecords recordsOf(int key)
+WepKeyRecord& recordsOf(WepKeyRecords& all, int key)
 {
-    switch (key) {
-    case 1:
-        return {WepKeyType1, WepKeyText1, WepKeyMode1};
-    case 2:
-        return {WepKeyType2, WepKeyText2, WepKeyMode2};
-    case 3:
-        return {WepKeyType3, WepKeyText3, WepKeyMode3};
-    default:
-        return {WepKeyType4, WepKeyText4, WepKeyMode4};
-    }
+    return all[key >= 1 && key <= 3 ? key - 1 : 3];
 }
 
 // The key's name as its label spells it.
@@ -46,11 +32,11 @@ QString keyName(int key)
 
 // Records what the user left in key edit `key` under `format` and tells
 // them when the key is too short; the focus goes on wherever it went.
-void leaveKey(const Ui::WirelessPage& ui, int key)
+void leaveKey(const Ui::WirelessPage& ui, WepKeyRecords& all, int key)
 {
     const int format = ui.PasswordModeCob->currentIndex();
     const QString text = wepKeyEdits(ui)[key - 1]->text();
-    KeyRecords records = recordsOf(key);
+    WepKeyRecord& records = recordsOf(all, key);
     if (const std::optional<int> length = wepKeyLength(format)) {
         if (text.size() >= *length)
             records.type = wepKeyTypeText(format);
@@ -65,14 +51,14 @@ void leaveKey(const Ui::WirelessPage& ui, int key)
 
 } // namespace
 
-void TLinkset::wireWirelessKeys()
+void WirelessPage::wireWirelessKeys()
 {
     Ui::WirelessPage& page = wirelessForm();
-    installExitHandler(page.WepPasswordEdt1, &TLinkset::WepPasswordEdt1Exit);
-    installExitHandler(page.WepPasswordEdt2, &TLinkset::WepPasswordEdt2Exit);
-    installExitHandler(page.WepPasswordEdt3, &TLinkset::WepPasswordEdt3Exit);
-    installExitHandler(page.WepPasswordEdt4, &TLinkset::WepPasswordEdt4Exit);
-    installExitHandler(page.WAPpasswordEdit, &TLinkset::WAPpasswordEditExit);
+    wiring_->installExitHandler(page.WepPasswordEdt1, [this] { WepPasswordEdt1Exit(); });
+    wiring_->installExitHandler(page.WepPasswordEdt2, [this] { WepPasswordEdt2Exit(); });
+    wiring_->installExitHandler(page.WepPasswordEdt3, [this] { WepPasswordEdt3Exit(); });
+    wiring_->installExitHandler(page.WepPasswordEdt4, [this] { WepPasswordEdt4Exit(); });
+    wiring_->installExitHandler(page.WAPpasswordEdit, [this] { WAPpasswordEditExit(); });
 
     // Keys and passphrase stay hidden from onlookers except while typed.
     for (QLineEdit* key : wepKeyEdits(page))
@@ -80,27 +66,27 @@ void TLinkset::wireWirelessKeys()
     page.WAPpasswordEdit->setEchoMode(QLineEdit::PasswordEchoOnEdit);
 }
 
-void TLinkset::WepPasswordEdt1Exit()
+void WirelessPage::WepPasswordEdt1Exit()
 {
-    leaveKey(wirelessForm(), 1);
+    leaveKey(wirelessForm(), keyRecords_, 1);
 }
 
-void TLinkset::WepPasswordEdt2Exit()
+void WirelessPage::WepPasswordEdt2Exit()
 {
-    leaveKey(wirelessForm(), 2);
+    leaveKey(wirelessForm(), keyRecords_, 2);
 }
 
-void TLinkset::WepPasswordEdt3Exit()
+void WirelessPage::WepPasswordEdt3Exit()
 {
-    leaveKey(wirelessForm(), 3);
+    leaveKey(wirelessForm(), keyRecords_, 3);
 }
 
-void TLinkset::WepPasswordEdt4Exit()
+void WirelessPage::WepPasswordEdt4Exit()
 {
-    leaveKey(wirelessForm(), 4);
+    leaveKey(wirelessForm(), keyRecords_, 4);
 }
 
-void TLinkset::WAPpasswordEditExit()
+void WirelessPage::WAPpasswordEditExit()
 {
     if (wirelessForm().WAPpasswordEdit->text().size() < ShortestPassphrase)
         platform::showInformation(QStringLiteral("can not less %1 ").arg(ShortestPassphrase));
@@ -109,11 +95,11 @@ void TLinkset::WAPpasswordEditExit()
 // True means "stop": the key under the checked key radio is too short for
 // the current format, the user has been told and taken to it, and the apply
 // must end. The texts are judged whether or not the WEP group is usable.
-bool TLinkset::CheckWepKeyLengths()
+bool WirelessPage::CheckWepKeyLengths()
 {
     Ui::WirelessPage& page = wirelessForm();
     const std::optional<WirelessCheckFailure> failure =
-        checkDefaultKeyLength(readWirelessFields(page));
+        checkDefaultKeyLength(readWirelessFields(page, keyRecords_));
     if (!failure)
         return false;
     platform::showMessage(failure->message);
@@ -123,13 +109,13 @@ bool TLinkset::CheckWepKeyLengths()
 
 // Judges the records, each key by the format current when its edit was last
 // left with something in it.
-void TLinkset::CollectKeyProblems()
+void WirelessPage::CollectKeyProblems()
 {
     KeyProblems.clear();
     if (!enabledByOwnFlag(wirelessForm().WEPGroup))
         return;
     for (int key = 1; key <= 4; ++key) {
-        const KeyRecords records = recordsOf(key);
+        const WepKeyRecord& records = recordsOf(keyRecords_, key);
         const std::optional<int> length = wepKeyLength(records.mode);
         if (length && records.text.size() < *length)
             KeyProblems << QStringLiteral("p%1=%2").arg(key).arg(records.mode);

@@ -3,12 +3,13 @@
 // format and active/disabled refill the lists and switch the key groups; the
 // link group's two halves and its digit-only fields; Enter presses "Set".
 
-#include "app/LinksetMain.h"
-#include "ui_LinksetMain.h"
+#include "app/WirelessPage.h"
 #include "ui_WirelessPage.h"
 
 #include "app/AccessibleNames.h"
 #include "app/ButtonPicture.h"
+#include "app/HandlerWiring.h"
+#include "app/WindowLink.h"
 
 #include "app/TypingLimit.h"
 #include "app/WirelessForm.h"
@@ -125,28 +126,43 @@ void keepDigits(QChar& key)
 
 } // namespace
 
-Ui::WirelessPage& TLinkset::wirelessForm()
+WirelessPage::WirelessPage(const AppSettings& settings, WindowLink& link, QWidget* parent)
+    : QWidget(parent), settings_(settings), link_(link), wiring_(new HandlerWiring(this))
+{
+    // Its name before its controls, so the window finds the page by it.
+    setObjectName(QStringLiteral("TabSheet2"));
+}
+
+WirelessPage::~WirelessPage() = default;
+
+void WirelessPage::showEvent(QShowEvent* event)
+{
+    wirelessForm();
+    QWidget::showEvent(event);
+}
+
+Ui::WirelessPage& WirelessPage::wirelessForm()
 {
     if (!wirelessUi_)
         buildWirelessPage();
     return *wirelessUi_;
 }
 
-void TLinkset::buildWirelessPage()
+void WirelessPage::buildWirelessPage()
 {
     wirelessUi_ = std::make_unique<Ui::WirelessPage>();
-    wirelessUi_->setupUi(ui->TabSheet2);
-    nameFieldsAfterTheirLabels(ui->TabSheet2);
-    nameGroupsAfterTheirTitles(ui->TabSheet2);
+    wirelessUi_->setupUi(this);
+    nameFieldsAfterTheirLabels(this);
+    nameGroupsAfterTheirTitles(this);
     applyWirelessPictures();
     wireWirelessPage();
     wireWirelessKeys();
     wireWirelessApply();
     // Built while an action runs, its "Set" waits like the other buttons.
-    wirelessUi_->SetBitB->setEnabled(!deviceActions_.running());
+    wirelessUi_->SetBitB->setEnabled(!link_.deviceActionRunning());
 }
 
-void TLinkset::applyWirelessPictures()
+void WirelessPage::applyWirelessPictures()
 {
     const QStyle* look = style();
     Ui::WirelessPage& page = *wirelessUi_;
@@ -166,31 +182,34 @@ void TLinkset::applyWirelessPictures()
     }
 }
 
-void TLinkset::wireWirelessPage()
+void WirelessPage::wireWirelessPage()
 {
     Ui::WirelessPage& page = wirelessForm();
     // The lists' handlers run on the user's pick only, never when code
     // refills a list or sets its selection.
-    connectHandler(page.WirelessModelCob, &QComboBox::activated, &TLinkset::WirelessModelCobChange);
-    connectHandler(page.AuthenticationTypeCob, &QComboBox::activated,
-                   &TLinkset::AuthenticationTypeCobChange);
-    connectHandler(page.WepEncryptCob, &QComboBox::activated, &TLinkset::WepEncryptCobChange);
-    connectHandler(page.PasswordModeCob, &QComboBox::activated, &TLinkset::PasswordModeCobChange);
-    connectSelected(page.ActiveRadio, &TLinkset::ActiveRadioClick);
-    connectSelected(page.DisableRadio, &TLinkset::DisableRadioClick);
+    wiring_->connectHandler(page.WirelessModelCob, &QComboBox::activated,
+                            [this] { WirelessModelCobChange(); });
+    wiring_->connectHandler(page.AuthenticationTypeCob, &QComboBox::activated,
+                            [this] { AuthenticationTypeCobChange(); });
+    wiring_->connectHandler(page.WepEncryptCob, &QComboBox::activated,
+                            [this] { WepEncryptCobChange(); });
+    wiring_->connectHandler(page.PasswordModeCob, &QComboBox::activated,
+                            [this] { PasswordModeCobChange(); });
+    wiring_->connectSelected(page.ActiveRadio, [this] { ActiveRadioClick(); });
+    wiring_->connectSelected(page.DisableRadio, [this] { DisableRadioClick(); });
 
-    connectSelected(page.TC_IPRadio, &TLinkset::TC_IPRadioClick);
-    connectSelected(page.RS232Radio, &TLinkset::RS232RadioClick);
-    installKeyFilter(page.PortEdtWire, &TLinkset::PortEdtWireKeyPress);
-    installKeyFilter(page.DeviceIdEdt, &TLinkset::DeviceIdEdtKeyPress);
-    installKeyFilter(page.ComIDEdit, &TLinkset::ComIDEditKeyPress);
-    installKeyFilter(page.BaudRateEdit, &TLinkset::BaudRateEditKeyPress);
+    wiring_->connectSelected(page.TC_IPRadio, [this] { TC_IPRadioClick(); });
+    wiring_->connectSelected(page.RS232Radio, [this] { RS232RadioClick(); });
+    wiring_->installKeyFilter(page.PortEdtWire, [this](QChar& key) { PortEdtWireKeyPress(key); });
+    wiring_->installKeyFilter(page.DeviceIdEdt, [this](QChar& key) { DeviceIdEdtKeyPress(key); });
+    wiring_->installKeyFilter(page.ComIDEdit, [this](QChar& key) { ComIDEditKeyPress(key); });
+    wiring_->installKeyFilter(page.BaudRateEdit, [this](QChar& key) { BaudRateEditKeyPress(key); });
 
     // "Set" is the page's default button, but a default button only answers
     // Enter inside a dialog; on this page Enter presses it unless the focus
     // sits on another button, which Enter then presses instead.
     for (const QKeySequence& enter : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
-        auto* shortcut = new QShortcut(enter, ui->TabSheet2);
+        auto* shortcut = new QShortcut(enter, this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, [this] {
             auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
@@ -202,7 +221,7 @@ void TLinkset::wireWirelessPage()
     }
 }
 
-void TLinkset::WirelessModelCobChange()
+void WirelessPage::WirelessModelCobChange()
 {
     Ui::WirelessPage& page = wirelessForm();
     refill(page.AuthenticationTypeCob,
@@ -212,7 +231,7 @@ void TLinkset::WirelessModelCobChange()
     refreshKeyLimit(page);
 }
 
-void TLinkset::AuthenticationTypeCobChange()
+void WirelessPage::AuthenticationTypeCobChange()
 {
     Ui::WirelessPage& page = wirelessForm();
     if (isWpaAuthentication(page)) {
@@ -225,7 +244,7 @@ void TLinkset::AuthenticationTypeCobChange()
     refreshKeyLimit(page);
 }
 
-void TLinkset::WepEncryptCobChange()
+void WirelessPage::WepEncryptCobChange()
 {
     Ui::WirelessPage& page = wirelessForm();
     if (isWpaAuthentication(page)) {
@@ -243,14 +262,14 @@ void TLinkset::WepEncryptCobChange()
     }
 }
 
-void TLinkset::PasswordModeCobChange()
+void WirelessPage::PasswordModeCobChange()
 {
     Ui::WirelessPage& page = wirelessForm();
     if (const std::optional<int> length = wepKeyLength(page.PasswordModeCob->currentIndex()))
         setKeyLimits(page, *length);
 }
 
-void TLinkset::ActiveRadioClick()
+void WirelessPage::ActiveRadioClick()
 {
     Ui::WirelessPage& page = wirelessForm();
     page.GroupBox7->setEnabled(true);
@@ -270,7 +289,7 @@ void TLinkset::ActiveRadioClick()
 
 // The controls inside keep their own flags, which count again once Active
 // enables their group.
-void TLinkset::DisableRadioClick()
+void WirelessPage::DisableRadioClick()
 {
     Ui::WirelessPage& page = wirelessForm();
     page.GroupBox7->setEnabled(false);
@@ -278,32 +297,32 @@ void TLinkset::DisableRadioClick()
     page.WPAGroup->setEnabled(false);
 }
 
-void TLinkset::TC_IPRadioClick()
+void WirelessPage::TC_IPRadioClick()
 {
     enableLinkHalf(wirelessForm(), true);
 }
 
-void TLinkset::RS232RadioClick()
+void WirelessPage::RS232RadioClick()
 {
     enableLinkHalf(wirelessForm(), false);
 }
 
-void TLinkset::PortEdtWireKeyPress(QChar& key)
+void WirelessPage::PortEdtWireKeyPress(QChar& key)
 {
     keepDigits(key);
 }
 
-void TLinkset::DeviceIdEdtKeyPress(QChar& key)
+void WirelessPage::DeviceIdEdtKeyPress(QChar& key)
 {
     keepDigits(key);
 }
 
-void TLinkset::ComIDEditKeyPress(QChar& key)
+void WirelessPage::ComIDEditKeyPress(QChar& key)
 {
     keepDigits(key);
 }
 
-void TLinkset::BaudRateEditKeyPress(QChar& key)
+void WirelessPage::BaudRateEditKeyPress(QChar& key)
 {
     keepDigits(key);
 }

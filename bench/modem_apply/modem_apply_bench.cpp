@@ -8,6 +8,8 @@
 // Talks only to a quillon-terminal it starts on 127.0.0.1; the ARP flush is
 // replaced by a no-op, so the host is never touched.
 
+#include "app/ConnectPage.h"
+#include "app/ConnectPagePorts.h"
 #include "link/OptionExchange.h"
 #include "modem_page_rig.h"
 #include "platform/Messages.h"
@@ -140,16 +142,19 @@ double settingsAloneMs()
 {
     QTemporaryDir dir;
     TLinkset window(settingsIn(dir));
+    const AppSettings& settings = window.settings();
+    const QString portChoice = window.connectPage().serialPortPicker().choice();
     QElapsedTimer clock;
     clock.start();
-    window.SaveNetLinkSettings(QStringLiteral("127.0.0.1"), QStringLiteral("4370"));
-    window.SaveComLinkSettings(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("57600"));
+    settings.SaveNetLinkSettings(QStringLiteral("127.0.0.1"), QStringLiteral("4370"));
+    settings.SaveComLinkSettings(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("57600"),
+                                 portChoice);
     for (int i = 0; i < 19; ++i) {
         const QString key = QStringLiteral("Key%1").arg(i);
         if (i == 6)
-            window.WriteProtectedSetting(key, QStringLiteral("secret"));
+            settings.WriteProtectedSetting(key, QStringLiteral("secret"));
         else
-            window.WriteSetting(key, QString::number(i));
+            settings.WriteSetting(key, QString::number(i));
     }
     return clock.nsecsElapsed() / 1e6;
 }
@@ -179,18 +184,19 @@ double settingsBatchMs()
 {
     QTemporaryDir dir;
     TLinkset window(settingsIn(dir));
+    const AppSettings& settings = window.settings();
     QElapsedTimer clock;
     clock.start();
     SettingValues values =
-        TLinkset::NetLinkSettings(QStringLiteral("127.0.0.1"), QStringLiteral("4370")) +
-        TLinkset::ComLinkSettings(QStringLiteral("1"), QStringLiteral("1"),
-                                  QStringLiteral("57600"));
+        AppSettings::NetLinkSettings(QStringLiteral("127.0.0.1"), QStringLiteral("4370")) +
+        AppSettings::ComLinkSettings(QStringLiteral("1"), QStringLiteral("1"),
+                                     QStringLiteral("57600"));
     for (int i = 0; i < 19; ++i) {
         const QString key = QStringLiteral("Key%1").arg(i);
         values.append(
-            {key, i == 6 ? window.ProtectSetting(QStringLiteral("secret")) : QString::number(i)});
+            {key, i == 6 ? settings.ProtectSetting(QStringLiteral("secret")) : QString::number(i)});
     }
-    window.WriteSettings(values);
+    settings.WriteSettings(values);
     return clock.nsecsElapsed() / 1e6;
 }
 

@@ -91,7 +91,7 @@ void AccessibilityTest::namesFollowWhatIsShown()
 {
     WirelessFixture fixture;
     TLinkset& window = fixture.openPage();
-    window.serialPortPicker().setSources(noPorts());
+    window.connectPage().serialPortPicker().setSources(noPorts());
     showPage(fixture, "TabSheet3");
     QTRY_VERIFY(!fixture.control<QLabel>(QStringLiteral("SerialPortStatus"))->text().isEmpty());
     QUILLON_VERIFY_LABEL_IN_NAME(&window);
@@ -102,7 +102,7 @@ void AccessibilityTest::statusLineIsAnnounced()
     AccessibleEventSpy spy;
     WindowFixture fixture;
     TLinkset& window = fixture.open();
-    window.serialPortPicker().setSources(noPorts());
+    window.connectPage().serialPortPicker().setSources(noPorts());
     fixture.control<QRadioButton>(QStringLiteral("RadioButton2"))->setChecked(true);
     showPage(fixture, "TabSheet3");
     window.show();
@@ -120,7 +120,7 @@ void AccessibilityTest::statusLineIsAnnounced()
     // The line is looked at again every second; what did not change is not
     // read out again.
     spy.clear();
-    window.serialPortPicker().refresh();
+    window.connectPage().serialPortPicker().refresh();
     QCOMPARE(spy.namesAnnouncedFor(line), QStringList());
 }
 

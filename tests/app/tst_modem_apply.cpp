@@ -525,7 +525,7 @@ void ModemApplyTest::unreadableSavedPasswordMustBeTypedAgain()
     fixture.control("APNEdit")->setFocus();
     clickSet(fixture);
 
-    QCOMPARE(window.savedPasswordUnreadable(), !applies);
+    QCOMPARE(window.modemPage().savedPasswordUnreadable(), !applies);
     if (applies) {
         QCOMPARE(described(fixture.presenter.messages), QStringList{SuccessText});
         QCOMPARE(countEvent(terminal.finalJournal(), "connect"), 1);

@@ -382,7 +382,7 @@ void PagesTest::namesEveryInputForScreenReaders()
 {
     WindowFixture fixture;
     TLinkset& window = fixture.open();
-    window.wirelessForm(); // built on first use; its inputs count too
+    window.wirelessPage().wirelessForm(); // built on first use; its inputs count too
     QStringList unnamed;
     QHash<QString, QString> owners; // "page/name" -> control
     QStringList shared;

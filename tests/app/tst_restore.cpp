@@ -325,7 +325,7 @@ void RestoreTest::revealsModemPassword()
 
     QCOMPARE(fixture.control<QLineEdit>(QStringLiteral("EDTpsw"))->text(), expected);
     QCOMPARE(fixture.messageTexts(), QStringList());
-    QCOMPARE(window.savedPasswordUnreadable(), unreadable);
+    QCOMPARE(window.modemPage().savedPasswordUnreadable(), unreadable);
 
     // The warning comes once the window is up, and only once.
     window.show();
@@ -347,14 +347,16 @@ void RestoreTest::storesModemPasswordProtected()
 {
     WindowFixture fixture;
     TLinkset& window = fixture.open();
-    window.WriteProtectedSetting(QStringLiteral("ModemPassword"), QStringLiteral("clear-text-77"));
+    window.settings().WriteProtectedSetting(QStringLiteral("ModemPassword"),
+                                            QStringLiteral("clear-text-77"));
 
     QFile file(fixture.paths().optionsFile);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(!file.readAll().contains("clear-text-77"));
-    QVERIFY(window.ReadSetting(QStringLiteral("ModemPassword"))
+    QVERIFY(window.settings()
+                .ReadSetting(QStringLiteral("ModemPassword"))
                 .startsWith(platform::SecretStore::marker()));
-    QCOMPARE(window.ReadProtectedSetting(QStringLiteral("ModemPassword")),
+    QCOMPARE(window.settings().ReadProtectedSetting(QStringLiteral("ModemPassword")),
              QStringLiteral("clear-text-77"));
 }
 
@@ -362,15 +364,18 @@ void RestoreTest::savesLinkSettings()
 {
     WindowFixture fixture;
     TLinkset& window = fixture.open();
-    window.SaveNetLinkSettings(QStringLiteral("127.0.0.3"), QStringLiteral("4370"));
-    window.SaveComLinkSettings(QStringLiteral("3"), QStringLiteral("12"), QStringLiteral("38400"));
+    window.settings().SaveNetLinkSettings(QStringLiteral("127.0.0.3"), QStringLiteral("4370"));
+    window.settings().SaveComLinkSettings(QStringLiteral("3"), QStringLiteral("12"),
+                                          QStringLiteral("38400"),
+                                          window.connectPage().serialPortPicker().choice());
 
     TLinkset& reopened = fixture.open();
     QCOMPARE(shownValue(fixture.control(QStringLiteral("EDTIP"))), QStringLiteral("127.0.0.3"));
     QCOMPARE(shownValue(fixture.control(QStringLiteral("EDTDeviceID"))), QStringLiteral("3"));
     QCOMPARE(shownValue(fixture.control(QStringLiteral("EDTCOMNum"))), QStringLiteral("12"));
-    QCOMPARE(reopened.ReadSetting(QStringLiteral("BaudRate")), QStringLiteral("38400"));
-    QCOMPARE(reopened.ReadSetting(QStringLiteral("RadioButtonconnectconfig")), QString());
+    QCOMPARE(reopened.settings().ReadSetting(QStringLiteral("BaudRate")), QStringLiteral("38400"));
+    QCOMPARE(reopened.settings().ReadSetting(QStringLiteral("RadioButtonconnectconfig")),
+             QString());
 }
 
 void RestoreTest::framesWindow()
@@ -498,7 +503,7 @@ void RestoreTest::designsWirelessPage()
     QFETCH(QString, value);
     QFETCH(QString, state);
     WindowFixture fixture;
-    fixture.open().wirelessForm();
+    fixture.open().wirelessPage().wirelessForm();
 
     QCOMPARE(shownValue(fixture.control(control)), value);
     QCOMPARE(usability(fixture.control(control)), state);

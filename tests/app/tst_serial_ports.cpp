@@ -60,7 +60,7 @@ void showPage(WindowFixture& fixture, const char* page)
 TLinkset& openSerialPage(WindowFixture& fixture, FakeSystem& system, const QString& comNumber)
 {
     TLinkset& window = fixture.open();
-    window.serialPortPicker().setSources(system.sources());
+    window.connectPage().serialPortPicker().setSources(system.sources());
     fixture.control<QRadioButton>("RadioButton2")->setChecked(true);
     fixture.control<QLineEdit>("EDTCOMNum")->setText(comNumber);
     fixture.control<QLineEdit>("EDTDeviceID")->setText(QStringLiteral("1"));
@@ -141,7 +141,7 @@ void SerialPortsTest::listSizedByItsWidthRuleOnceShown()
                         "A serial adapter with a long product name", "", ""}},
                       dir.filePath("by-id")};
     TLinkset& window = fixture.open();
-    window.serialPortPicker().setSources(system.sources());
+    window.connectPage().serialPortPicker().setSources(system.sources());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     showPage(fixture, "TabSheet3");
@@ -185,18 +185,19 @@ void SerialPortsTest::pickedPortConnectsAndIsRestored()
         // The next start finds the choice again.
         fixture.window.reset();
         TLinkset& again = fixture.open();
-        again.serialPortPicker().setSources(system.sources());
+        again.connectPage().serialPortPicker().setSources(system.sources());
         showPage(fixture, "TabSheet3");
         again.show();
         QComboBox* restored = fixture.control<QComboBox>("SerialPortCombo");
         QCOMPARE(restored->currentData().toString(), link);
-        QCOMPARE(again.serialPortPicker().choice(), link);
+        QCOMPARE(again.connectPage().serialPortPicker().choice(), link);
 
         // Back to the default: COM7 means /dev/ttyS6 again, and the save says so.
         pick(restored, QString());
-        again.serialPortPicker().mapForOpen();
+        again.connectPage().serialPortPicker().mapForOpen();
         QVERIFY(qgetenv("COMMPRO_COM7").isNull());
-        again.SaveComLinkSettings("1", "7", "115200");
+        again.settings().SaveComLinkSettings("1", "7", "115200",
+                                             again.connectPage().serialPortPicker().choice());
         QVERIFY(configLines(fixture.paths().optionsFile).contains("COMDevice="));
     }
 }
@@ -267,17 +268,17 @@ void SerialPortsTest::environmentWins()
     QCOMPARE(fixture.control<QLabel>("SerialPortStatus")->text(),
              "COM9 (COMMPRO_COM9 from the environment): " + EnvironmentDevice +
                  " is not present: is the adapter plugged in?");
-    window.serialPortPicker().mapForOpen();
+    window.connectPage().serialPortPicker().mapForOpen();
     QCOMPARE(qgetenv("COMMPRO_COM9"), EnvironmentDevice.toLocal8Bit());
 
     // Another number is the user's to pick again.
     fixture.control<QLineEdit>("EDTCOMNum")->setText(QStringLiteral("8"));
     QVERIFY(list->isEnabled());
     QCOMPARE(list->currentData().toString(), QStringLiteral("/dev/ttyUSB0"));
-    window.serialPortPicker().mapForOpen();
+    window.connectPage().serialPortPicker().mapForOpen();
     QCOMPARE(qgetenv("COMMPRO_COM8"), QByteArray("/dev/ttyUSB0"));
-    window.serialPortPicker().setChoice(QString());
-    window.serialPortPicker().mapForOpen();
+    window.connectPage().serialPortPicker().setChoice(QString());
+    window.connectPage().serialPortPicker().mapForOpen();
     QVERIFY(qgetenv("COMMPRO_COM8").isNull());
 }
 

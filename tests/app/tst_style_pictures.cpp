@@ -71,7 +71,8 @@ void StylePicturesTest::toolkitPictureDrawsAsEverySizeRead_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("side");
     QTest::addColumn<qreal>("ratio");
-    for (const QString name : {QStringLiteral("standardbutton-apply"), QStringLiteral("refresh")}) {
+    for (const QString& name :
+         {QStringLiteral("standardbutton-apply"), QStringLiteral("refresh")}) {
         for (const int side : {8, 16, 20, 24, 30, 32, 48}) {
             for (const qreal ratio : {1.0, 2.0}) {
                 const QByteArray row =

@@ -188,7 +188,7 @@ void WirelessApplyTest::endsBeforeTheLink()
         clickSet(f);
         QCOMPARE(described(f.presenter.messages), messages);
         f.presenter.messages.clear();
-        QVERIFY(window.KeyProblems.isEmpty());
+        QVERIFY(window.wirelessPage().KeyProblems.isEmpty());
         QCOMPARE(DeviceHandle, 0);
         if (!focus.isEmpty())
             QTRY_COMPARE(QApplication::focusWidget(), f.control(focus));

@@ -236,7 +236,7 @@ void WirelessPageTest::recordsLeftKey()
     f.openPage();
     play(f, QStringLiteral("model:0|radio:2"));
     f.list(QStringLiteral("PasswordModeCob"))->setCurrentIndex(format);
-    setRecords(key, before);
+    setRecords(f.keyRecords(), key, before);
     QLineEdit* edit = f.keyEdit(key);
     edit->setText(text);
     edit->setFocus();
@@ -248,7 +248,7 @@ void WirelessPageTest::recordsLeftKey()
     QCOMPARE(f.messageTexts(), message.isEmpty() ? QStringList{} : QStringList{message});
     if (!message.isEmpty())
         QCOMPARE(f.presenter.messages.first().kind, platform::MessageKind::Information);
-    QTEST(recordsText(key), "after");
+    QTEST(recordsText(f.keyRecords(), key), "after");
     // The focus goes where the user sent it.
     QVERIFY(f.edit(QStringLiteral("WirelessNetEdt"))->hasFocus());
 }
@@ -339,15 +339,15 @@ void WirelessPageTest::collectsKeyProblems()
     TLinkset& window = f.openPage();
     play(f, steps);
     for (int key = 1; key <= 4; ++key)
-        setRecords(key, records[key - 1]);
-    window.KeyProblems = QStringList{"left over"};
-    window.CollectKeyProblems();
-    QTEST(window.KeyProblems, "problems");
+        setRecords(f.keyRecords(), key, records[key - 1]);
+    window.wirelessPage().KeyProblems = QStringList{"left over"};
+    window.wirelessPage().CollectKeyProblems();
+    QTEST(window.wirelessPage().KeyProblems, "problems");
 
     // The group's own flag counts, not its parents'.
     f.control(QStringLiteral("TabSheet2"))->setEnabled(false);
-    window.CollectKeyProblems();
-    QTEST(window.KeyProblems, "problems");
+    window.wirelessPage().CollectKeyProblems();
+    QTEST(window.wirelessPage().KeyProblems, "problems");
 }
 
 void WirelessPageTest::checksSelectedKeyLength_data()
@@ -394,7 +394,7 @@ void WirelessPageTest::checksSelectedKeyLength()
     start->setFocus();
     QTRY_VERIFY(start->hasFocus());
 
-    QTEST(window.CheckWepKeyLengths(), "stops");
+    QTEST(window.wirelessPage().CheckWepKeyLengths(), "stops");
     QFETCH(QString, message);
     QCOMPARE(f.messageTexts(), message.isEmpty() ? QStringList{} : QStringList{message});
     QWidget* expectedFocus = focusKey ? f.keyEdit(focusKey) : start;

@@ -15,7 +15,7 @@ namespace
 
 // No value with blanks at either end: the settings file does not keep them,
 // so the window itself would send them trimmed after its next start.
-const QStringList ModemPage = {
+const QStringList ModemPageControls = {
     "CMBModem=0",        "CMBConnect=0",    "APNEdit=internet",         "EDTUserName=tech",
     "EDTpsw=pa=ss word", "EDTNum=*99***1#", "EdtRedialTimeInterval=05", "EdtRedialCount=3"};
 
@@ -37,22 +37,22 @@ class CliParityTest : public QObject
         QTest::addColumn<QStringList>("page");
         QTest::addColumn<QStringList>("terminalArguments");
         QTest::newRow("server off, scrambled hidden values")
-            << ModemPage + QStringList{"CBAuthServer=off"} << QStringList{};
+            << ModemPageControls + QStringList{"CBAuthServer=off"} << QStringList{};
         QTest::newRow("server by address, plain hidden values")
-            << ModemPage + QStringList{"CBAuthServer=on",
-                                       "CMBKeep=0",
-                                       "EDTAutoUPT=30",
-                                       "CMDChcekM=1",
-                                       "Edit2=",
-                                       "Edit3=12",
-                                       "AuthServerIPEdt=010. 01.002.003",
-                                       "RadioButton3=on",
-                                       "URLEdit=http://auth.example/?a=b"}
+            << ModemPageControls + QStringList{"CBAuthServer=on",
+                                               "CMBKeep=0",
+                                               "EDTAutoUPT=30",
+                                               "CMDChcekM=1",
+                                               "Edit2=",
+                                               "Edit3=12",
+                                               "AuthServerIPEdt=010. 01.002.003",
+                                               "RadioButton3=on",
+                                               "URLEdit=http://auth.example/?a=b"}
             << QStringList{"--os", "LINUX"};
         QTest::newRow("server by dns and url, nothing selected in the check mode")
-            << ModemPage + QStringList{"CBAuthServer=on", "EDTAutoUPT=1",
-                                       "CMDChcekM=-1",    "DNSIPEdit=8.8.4.4",
-                                       "RadioButton4=on", "URLEdit=auth.example"}
+            << ModemPageControls + QStringList{"CBAuthServer=on", "EDTAutoUPT=1",
+                                               "CMDChcekM=-1",    "DNSIPEdit=8.8.4.4",
+                                               "RadioButton4=on", "URLEdit=auth.example"}
             << QStringList{};
     }
 

@@ -3,7 +3,11 @@
 // A main window over a settings file of the test's own, with every message
 // recorded instead of shown.
 
+#include "app/ConnectPage.h"
+#include "app/ConnectPagePorts.h"
 #include "app/LinksetMain.h"
+#include "app/ModemPage.h"
+#include "app/WirelessPage.h"
 
 #include "platform/Messages.h"
 

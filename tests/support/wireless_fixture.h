@@ -1,8 +1,8 @@
 /* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The wireless page as the user works it: the window shown and active with
-// the (normally hidden) wireless tab brought up, IPconfig.ini in the test's
-// own directory, and the per-key records back at their start values.
+// the (normally hidden) wireless tab brought up, and IPconfig.ini in the
+// test's own directory. Each window's page starts with fresh key records.
 
 #include "key_records.h"
 #include "window_fixture.h"
@@ -15,11 +15,7 @@
 class WirelessFixture : public WindowFixture
 {
   public:
-    WirelessFixture()
-    {
-        resetKeyRecords();
-        setIpConfigDirectory(dir.path());
-    }
+    WirelessFixture() { setIpConfigDirectory(dir.path()); }
     ~WirelessFixture() { setIpConfigDirectory(QString()); }
 
     TLinkset& openPage(const AppSettingsPaths* otherPaths = nullptr)
@@ -36,6 +32,8 @@ class WirelessFixture : public WindowFixture
             qWarning("window did not become active");
         return *window;
     }
+
+    WepKeyRecords& keyRecords() const { return window->wirelessPage().keyRecords(); }
 
     QLineEdit* edit(const QString& name) const { return control<QLineEdit>(name); }
     QComboBox* list(const QString& name) const { return control<QComboBox>(name); }

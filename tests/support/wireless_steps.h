@@ -43,7 +43,7 @@ inline void play(const WirelessFixture& f, const QString& steps)
             f.control<QRadioButton>(QStringLiteral("WepPasswordRadio") + argument)
                 ->setChecked(true);
         else if (verb == QLatin1String("rec"))
-            setRecords(name.toInt(), value);
+            setRecords(f.keyRecords(), name.toInt(), value);
         else
             qFatal("unknown step %s", qPrintable(step));
     }
