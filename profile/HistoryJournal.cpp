@@ -52,7 +52,7 @@ HistoryJournal::~HistoryJournal()
         ::close(fd_);
 }
 
-QString HistoryJournal::create(const QString& historyFile, const QString& id)
+QString HistoryJournal::createBeside(const QString& historyFile, const QString& id)
 {
     path_ = historyJournalPrefix(historyFile) + id;
     fd_ = ::open(QFile::encodeName(path_).constData(),
@@ -65,7 +65,7 @@ QString HistoryJournal::create(const QString& historyFile, const QString& id)
     return QString();
 }
 
-QString HistoryJournal::append(const HistoryEntry& entry, bool durable)
+QString HistoryJournal::record(const HistoryEntry& entry, bool durable)
 {
     if (fd_ < 0)
         return QStringLiteral("cannot write %1").arg(path_);
@@ -87,7 +87,7 @@ QString HistoryJournal::append(const HistoryEntry& entry, bool durable)
     return QString();
 }
 
-void HistoryJournal::remove()
+void HistoryJournal::removeFile()
 {
     if (fd_ < 0)
         return;

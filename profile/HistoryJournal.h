@@ -31,15 +31,15 @@ class HistoryJournal
 
     // Creates the journal of entry `id` beside `historyFile`, private to the
     // user, and locks it. Returns an error text when it cannot.
-    QString create(const QString& historyFile, const QString& id);
+    QString createBeside(const QString& historyFile, const QString& id);
     bool isOpen() const { return fd_ >= 0; }
 
     // Adds what the entry gained since the last line (the whole entry once it
     // has a result); `durable` waits until it is on the disk.
-    QString append(const HistoryEntry& entry, bool durable);
+    QString record(const HistoryEntry& entry, bool durable);
 
     // Removes the journal once its entry is in the history file.
-    void remove();
+    void removeFile();
 
   private:
     int fd_ = -1;

@@ -62,7 +62,7 @@ void HistoryRecorder::saveBeforeWrite()
     savedValues_ = static_cast<int>(entry_.values.size());
     const QString error =
         journal_->isOpen()
-            ? journal_->append(entry_, false)
+            ? journal_->record(entry_, false)
             : HistoryStore(settings_.directory, settings_.keep).startJournal(*journal_, entry_);
     note(QString(), error);
 }
@@ -73,7 +73,7 @@ void HistoryRecorder::complete(HistoryResult result, const QStringList& failedKe
     entry_.failedKeys = failedKeys;
     // Whatever becomes of the fold, the journal holds the whole entry.
     if (journal_->isOpen())
-        note(QString(), journal_->append(entry_, false));
+        note(QString(), journal_->record(entry_, false));
 }
 
 void HistoryRecorder::finish(HistoryResult result, const QStringList& failedKeys)
@@ -86,7 +86,7 @@ void HistoryRecorder::finish(HistoryResult result, const QStringList& failedKeys
         HistoryStore(settings_.directory, settings_.keep).save(entry_, &warning, true);
     note(warning, error);
     if (error.isEmpty())
-        journal_->remove();
+        journal_->removeFile();
 }
 
 namespace
@@ -115,7 +115,7 @@ void HistoryRecorder::finishInBackground(HistoryResult result, const QStringList
         const QString error =
             HistoryStore(settings.directory, settings.keep).save(entry, &warning, true);
         if (error.isEmpty())
-            journal->remove();
+            journal->removeFile();
         for (const QString& text :
              {warning, error.isEmpty() ? error : QStringLiteral("history not kept: ") + error})
             if (!text.isEmpty())

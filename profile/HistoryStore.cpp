@@ -110,9 +110,9 @@ QString HistoryStore::startJournal(HistoryJournal& journal, const HistoryEntry& 
 {
     if (QString error = preparedDirectory(); !error.isEmpty())
         return error;
-    if (QString error = journal.create(fileFor(entry.device), entry.id); !error.isEmpty())
+    if (QString error = journal.createBeside(fileFor(entry.device), entry.id); !error.isEmpty())
         return error;
-    return journal.append(entry, true);
+    return journal.record(entry, true);
 }
 
 HistoryLoad HistoryStore::loadUnlocked(const QString& file) const
