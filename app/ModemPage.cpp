@@ -6,13 +6,15 @@
 #include "app/AccessPointChooser.h"
 #include "app/KeyInput.h"
 #include "app/LinksetMain.h"
-#include "app/RestoreHelpers.h"
+#include "app/ModemPageFields.h"
 #include "app/WidgetFlags.h"
 #include "ui_LinksetMain.h"
 
+#include "platform/Errors.h"
 #include "platform/IntConversion.h"
 #include "platform/Messages.h"
 #include "profile/ModemChecks.h"
+#include "profile/ModemFieldsFromSettings.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -112,47 +114,23 @@ void TLinkset::prepareModemPage()
 
 void TLinkset::restoreModemPage()
 {
-    restoreIndex(ui->CMBModem, ReadSetting(QStringLiteral("~MODEM")), -2);
-    restoreIndex(ui->CMBConnect, ReadSetting(QStringLiteral("ConnectMODEM")));
-    ui->APNEdit->setText(ReadSetting(QStringLiteral("APN")));
-    // The limit checks run here as they do on typing, but called directly:
-    // a stored value that is not a number has to end the restore, which an
-    // error reported from inside the signal could not do.
+    const ModemFields designed = readAllModemFields(*ui);
+    const ModemRestore restored = modemFieldsFromSettings(
+        designed,
+        {[this](const QString& key) { return ReadSetting(key); },
+         [this](const QString& key) { return TryReadProtectedSetting(key); }},
+        RedialNumbers::MustBeNumbers);
     {
-        const QSignalBlocker quiet(ui->EdtRedialTimeInterval);
-        ui->EdtRedialTimeInterval->setText(ReadSetting(QStringLiteral("RedialTimeInterval")));
+        // The limit checks run on typing; here a stored value that is not a
+        // number has to end the restore, which an error reported from inside
+        // the signal could not do: the restore stops at it instead.
+        const QSignalBlocker quietInterval(ui->EdtRedialTimeInterval);
+        const QSignalBlocker quietCount(ui->EdtRedialCount);
+        showModemFields(*ui, designed, restored.fields);
     }
-    EdtRedialTimeIntervalChange();
-    {
-        const QSignalBlocker quiet(ui->EdtRedialCount);
-        ui->EdtRedialCount->setText(ReadSetting(QStringLiteral("RedialCount")));
-    }
-    EdtRedialCountChange();
-    ui->EDTUserName->setText(ReadSetting(QStringLiteral("ModemUserName")));
-    const std::optional<QString> password =
-        TryReadProtectedSetting(QStringLiteral("ModemPassword"));
-    ui->EDTpsw->setText(password.value_or(QString()));
-    savedPasswordUnreadable_ = !password;
-    ui->EDTNum->setText(ReadSetting(QStringLiteral("ModemDialNumber")));
-    if (ReadSetting(QStringLiteral("~AuthServer")) == QLatin1String("1"))
-        ui->CBAuthServer->setChecked(true);
-
-    if (ui->CBAuthServer->isChecked()) {
-        restoreIndex(ui->CMBKeep, ReadSetting(QStringLiteral("ModemKeepLive")));
-        ui->EDTAutoUPT->setText(ReadSetting(QStringLiteral("AutoUPLogTime")));
-        restoreIndex(ui->CMDChcekM, ReadSetting(QStringLiteral("AuthServerCheckMode")));
-        ui->Edit2->setText(ReadSetting(QStringLiteral("AuthServerREQ")));
-        ui->Edit3->setText(ReadSetting(QStringLiteral("ASTimeOut")));
-        ui->AuthServerIPEdt->setText(ReadSetting(QStringLiteral("AuthServerIP")));
-        ui->DNSIPEdit->setText(ReadSetting(QStringLiteral("Auth_DNS")));
-        ui->URLEdit->setText(ReadSetting(QStringLiteral("Auth_URL")));
-    }
-
-    const QString ipType = ReadSetting(QStringLiteral("RadioButtonAuthServerIPType"));
-    if (ipType == QLatin1String("3"))
-        ui->RadioButton3->setChecked(true);
-    else if (ipType == QLatin1String("4"))
-        ui->RadioButton4->setChecked(true);
+    savedPasswordUnreadable_ = restored.secretUnreadable;
+    if (restored.stop)
+        throw platform::AppError(restored.stop->message);
 }
 
 void TLinkset::settleModemPage()

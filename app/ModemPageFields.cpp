@@ -39,6 +39,16 @@ ModemFields readModemFields(const Ui::LinksetMain& ui)
     fields.authServer = ui.CBAuthServer->isChecked();
     if (!fields.authServer)
         return fields;
+    return readServerFields(ui, fields);
+}
+
+ModemFields readAllModemFields(const Ui::LinksetMain& ui)
+{
+    return readServerFields(ui, readModemFields(ui));
+}
+
+ModemFields readServerFields(const Ui::LinksetMain& ui, ModemFields fields)
+{
     fields.keepPosition = ui.CMBKeep->currentIndex();
     fields.autoUpLogTime = ui.EDTAutoUPT->text();
     fields.checkModePosition = ui.CMDChcekM->currentIndex();

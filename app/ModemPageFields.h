@@ -13,6 +13,10 @@ class LinksetMain;
 // The page's values as the apply reads them: the server group only when
 // "IsSetAuthServer" is checked, the server address not yet normalised.
 ModemFields readModemFields(const Ui::LinksetMain& ui);
+// The same with the server group read whatever the check box says: the
+// designed values a restore starts from.
+ModemFields readAllModemFields(const Ui::LinksetMain& ui);
+ModemFields readServerFields(const Ui::LinksetMain& ui, ModemFields fields);
 
 // Puts into the controls every value of `after` that differs from `before`
 // (what readModemFields gave), so a field the caller left alone is never

@@ -11,7 +11,7 @@
 #include "link/PunParam.h"
 #include "platform/IniFile.h"
 #include "platform/Secrets.h"
-#include "profile/ModemOptionKeys.h"
+#include "profile/ModemKeys.h"
 
 #include <QCheckBox>
 #include <QDate>
