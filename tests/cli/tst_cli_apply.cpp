@@ -180,10 +180,12 @@ class CliApplyTest : public QObject
         const QJsonObject diff = report.value("diff").toObject();
         QCOMPARE(diff.value("APN").toObject().value("before").toString(), QString("old"));
         QCOMPARE(diff.value("APN").toObject().value("after").toString(), QString("cmnet"));
-        for (const QString secret : {"ModemPassword", "~MODEM", "~AuthServer"}) {
-            QCOMPARE(diff.value(secret).toObject().value("before").toString(), QString("(hidden)"));
-            QCOMPARE(diff.value(secret).toObject().value("after").toString(), QString("(hidden)"));
-        }
+        const QJsonObject password = diff.value("ModemPassword").toObject();
+        QCOMPARE(password.value("before").toString(), QString("(hidden)"));
+        QCOMPARE(password.value("after").toString(), QString("(hidden)"));
+        // Hidden keys go scrambled on the wire but are no secrets: they show.
+        QCOMPARE(diff.value("~MODEM").toObject().value("after").toString(), QString("2"));
+        QCOMPARE(diff.value("~AuthServer").toObject().value("after").toString(), QString("1"));
         QVERIFY(changesNothing(terminal.journal()));
         QVERIFY(!(run.out + run.err).contains(Password.toUtf8()));
     }
@@ -293,7 +295,7 @@ class CliApplyTest : public QObject
         QCOMPARE(hidden.exitCode, 0);
         QVERIFY(hidden.out.contains("APN=web\n"));
         QVERIFY(hidden.out.contains("ModemPassword=(hidden)\n"));
-        QVERIFY(hidden.out.contains("~MODEM=(hidden)\n"));
+        QVERIFY(hidden.out.contains("~MODEM=2\n"));
         QVERIFY(!hidden.out.contains(Password.toUtf8()));
 
         const CliRun shown =
