@@ -315,13 +315,16 @@ void ModemApplyTest::appliesRestartsAndSaves()
     // What the device holds: hidden values arrived in the form its "~OS"
     // asks for (it refuses a hidden value it cannot unscramble), and the
     // journal showed no secret.
-    Q_UNUSED(scrambled);
     const QMap<QString, QString> onDevice = terminal.deviceOptions();
     for (const QString& option : options)
         // An empty value is never written to a device without the option.
         QCOMPARE(onDevice.value(option.section('=', 0, 0)), option.section('=', 1));
-    for (const JournalLine& write : requestsOf(journal, 12))
-        QCOMPARE(write.payload, write.option);
+    for (const JournalLine& write : requestsOf(journal, 12)) {
+        if (scrambled && write.option.startsWith(QLatin1Char('~')))
+            QVERIFY2(write.payload != write.option, qPrintable(write.payload));
+        else
+            QCOMPARE(write.payload, write.option);
+    }
 
     // Saved after the box and before the restart request went out.
     const QString optionsFile = fixture.paths().optionsFile;
@@ -360,10 +363,10 @@ void ModemApplyTest::endsFaultsWithDeviceEnabledAndLinkClosed_data()
     const QStringList enableAndClose = {"1002", "1002", "1014", "2", "disconnect"};
     QTest::newRow("a write refused")
         << QStringList{"--fail-write", "APN"} << true << false << QStringList{"P:Set fail!"}
-        << QStringList{"12 ~AuthServer=***"} + enableAndClose << 2;
+        << QStringList{"12 ~AuthServer=0"} + enableAndClose << 2;
     QTest::newRow("link dropped mid-batch")
         << QStringList{"--close-after", "5"} << true << false << QStringList{"P:Set fail!"}
-        << QStringList{"1003", "11 ~OS", "11 ~MODEM", "12 ~MODEM=***", "drop", "disconnect"} << 0;
+        << QStringList{"1003", "11 ~OS", "11 ~MODEM", "12 ~MODEM=2", "drop", "disconnect"} << 0;
     QTest::newRow("nobody listening")
         << QStringList{} << false << false << QStringList{"I:can not connect with device"}
         << QStringList{} << 0;
@@ -371,7 +374,7 @@ void ModemApplyTest::endsFaultsWithDeviceEnabledAndLinkClosed_data()
     // enabled and the link closed before the error is shown.
     QTest::newRow("settings file cannot be written")
         << QStringList{} << true << true << QStringList{SuccessText, "E:Unable to write to %1"}
-        << QStringList{"12 ~AuthServer=***", "1004"} + enableAndClose << 1;
+        << QStringList{"12 ~AuthServer=0", "1004"} + enableAndClose << 1;
 }
 
 void ModemApplyTest::endsFaultsWithDeviceEnabledAndLinkClosed()

@@ -285,7 +285,7 @@ TEST(Device, StoresHiddenValueUnscrambledAndRestartsAtSessionClose)
     EXPECT_EQ(device.store.get("~MODEM"), "2");
     const std::string before = device.journalText();
     EXPECT_NE(
-        before.find("request cmd=12 seq=1 device=0 payload=\"~MODEM=***\" option=\"~MODEM=***\""),
+        before.find("request cmd=12 seq=1 device=0 payload=\"~MODEM=5A68\" option=\"~MODEM=2\""),
         std::string::npos)
         << before;
     EXPECT_NE(before.find("reply cmd=12 seq=1 status=2000"), std::string::npos);
