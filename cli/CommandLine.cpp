@@ -89,6 +89,10 @@ CommandLine parseKeysCommandLine(const QStringList& arguments)
     CommandLine result;
     result.action = CommandLine::Action::Keys;
     for (const QString& argument : arguments) {
+        if (argument == QLatin1String("--help")) {
+            result.action = CommandLine::Action::Help;
+            return result;
+        }
         if (argument != QLatin1String("--json"))
             return error(QStringLiteral("keys: unknown argument '%1'").arg(argument));
         result.keysJson = true;
