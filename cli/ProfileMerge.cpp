@@ -4,6 +4,7 @@
 #include "cli/ProfileKeys.h"
 
 #include "profile/ModemFieldsFromDevice.h"
+#include "profile/ModemFieldsFromSettings.h"
 #include "profile/ModemKeys.h"
 #include "profile/ModemOptions.h"
 
@@ -23,13 +24,7 @@ const QString DnsAddressKey = modemKeyText(ModemKey::DnsAddress);
 // value a replacing apply would send.
 ModemFields designedPage()
 {
-    ModemFields page;
-    page.modemPosition = 0;
-    page.modemText = QStringLiteral("GPRS");
-    page.connectPosition = 1;
-    page.keepPosition = 1;
-    page.addressType = true;
-    return page;
+    return designedModemFields();
 }
 
 // Keys whose value only counts while the server is on.
