@@ -16,6 +16,7 @@ ModemFields readModemFields(const Ui::LinksetMain& ui);
 // The same with the server group read whatever the check box says: the
 // designed values a restore starts from.
 ModemFields readAllModemFields(const Ui::LinksetMain& ui);
+// `fields` with the server group's controls read into it.
 ModemFields readServerFields(const Ui::LinksetMain& ui, ModemFields fields);
 
 // Puts into the controls every value of `after` that differs from `before`

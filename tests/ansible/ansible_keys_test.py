@@ -42,7 +42,9 @@ def collection_modules(collection):
     prefix = "ansible_collections.quillon.fleet.plugins."
     return (importlib.import_module(prefix + "module_utils.quillon_cli"),
             importlib.import_module(prefix + "module_utils.quillon_parameters"),
-            importlib.import_module(prefix + "doc_fragments.modem"))
+            importlib.import_module(prefix + "doc_fragments.modem"),
+            dict((name, importlib.import_module(prefix + "modules." + name))
+                 for name in ("modem_config", "modem_fleet")))
 
 
 def expected_type(row):
@@ -96,7 +98,7 @@ def check_parameter(row, spec, documented, cli_module, parameters):
 def main():
     cli, collection = sys.argv[1], sys.argv[2]
     rows = table(cli)
-    cli_module, parameters, fragment = collection_modules(collection)
+    cli_module, parameters, fragment, modules = collection_modules(collection)
     spec = parameters.profile_argument_spec()
     documented = yaml.safe_load(fragment.ModuleDocFragment.DOCUMENTATION)["options"]
 
@@ -108,6 +110,18 @@ def main():
           "SECRET_PARAMETERS %s are not the table's secrets" % (parameters.SECRET_PARAMETERS,))
     for row in rows:
         check_parameter(row, spec, documented, cli_module, parameters)
+
+    # The modules take the shared spec as it stands (modem_fleet also per
+    # device), and nothing else in them is kept out of the log.
+    secrets = set(r["parameter"] for r in rows if r["secret"])
+    specs = dict((name, module.argument_spec()) for name, module in modules.items())
+    specs["modem_fleet devices"] = modules["modem_fleet"].entry_spec()
+    for where, module_spec in specs.items():
+        for name, entry in spec.items():
+            check(module_spec.get(name) == entry, "%s: %s is not the shared parameter" % (where, name))
+        logged_out = set(name for name, entry in module_spec.items() if entry.get("no_log"))
+        check(logged_out == secrets,
+              "%s: no_log on %s, the secrets are %s" % (where, sorted(logged_out), sorted(secrets)))
 
     for failure in failures:
         print("FAIL: " + failure)
