@@ -185,6 +185,7 @@ QString modemKeyValue(const ModemKeyRow& row, const ModemFields& fields)
     case ModemKeyKind::Switch:
         return fields.*row.flag ? QStringLiteral("1") : QStringLiteral("0");
     case ModemKeyKind::Choice:
+        // The one choice is the server address's kind: "3" address, "4" DNS.
         return fields.dnsType ? row.choices.at(1) : row.choices.at(0);
     case ModemKeyKind::Text:
     case ModemKeyKind::Number:
