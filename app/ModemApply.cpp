@@ -10,6 +10,7 @@
 #include "app/WindowHistory.h"
 #include "app/WindowLink.h"
 #include "profile/ModemChecks.h"
+#include "profile/ModemKeys.h"
 #include "profile/ModemOptions.h"
 #include "profile/OptionValueRule.h"
 
@@ -48,20 +49,20 @@ QLineEdit* fieldEdit(Ui::ModemPage& ui, ModemField field)
 // The edit that holds an option's value, for a value the device cannot take.
 QLineEdit* optionEdit(Ui::ModemPage& ui, const QString& key)
 {
-    const std::pair<const char*, QLineEdit*> edits[] = {
-        {"APN", ui.APNEdit},
-        {"RedialTimeInterval", ui.EdtRedialTimeInterval},
-        {"RedialCount", ui.EdtRedialCount},
-        {"ModemUserName", ui.EDTUserName},
-        {"ModemPassword", ui.EDTpsw},
-        {"ModemDialNumber", ui.EDTNum},
-        {"AutoUPLogTime", ui.EDTAutoUPT},
-        {"AuthServerREQ", ui.Edit2},
-        {"ASTimeOut", ui.Edit3},
-        {"Auth_URL", ui.URLEdit},
+    const std::pair<ModemKey, QLineEdit*> edits[] = {
+        {ModemKey::Apn, ui.APNEdit},
+        {ModemKey::RedialInterval, ui.EdtRedialTimeInterval},
+        {ModemKey::RedialCount, ui.EdtRedialCount},
+        {ModemKey::UserName, ui.EDTUserName},
+        {ModemKey::Password, ui.EDTpsw},
+        {ModemKey::DialNumber, ui.EDTNum},
+        {ModemKey::AutoUpLogTime, ui.EDTAutoUPT},
+        {ModemKey::RequestInterval, ui.Edit2},
+        {ModemKey::TimeOut, ui.Edit3},
+        {ModemKey::Url, ui.URLEdit},
     };
-    for (const auto& [name, edit] : edits)
-        if (key == QLatin1String(name))
+    for (const auto& [id, edit] : edits)
+        if (key == modemKeyText(id))
             return edit;
     return nullptr;
 }

@@ -17,7 +17,7 @@
 #include "link/PunParam.h"
 #include "platform/Messages.h"
 #include "profile/DeviceProfileFile.h"
-#include "profile/ModemOptionKeys.h"
+#include "profile/ModemKeys.h"
 
 #include <QDate>
 #include <QDir>

@@ -10,13 +10,15 @@
 #include "app/ButtonPicture.h"
 #include "app/HandlerWiring.h"
 #include "app/KeyInput.h"
-#include "app/RestoreHelpers.h"
+#include "app/ModemPageFields.h"
 #include "app/WidgetFlags.h"
 #include "ui_ModemPage.h"
 
+#include "platform/Errors.h"
 #include "platform/IntConversion.h"
 #include "platform/Messages.h"
 #include "profile/ModemChecks.h"
+#include "profile/ModemFieldsFromSettings.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -172,48 +174,23 @@ void ModemPage::prepareModemPage()
 
 void ModemPage::restoreModemPage()
 {
-    restoreIndex(ui->CMBModem, settings_.ReadSetting(QStringLiteral("~MODEM")), -2);
-    restoreIndex(ui->CMBConnect, settings_.ReadSetting(QStringLiteral("ConnectMODEM")));
-    ui->APNEdit->setText(settings_.ReadSetting(QStringLiteral("APN")));
-    // The limit checks run here as they do on typing, but called directly:
-    // a stored value that is not a number has to end the restore, which an
-    // error reported from inside the signal could not do.
+    const ModemFields designed = readAllModemFields(*ui);
+    const ModemRestore restored = modemFieldsFromSettings(
+        designed,
+        {[this](const QString& key) { return settings_.ReadSetting(key); },
+         [this](const QString& key) { return settings_.TryReadProtectedSetting(key); }},
+        RedialNumbers::MustBeNumbers);
     {
-        const QSignalBlocker quiet(ui->EdtRedialTimeInterval);
-        ui->EdtRedialTimeInterval->setText(
-            settings_.ReadSetting(QStringLiteral("RedialTimeInterval")));
+        // The limit checks run on typing; here a stored value that is not a
+        // number has to end the restore, which an error reported from inside
+        // the signal could not do: the restore stops at it instead.
+        const QSignalBlocker quietInterval(ui->EdtRedialTimeInterval);
+        const QSignalBlocker quietCount(ui->EdtRedialCount);
+        showModemFields(*ui, designed, restored.fields);
     }
-    EdtRedialTimeIntervalChange();
-    {
-        const QSignalBlocker quiet(ui->EdtRedialCount);
-        ui->EdtRedialCount->setText(settings_.ReadSetting(QStringLiteral("RedialCount")));
-    }
-    EdtRedialCountChange();
-    ui->EDTUserName->setText(settings_.ReadSetting(QStringLiteral("ModemUserName")));
-    const std::optional<QString> password =
-        settings_.TryReadProtectedSetting(QStringLiteral("ModemPassword"));
-    ui->EDTpsw->setText(password.value_or(QString()));
-    savedPasswordUnreadable_ = !password;
-    ui->EDTNum->setText(settings_.ReadSetting(QStringLiteral("ModemDialNumber")));
-    if (settings_.ReadSetting(QStringLiteral("~AuthServer")) == QLatin1String("1"))
-        ui->CBAuthServer->setChecked(true);
-
-    if (ui->CBAuthServer->isChecked()) {
-        restoreIndex(ui->CMBKeep, settings_.ReadSetting(QStringLiteral("ModemKeepLive")));
-        ui->EDTAutoUPT->setText(settings_.ReadSetting(QStringLiteral("AutoUPLogTime")));
-        restoreIndex(ui->CMDChcekM, settings_.ReadSetting(QStringLiteral("AuthServerCheckMode")));
-        ui->Edit2->setText(settings_.ReadSetting(QStringLiteral("AuthServerREQ")));
-        ui->Edit3->setText(settings_.ReadSetting(QStringLiteral("ASTimeOut")));
-        ui->AuthServerIPEdt->setText(settings_.ReadSetting(QStringLiteral("AuthServerIP")));
-        ui->DNSIPEdit->setText(settings_.ReadSetting(QStringLiteral("Auth_DNS")));
-        ui->URLEdit->setText(settings_.ReadSetting(QStringLiteral("Auth_URL")));
-    }
-
-    const QString ipType = settings_.ReadSetting(QStringLiteral("RadioButtonAuthServerIPType"));
-    if (ipType == QLatin1String("3"))
-        ui->RadioButton3->setChecked(true);
-    else if (ipType == QLatin1String("4"))
-        ui->RadioButton4->setChecked(true);
+    savedPasswordUnreadable_ = restored.secretUnreadable;
+    if (restored.stop)
+        throw platform::AppError(restored.stop->message);
 }
 
 void ModemPage::settleModemPage()

@@ -39,6 +39,17 @@ ModemFields readModemFields(const Ui::ModemPage& ui, bool serialLink)
     fields.authServer = ui.CBAuthServer->isChecked();
     if (!fields.authServer)
         return fields;
+    return readServerFields(ui, fields);
+}
+
+ModemFields readAllModemFields(const Ui::ModemPage& ui)
+{
+    // The link plays no part in what a restore puts into the fields.
+    return readServerFields(ui, readModemFields(ui, false));
+}
+
+ModemFields readServerFields(const Ui::ModemPage& ui, ModemFields fields)
+{
     fields.keepPosition = ui.CMBKeep->currentIndex();
     fields.autoUpLogTime = ui.EDTAutoUPT->text();
     fields.checkModePosition = ui.CMDChcekM->currentIndex();

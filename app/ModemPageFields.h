@@ -14,6 +14,11 @@ class ModemPage;
 // "IsSetAuthServer" is checked, the server address not yet normalised.
 // `serialLink`: the connection page has chosen its serial link.
 ModemFields readModemFields(const Ui::ModemPage& ui, bool serialLink);
+// The same with the server group read whatever the check box says: the
+// designed values a restore starts from.
+ModemFields readAllModemFields(const Ui::ModemPage& ui);
+// `fields` with the server group's controls read into it.
+ModemFields readServerFields(const Ui::ModemPage& ui, ModemFields fields);
 
 // Puts into the controls every value of `after` that differs from `before`
 // (what readModemFields gave), so a field the caller left alone is never

@@ -23,6 +23,7 @@ const char* const Usage =
     "  quillon-cli discover TARGET... [--port N] [--device-number N] [--jobs N]\n"
     "                    [--timeout-ms N] [--json] [--csv FILE] [--max-addresses N]\n"
     "                    [--baud RATE[,RATE...]]\n"
+    "  quillon-cli keys [--json]\n"
     "  quillon-cli --help | --version | -V\n"
     "DEVICE is HOST[:PORT] (port 4370 by default), comN[:BAUD] or /dev/PATH[:BAUD]\n"
     "(baud 57600 by default). TARGET is an IPv4 address, a CIDR range (10.20.0.0/24),\n"
@@ -83,6 +84,22 @@ std::optional<int> positive(const QString& text, int limit)
     return value;
 }
 
+CommandLine parseKeysCommandLine(const QStringList& arguments)
+{
+    CommandLine result;
+    result.action = CommandLine::Action::Keys;
+    for (const QString& argument : arguments) {
+        if (argument == QLatin1String("--help")) {
+            result.action = CommandLine::Action::Help;
+            return result;
+        }
+        if (argument != QLatin1String("--json"))
+            return error(QStringLiteral("keys: unknown argument '%1'").arg(argument));
+        result.keysJson = true;
+    }
+    return result;
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments)
@@ -101,6 +118,8 @@ CommandLine parseCommandLine(const QStringList& arguments)
     }
     if (command == QLatin1String("history"))
         return parseHistoryCommandLine(arguments.mid(1));
+    if (command == QLatin1String("keys"))
+        return parseKeysCommandLine(arguments.mid(1));
     if (command == QLatin1String("discover")) {
         const DiscoverParse discover = parseDiscoverArguments(arguments.mid(1));
         if (!discover.error.isEmpty())

@@ -58,6 +58,7 @@ struct CommandLine {
         Restore,
         History,
         Discover,
+        Keys,
         Help,
         Version,
         Error
@@ -66,6 +67,7 @@ struct CommandLine {
     ApplyRequest apply; // also a restore's
     HistoryRequest history;
     DiscoverRequest discover;
+    bool keysJson = false; // keys: one JSON array instead of a table
     QString error;
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/IniFile.h"
 #include "platform/Secrets.h"
+#include "profile/ModemKeys.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -210,7 +211,7 @@ InventoryLoad parseInventory(const QByteArray& csv, const QString& source,
             QString value = platform::IniFile::trimmedValue(record.fields.at(column));
             if (value.isEmpty())
                 continue;
-            if (key == QLatin1String("ModemPassword")) {
+            if (key == modemKeyText(ModemKey::Password)) {
                 // A protected empty password opens to an empty one.
                 const auto clear = platform::SecretStore(keyFile).tryReveal(value);
                 if (!clear)

@@ -3,6 +3,8 @@
 
 #include "cli/ProfileKeys.h"
 
+#include "profile/ModemKeys.h"
+
 #include "platform/IniFile.h"
 #include "platform/Secrets.h"
 
@@ -21,7 +23,7 @@ namespace
 {
 
 const QString ConfigSection = QStringLiteral("Config");
-const QString PasswordKey = QStringLiteral("ModemPassword");
+const QString PasswordKey = modemKeyText(ModemKey::Password);
 
 ProfileLoad failure(const QString& message)
 {

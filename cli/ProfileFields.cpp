@@ -5,6 +5,8 @@
 #include "platform/Errors.h"
 #include "platform/IntConversion.h"
 #include "profile/ModemChecks.h"
+#include "profile/ModemFieldsFromSettings.h"
+#include "profile/ModemKeys.h"
 #include "profile/ModemOptions.h"
 #include "profile/OptionValueRule.h"
 
@@ -16,59 +18,19 @@ namespace cli
 namespace
 {
 
-// The lists' items: a stored position outside them selects nothing.
-constexpr int ModemTypeCount = 1; // "GPRS"
-constexpr int YesNoCount = 2;     // "N", "Y"
-constexpr int CheckModeCount = 2; // "LAN", "GPRS"
-
-// Thrown with the key whose value stopped the restore.
-struct KeyError {
-    QString key;
-    QString message;
-};
-
-int position(const Profile& profile, const QString& key, int designed, int count, int offset = 0)
+// The page as the window's restore would leave it; nothing when a stored list
+// position is no number ("<key>: <message>" in `error`).
+std::optional<ModemFields> restore(const Profile& profile, QString& error)
 {
-    const QString stored = profile.value(key);
-    if (stored.isEmpty())
-        return designed;
-    try {
-        const qint64 index = qint64{platform::toInt(stored)} + offset;
-        return index >= 0 && index < count ? static_cast<int>(index) : -1;
-    } catch (const platform::AppError& error) {
-        throw KeyError{key, error.text()};
+    const auto value = [&profile](const QString& key) { return profile.value(key); };
+    const ModemRestore restored = modemFieldsFromSettings(
+        designedModemFields(),
+        {value, [&value](const QString& key) -> std::optional<QString> { return value(key); }});
+    if (restored.stop) {
+        error = QStringLiteral("%1: %2").arg(restored.stop->key, restored.stop->message);
+        return std::nullopt;
     }
-}
-
-ModemFields restore(const Profile& profile)
-{
-    ModemFields fields;
-    fields.modemPosition = position(profile, QStringLiteral("~MODEM"), 0, ModemTypeCount, -2);
-    fields.modemText = fields.modemPosition == 0 ? QStringLiteral("GPRS") : QString();
-    fields.connectPosition = position(profile, QStringLiteral("ConnectMODEM"), 1, YesNoCount);
-    fields.apn = profile.value(QStringLiteral("APN"));
-    fields.redialInterval = profile.value(QStringLiteral("RedialTimeInterval"));
-    fields.redialCount = profile.value(QStringLiteral("RedialCount"));
-    fields.userName = profile.value(QStringLiteral("ModemUserName"));
-    fields.password = profile.value(QStringLiteral("ModemPassword"));
-    fields.dialNumber = profile.value(QStringLiteral("ModemDialNumber"));
-    fields.authServer = profile.value(QStringLiteral("~AuthServer")) == QLatin1String("1");
-    // "IPType" is the designed choice; only "4" selects "DNSType".
-    fields.dnsType =
-        profile.value(QStringLiteral("RadioButtonAuthServerIPType")) == QLatin1String("4");
-    fields.addressType = !fields.dnsType;
-    if (!fields.authServer)
-        return fields;
-    fields.keepPosition = position(profile, QStringLiteral("ModemKeepLive"), 1, YesNoCount);
-    fields.autoUpLogTime = profile.value(QStringLiteral("AutoUPLogTime"));
-    fields.checkModePosition =
-        position(profile, QStringLiteral("AuthServerCheckMode"), -1, CheckModeCount);
-    fields.requestInterval = profile.value(QStringLiteral("AuthServerREQ"));
-    fields.timeOut = profile.value(QStringLiteral("ASTimeOut"));
-    fields.serverAddressTyped = profile.value(QStringLiteral("AuthServerIP"));
-    fields.dnsAddressTyped = profile.value(QStringLiteral("Auth_DNS"));
-    fields.url = profile.value(QStringLiteral("Auth_URL"));
-    return fields;
+    return restored.fields;
 }
 
 bool noNumber(const QString& text)
@@ -87,17 +49,17 @@ QString concernedKey(const ModemFields& fields, const ModemCheckFailure& failure
 {
     switch (failure.field) {
     case ModemField::RedialInterval:
-        return QStringLiteral("RedialTimeInterval");
+        return modemKeyText(ModemKey::RedialInterval);
     case ModemField::RedialCount:
-        return QStringLiteral("RedialCount");
+        return modemKeyText(ModemKey::RedialCount);
     case ModemField::AutoUpLogTime:
-        return QStringLiteral("AutoUPLogTime");
+        return modemKeyText(ModemKey::AutoUpLogTime);
     case ModemField::ServerAddress:
-        return QStringLiteral("AuthServerIP");
+        return modemKeyText(ModemKey::ServerAddress);
     case ModemField::DnsAddress:
-        return QStringLiteral("Auth_DNS");
+        return modemKeyText(ModemKey::DnsAddress);
     case ModemField::Url:
-        return QStringLiteral("Auth_URL");
+        return modemKeyText(ModemKey::Url);
     case ModemField::None:
         break;
     }
@@ -107,10 +69,10 @@ QString concernedKey(const ModemFields& fields, const ModemCheckFailure& failure
     // either is read as a number, so an empty count comes before an interval
     // that is no number.
     if (failure.message.text.startsWith(QLatin1String("DialNumber")))
-        return QStringLiteral("ModemDialNumber");
+        return modemKeyText(ModemKey::DialNumber);
     const std::pair<QString, QString> redial[] = {
-        {QStringLiteral("RedialTimeInterval"), fields.redialInterval},
-        {QStringLiteral("RedialCount"), fields.redialCount}};
+        {modemKeyText(ModemKey::RedialInterval), fields.redialInterval},
+        {modemKeyText(ModemKey::RedialCount), fields.redialCount}};
     for (const auto& [key, text] : redial)
         if (text.isEmpty())
             return key;
@@ -118,20 +80,20 @@ QString concernedKey(const ModemFields& fields, const ModemCheckFailure& failure
         if (noNumber(text))
             return key;
     if (fields.autoUpLogTime.isEmpty() || noNumber(fields.autoUpLogTime))
-        return QStringLiteral("AutoUPLogTime");
-    return fields.addressType ? QStringLiteral("AuthServerIP") : QStringLiteral("Auth_DNS");
+        return modemKeyText(ModemKey::AutoUpLogTime);
+    return fields.addressType ? modemKeyText(ModemKey::ServerAddress)
+                              : modemKeyText(ModemKey::DnsAddress);
 }
 
 } // namespace
 
 FieldsLoad checkedFields(const Profile& profile)
 {
-    ModemFields fields;
-    try {
-        fields = restore(profile);
-    } catch (const KeyError& error) {
-        return FieldsLoad{std::nullopt, QStringLiteral("%1: %2").arg(error.key, error.message)};
-    }
+    QString restoreError;
+    const std::optional<ModemFields> restored = restore(profile, restoreError);
+    if (!restored)
+        return FieldsLoad{std::nullopt, restoreError};
+    ModemFields fields = *restored;
     if (const std::optional<ModemCheckFailure> failure = checkModemFields(fields))
         return FieldsLoad{std::nullopt, QStringLiteral("%1: %2").arg(concernedKey(fields, *failure),
                                                                      failure->message.text)};

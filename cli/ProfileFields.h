@@ -20,10 +20,10 @@ struct FieldsLoad {
     QString error; // the check's own message, and the profile key it concerns
 };
 
-// The page's fields from a profile, the way the window's restore fills them
-// (controls keep their designed choice where the profile has no key), then
-// the twelve checks of "&Set". Only when they pass is the server address
-// normalised, as "&Set" does.
+// The page's fields from a profile by the window's own restore
+// (profile/ModemFieldsFromSettings: controls keep their designed choice where
+// the profile has no key), then the twelve checks of "&Set". Only when they pass is the server
+// address normalised, as "&Set" does.
 FieldsLoad checkedFields(const Profile& profile);
 
 // A profile after the twelve checks and the rule for what a device can take:

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ProfileKeys.h"
 
-#include "profile/ModemOptions.h"
+#include "profile/ModemKeys.h"
+#include "profile/SecretKeys.h"
 
 namespace cli
 {
@@ -9,31 +10,9 @@ namespace cli
 namespace
 {
 
-QString keyOf(const QString& option)
+bool isNumber(ModemKeyKind kind)
 {
-    return option.section(QLatin1Char('='), 0, 0);
-}
-
-// Page states that together reach every key: server off, server by address,
-// server by DNS and URL.
-QList<ModemFields> everyPageState()
-{
-    ModemFields off;
-    off.modemPosition = 0;
-    off.modemText = QStringLiteral("GPRS");
-    off.addressType = true;
-    ModemFields byAddress = off;
-    byAddress.authServer = true;
-    ModemFields byName = byAddress;
-    byName.addressType = false;
-    byName.dnsType = true;
-    return {off, byAddress, byName};
-}
-
-void appendMissing(QStringList& keys, const QString& key)
-{
-    if (!keys.contains(key))
-        keys << key;
+    return kind != ModemKeyKind::Text && kind != ModemKeyKind::Address;
 }
 
 } // namespace
@@ -50,27 +29,20 @@ const QStringList& linkKeys()
 
 const QStringList& profileKeys()
 {
+    // The keys a file saved with the server off holds, then the server's.
     static const QStringList keys = [] {
-        QStringList all;
-        for (const ModemFields& state : everyPageState())
-            for (const SettingEntry& entry : modemSettingEntries(state))
-                if (!linkKeys().contains(entry.key, Qt::CaseInsensitive))
-                    appendMissing(all, entry.key);
-        return all;
+        QStringList always;
+        QStringList server;
+        for (const ModemKeyRow& row : modemKeyRows())
+            (row.group == ModemKeyGroup::Server ? server : always) << row.key;
+        return always + server;
     }();
     return keys;
 }
 
 const QStringList& deviceKeys()
 {
-    static const QStringList keys = [] {
-        QStringList all;
-        for (const ModemFields& state : everyPageState())
-            for (const QString& option : buildModemOptionList(state))
-                appendMissing(all, keyOf(option));
-        return all;
-    }();
-    return keys;
+    return modemOptionKeys();
 }
 
 QString canonicalProfileKey(const QString& key)
@@ -83,33 +55,13 @@ QString canonicalProfileKey(const QString& key)
 
 bool isSecretKey(const QString& key)
 {
-    static const QStringList protectedKeys = [] {
-        QStringList keys;
-        for (const ModemFields& state : everyPageState())
-            for (const SettingEntry& entry : modemSettingEntries(state))
-                if (entry.secret)
-                    appendMissing(keys, entry.key);
-        return keys;
-    }();
-    return key.startsWith(QLatin1Char('~')) || protectedKeys.contains(key);
+    return isSecretOptionKey(key);
 }
 
 bool isNumericKey(const QString& key)
 {
-    static const QStringList numeric = {
-        QStringLiteral("~MODEM"),
-        QStringLiteral("ConnectMODEM"),
-        QStringLiteral("RedialTimeInterval"),
-        QStringLiteral("RedialCount"),
-        QStringLiteral("ModemKeepLive"),
-        QStringLiteral("AutoUPLogTime"),
-        QStringLiteral("AuthServerCheckMode"),
-        QStringLiteral("AuthServerREQ"),
-        QStringLiteral("ASTimeOut"),
-        QStringLiteral("~AuthServer"),
-        QStringLiteral("RadioButtonAuthServerIPType"),
-    };
-    return numeric.contains(key);
+    const ModemKeyRow* row = findModemKeyRow(key);
+    return row && isNumber(row->kind);
 }
 
 } // namespace cli

@@ -1,7 +1,7 @@
 /* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
-// Which keys a modem profile holds, worked out from the window's own lists so
-// the command line can never drift from what "&Set" sends and saves.
+// Which keys a modem profile holds, taken from the modem key table that the
+// window's "&Set" also builds from, so the command line never drifts from it.
 
 #include <QString>
 #include <QStringList>
@@ -27,7 +27,7 @@ const QStringList& deviceKeys();
 QString canonicalProfileKey(const QString& key);
 
 // Values that never appear in a report, a log or on a command line: the
-// modem password and every hidden ("~") key.
+// profile's secrets (the modem password). A hidden ("~") key is shown.
 bool isSecretKey(const QString& key);
 
 // Keys whose value is a number (a list position, a count or a period), which a

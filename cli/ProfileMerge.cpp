@@ -4,6 +4,8 @@
 #include "cli/ProfileKeys.h"
 
 #include "profile/ModemFieldsFromDevice.h"
+#include "profile/ModemFieldsFromSettings.h"
+#include "profile/ModemKeys.h"
 #include "profile/ModemOptions.h"
 
 namespace cli
@@ -12,37 +14,24 @@ namespace cli
 namespace
 {
 
-const QString ServerKey = QStringLiteral("~AuthServer");
-const QString AddressKindKey = QStringLiteral("RadioButtonAuthServerIPType");
-const QString ServerAddressKey = QStringLiteral("AuthServerIP");
-const QString DnsAddressKey = QStringLiteral("Auth_DNS");
+const QString ServerKey = modemKeyText(ModemKey::AuthServer);
+const QString AddressKindKey = modemKeyText(ModemKey::ServerKind);
+const QString ServerAddressKey = modemKeyText(ModemKey::ServerAddress);
+const QString DnsAddressKey = modemKeyText(ModemKey::DnsAddress);
 
 // The page as the window's restore leaves it for a profile without keys:
 // the merge starts from it, so a key the device does not have keeps the
 // value a replacing apply would send.
 ModemFields designedPage()
 {
-    ModemFields page;
-    page.modemPosition = 0;
-    page.modemText = QStringLiteral("GPRS");
-    page.connectPosition = 1;
-    page.keepPosition = 1;
-    page.addressType = true;
-    return page;
+    return designedModemFields();
 }
 
 // Keys whose value only counts while the server is on.
 bool serverOnlyKey(const QString& key)
 {
-    static const QStringList keys = {QStringLiteral("ModemKeepLive"),
-                                     QStringLiteral("AutoUPLogTime"),
-                                     QStringLiteral("AuthServerCheckMode"),
-                                     QStringLiteral("AuthServerREQ"),
-                                     QStringLiteral("ASTimeOut"),
-                                     ServerAddressKey,
-                                     DnsAddressKey,
-                                     QStringLiteral("Auth_URL")};
-    return keys.contains(key);
+    const ModemKeyRow* row = findModemKeyRow(key);
+    return row && row->group == ModemKeyGroup::Server;
 }
 
 } // namespace

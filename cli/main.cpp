@@ -6,6 +6,7 @@
 #include "cli/CommandLine.h"
 #include "cli/DiscoverCommand.h"
 #include "cli/HistoryCommand.h"
+#include "cli/KeysCommand.h"
 #include "cli/OutputCheck.h"
 #include "cli/ReadCommand.h"
 
@@ -50,6 +51,8 @@ int runCommand(int argc, char* argv[])
     }
     case cli::CommandLine::Action::Discover:
         return cli::runDiscover(command.discover);
+    case cli::CommandLine::Action::Keys:
+        return cli::runKeys(command.keysJson);
     case cli::CommandLine::Action::Apply: {
         QFile standardInput;
         standardInput.open(stdin, QIODevice::ReadOnly);

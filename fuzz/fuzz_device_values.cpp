@@ -32,7 +32,7 @@
 #include "platform/Secrets.h"
 #include "profile/DeviceProfileFile.h"
 #include "profile/DeviceValue.h"
-#include "profile/ModemOptionKeys.h"
+#include "profile/ModemKeys.h"
 
 #include <QList>
 

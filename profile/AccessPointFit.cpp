@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "profile/AccessPointFit.h"
 
+#include "profile/ModemKeys.h"
+
 #include <algorithm>
 
 namespace profile
@@ -50,10 +52,11 @@ void checkValue(QStringList& problems, const QString& label, const QString& opti
 QStringList accessPointFitProblems(const AccessPoint& entry, const ModemFieldLimits& limits)
 {
     QStringList problems;
-    checkValue(problems, QStringLiteral("APN"), QStringLiteral("APN"), entry.apn, limits.apn);
-    checkValue(problems, QStringLiteral("User name"), QStringLiteral("ModemUserName"),
+    const QString& apnKey = modemKeyText(ModemKey::Apn);
+    checkValue(problems, apnKey, apnKey, entry.apn, limits.apn);
+    checkValue(problems, QStringLiteral("User name"), modemKeyText(ModemKey::UserName),
                entry.userName, limits.userName);
-    checkValue(problems, QStringLiteral("Password"), QStringLiteral("ModemPassword"),
+    checkValue(problems, QStringLiteral("Password"), modemKeyText(ModemKey::Password),
                entry.password, limits.password);
     return problems;
 }

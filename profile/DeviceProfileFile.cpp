@@ -2,7 +2,8 @@
 #include "profile/DeviceProfileFile.h"
 
 #include "profile/ModemFieldsFromDevice.h"
-#include "profile/SecretOptionKeys.h"
+#include "profile/ModemKeys.h"
+#include "profile/SecretKeys.h"
 
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
@@ -34,7 +35,7 @@ QList<SettingEntry> deviceProfileEntries(const DeviceValues& device)
     startPage.addressType = true;
     const ModemFields fields = modemFieldsFromValues(startPage, device).fields;
     if (fields.authServer)
-        entries << SettingEntry{QStringLiteral("RadioButtonAuthServerIPType"),
+        entries << SettingEntry{modemKeyText(ModemKey::ServerKind),
                                 fields.dnsType ? QStringLiteral("4") : QStringLiteral("3")};
     return entries;
 }

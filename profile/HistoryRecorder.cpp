@@ -2,7 +2,7 @@
 #include "profile/HistoryRecorder.h"
 
 #include "platform/Secrets.h"
-#include "profile/SecretOptionKeys.h"
+#include "profile/SecretKeys.h"
 
 #include <QThreadPool>
 #include <QUuid>
@@ -28,9 +28,7 @@ void HistoryRecorder::noteBefore(const QString& key, BeforeState state, const QB
     HistoryValue value;
     value.key = key;
     value.beforeState = state;
-    // Hidden ("~") keys are kept like secrets, as every report and journal
-    // of this program treats them.
-    value.secret = isSecretOptionKey(key) || key.startsWith(QLatin1Char('~'));
+    value.secret = isSecretOptionKey(key);
     value.changed = state != BeforeState::Value || before != sent;
     const QString clearBefore = QString::fromUtf8(before);
     const QString clearSent = QString::fromUtf8(sent);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "profile/ModemCompareRows.h"
 
+#include "profile/ModemKeys.h"
 #include "profile/ModemOptions.h"
-#include "profile/SecretOptionKeys.h"
+#include "profile/SecretKeys.h"
 
 #include "common/AddressText.h"
 #include "platform/Errors.h"
@@ -36,22 +37,22 @@ QStringList keysFailingTheirCheck(const ModemFields& fields)
 {
     QStringList failing;
     if (platform::isBlank(fields.dialNumber))
-        failing << QStringLiteral("ModemDialNumber");
+        failing << modemKeyText(ModemKey::DialNumber);
     if (numberOutside(fields.redialInterval, 1, 60))
-        failing << QStringLiteral("RedialTimeInterval");
+        failing << modemKeyText(ModemKey::RedialInterval);
     if (numberOutside(fields.redialCount, 1, 10))
-        failing << QStringLiteral("RedialCount");
+        failing << modemKeyText(ModemKey::RedialCount);
     if (!fields.authServer)
         return failing;
     if (numberOutside(fields.autoUpLogTime, 1, std::numeric_limits<int>::max()))
-        failing << QStringLiteral("AutoUPLogTime");
+        failing << modemKeyText(ModemKey::AutoUpLogTime);
     if (fields.addressType && badAddress(fields.serverAddressTyped))
-        failing << QStringLiteral("AuthServerIP");
+        failing << modemKeyText(ModemKey::ServerAddress);
     if (fields.dnsType) {
         if (badAddress(fields.dnsAddressTyped))
-            failing << QStringLiteral("Auth_DNS");
+            failing << modemKeyText(ModemKey::DnsAddress);
         if (fields.url.isEmpty())
-            failing << QStringLiteral("Auth_URL");
+            failing << modemKeyText(ModemKey::Url);
     }
     return failing;
 }

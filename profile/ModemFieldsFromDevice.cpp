@@ -2,6 +2,7 @@
 #include "profile/ModemFieldsFromDevice.h"
 
 #include "common/AddressText.h"
+#include "profile/ModemKeys.h"
 
 #include <QHash>
 #include <functional>
@@ -76,27 +77,17 @@ class Mapper
     FieldsFromDevice run()
     {
         ModemFields& f = result_.fields;
-        if (const auto position = take(QStringLiteral("~MODEM"), [](const QString& v) {
-                return listPosition(v, modemTypeItems(), 2);
-            })) {
-            f.modemPosition = *position;
-            f.modemText = *position >= 0 ? modemTypeItems().at(*position) : QString();
-        }
-        takeInto(QStringLiteral("ConnectMODEM"), f.connectPosition, yesNoItems());
-        takeInto(QStringLiteral("APN"), f.apn, anyText);
-        takeInto(QStringLiteral("RedialTimeInterval"), f.redialInterval, digits);
-        takeInto(QStringLiteral("RedialCount"), f.redialCount, digits);
-        takeInto(QStringLiteral("ModemUserName"), f.userName, anyText);
-        result_.passwordRead = takeInto(QStringLiteral("ModemPassword"), f.password, anyText);
-        takeInto(QStringLiteral("ModemDialNumber"), f.dialNumber, anyText);
-
-        const auto server = take(QStringLiteral("~AuthServer"), [](const QString& v) {
+        for (const ModemKeyRow& row : modemKeyRows())
+            if (row.group == ModemKeyGroup::Modem)
+                takeRow(row);
+        const ModemKeyRow& serverSwitch = modemKeyRow(ModemKey::AuthServer);
+        const auto server = take(serverSwitch.key, [](const QString& v) {
             return v == QLatin1String("1") || v == QLatin1String("0")
                        ? std::optional<bool>(v == QLatin1String("1"))
                        : std::nullopt;
         });
         if (server)
-            f.authServer = *server;
+            f.*serverSwitch.flag = *server;
         if (server && *server)
             takeServer();
         result_.kept = orderedKept();
@@ -126,36 +117,57 @@ class Mapper
         return converted;
     }
 
-    template <typename Convert> bool takeInto(const QString& key, QString& field, Convert convert)
+    // A row of a kind the field takes as it stands or as a list position;
+    // addresses are taken by takeServer, which also settles the kind.
+    void takeRow(const ModemKeyRow& row)
     {
-        const std::optional<QString> value = take(key, convert);
-        if (value)
-            field = *value;
-        return value.has_value();
+        ModemFields& f = result_.fields;
+        switch (row.kind) {
+        case ModemKeyKind::ListPosition:
+            if (const auto position = take(row.key, [&](const QString& v) {
+                    return listPosition(v, row.choices, row.positionBase);
+                })) {
+                f.*row.position = *position;
+                if (row.id == ModemKey::ModemType)
+                    f.modemText = *position >= 0 ? row.choices.at(*position) : QString();
+            }
+            return;
+        case ModemKeyKind::Number:
+            takeText(row, row.mayBeEmpty ? digitsOrEmpty : digits);
+            return;
+        case ModemKeyKind::Text:
+            if (takeText(row, anyText) && row.id == ModemKey::Password)
+                result_.passwordRead = true;
+            return;
+        case ModemKeyKind::Address:
+        case ModemKeyKind::Switch:
+        case ModemKeyKind::Choice:
+            return;
+        }
     }
 
-    void takeInto(const QString& key, int& field, const QStringList& items)
+    template <typename Convert> bool takeText(const ModemKeyRow& row, Convert convert)
     {
-        if (const auto position =
-                take(key, [&](const QString& v) { return listPosition(v, items); }))
-            field = *position;
+        const std::optional<QString> value = take(row.key, convert);
+        if (value)
+            result_.fields.*row.text = *value;
+        return value.has_value();
     }
 
     void takeServer()
     {
         ModemFields& f = result_.fields;
-        takeInto(QStringLiteral("ModemKeepLive"), f.keepPosition, yesNoItems());
-        takeInto(QStringLiteral("AutoUPLogTime"), f.autoUpLogTime, digits);
-        takeInto(QStringLiteral("AuthServerCheckMode"), f.checkModePosition, checkModeItems());
-        takeInto(QStringLiteral("AuthServerREQ"), f.requestInterval, digitsOrEmpty);
-        takeInto(QStringLiteral("ASTimeOut"), f.timeOut, digitsOrEmpty);
-        const auto serverAddress = take(QStringLiteral("AuthServerIP"), address);
-        const auto dnsAddress = take(QStringLiteral("Auth_DNS"), address);
-        takeInto(QStringLiteral("Auth_URL"), f.url, anyText);
+        for (const ModemKeyRow& row : modemKeyRows())
+            if (row.group == ModemKeyGroup::Server)
+                takeRow(row);
+        const ModemKeyRow& serverRow = modemKeyRow(ModemKey::ServerAddress);
+        const ModemKeyRow& dnsRow = modemKeyRow(ModemKey::DnsAddress);
+        const auto serverAddress = take(serverRow.key, address);
+        const auto dnsAddress = take(dnsRow.key, address);
         if (serverAddress)
-            f.serverAddressTyped = *serverAddress;
+            f.*serverRow.text = *serverAddress;
         if (dnsAddress)
-            f.dnsAddressTyped = *dnsAddress;
+            f.*dnsRow.text = *dnsAddress;
 
         const bool byAddress = meaningfulAddress(serverAddress);
         const bool byDns = meaningfulAddress(dnsAddress);
@@ -186,24 +198,6 @@ class Mapper
 };
 
 } // namespace
-
-const QStringList& modemTypeItems()
-{
-    static const QStringList Items = {QStringLiteral("GPRS")};
-    return Items;
-}
-
-const QStringList& yesNoItems()
-{
-    static const QStringList Items = {QStringLiteral("N"), QStringLiteral("Y")};
-    return Items;
-}
-
-const QStringList& checkModeItems()
-{
-    static const QStringList Items = {QStringLiteral("LAN"), QStringLiteral("GPRS")};
-    return Items;
-}
 
 FieldsFromDevice modemFieldsFromValues(const ModemFields& page, const DeviceValues& device)
 {

@@ -6,15 +6,10 @@
 
 #include "profile/DeviceValue.h"
 #include "profile/ModemFields.h"
+#include "profile/ModemKeys.h"
 
 #include <QList>
 #include <QStringList>
-
-// The items of the page's lists, in order; a device value is a position in
-// one of them.
-const QStringList& modemTypeItems(); // "GPRS"
-const QStringList& yesNoItems();     // "N", "Y" (connect, keep-alive)
-const QStringList& checkModeItems(); // "LAN", "GPRS"
 
 // Why a field kept the page's value.
 enum class KeptReason {
@@ -39,7 +34,7 @@ struct FieldsFromDevice {
 // or gave in a form the field cannot take (a list position out of range, a
 // number field holding no number, an empty value for a list), leaves its
 // field alone and is named in `kept`. The server's fields are taken only
-// when the device says its server is on ("~AuthServer" 1): with it off the
+// when the device says its server is on (its switch 1): with it off the
 // device holds placeholders, not settings. The server's kind follows the
 // address the device holds; with both or neither set the page's kind stays.
 FieldsFromDevice modemFieldsFromValues(const ModemFields& page, const DeviceValues& device);

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "profile/ModemOptions.h"
 
+#include "profile/ModemKeys.h"
+
+#include <optional>
+
 namespace
 {
 
@@ -9,83 +13,69 @@ QString option(const QString& key, const QString& value)
     return key + QLatin1Char('=') + value;
 }
 
-QString number(int value)
+// Sent for a server key when the server is off, so the device forgets an
+// earlier server.
+QString serverOffValue(const ModemKeyRow& row)
 {
-    return QString::number(value);
+    switch (row.kind) {
+    case ModemKeyKind::Address:
+        return QStringLiteral("0.0.0.0");
+    case ModemKeyKind::Text:
+        return QString();
+    case ModemKeyKind::Number:
+    case ModemKeyKind::ListPosition:
+    case ModemKeyKind::Switch:
+    case ModemKeyKind::Choice:
+        break;
+    }
+    return QStringLiteral("0");
 }
 
-// The device numbers its modem types from 2; no selection gives 1.
-QString modemTypeValue(const ModemFields& fields)
+bool sentOnlyForGprs(const ModemKeyRow& row)
 {
-    return number(fields.modemPosition + 2);
+    return row.id == ModemKey::Apn;
 }
 
-// Sent when the server is off, so the device forgets an earlier server.
-const QStringList ServerOffOptions = {
-    QStringLiteral("ModemKeepLive=0"),       QStringLiteral("AutoUPLogTime=0"),
-    QStringLiteral("AuthServerCheckMode=0"), QStringLiteral("AuthServerREQ=0"),
-    QStringLiteral("ASTimeOut=0"),           QStringLiteral("AuthServerIP=0.0.0.0"),
-    QStringLiteral("Auth_DNS=0.0.0.0"),      QStringLiteral("Auth_URL="),
-    QStringLiteral("~AuthServer=0"),
-};
+// With the server on, only the address of the chosen kind goes, in the
+// plain form the checks produced.
+std::optional<QString> serverAddressOption(const ModemKeyRow& row, const ModemFields& fields)
+{
+    const ModemKey chosen = fields.dnsType ? ModemKey::DnsAddress : ModemKey::ServerAddress;
+    if (row.id != chosen)
+        return std::nullopt;
+    return option(row.key, fields.normalisedServerAddress);
+}
 
 } // namespace
 
 QStringList buildModemOptionList(const ModemFields& fields)
 {
     QStringList list;
-    list << option(QStringLiteral("~MODEM"), modemTypeValue(fields))
-         << option(QStringLiteral("ConnectMODEM"), number(fields.connectPosition));
-    if (fields.modemText == QLatin1String("GPRS"))
-        list << option(QStringLiteral("APN"), fields.apn);
-    list << option(QStringLiteral("RedialTimeInterval"), fields.redialInterval)
-         << option(QStringLiteral("RedialCount"), fields.redialCount)
-         << option(QStringLiteral("ModemUserName"), fields.userName)
-         << option(QStringLiteral("ModemPassword"), fields.password)
-         << option(QStringLiteral("ModemDialNumber"), fields.dialNumber);
-
-    if (!fields.authServer)
-        return list + ServerOffOptions;
-
-    list << option(QStringLiteral("ModemKeepLive"), number(fields.keepPosition))
-         << option(QStringLiteral("AutoUPLogTime"), fields.autoUpLogTime)
-         << option(QStringLiteral("AuthServerCheckMode"), number(fields.checkModePosition))
-         << option(QStringLiteral("AuthServerREQ"), fields.requestInterval)
-         << option(QStringLiteral("ASTimeOut"), fields.timeOut);
-    list << option(fields.dnsType ? QStringLiteral("Auth_DNS") : QStringLiteral("AuthServerIP"),
-                   fields.normalisedServerAddress);
-    list << option(QStringLiteral("Auth_URL"), fields.url) << QStringLiteral("~AuthServer=1");
+    for (const ModemKeyRow& row : modemKeyRows()) {
+        if (!row.onDevice)
+            continue;
+        if (row.group == ModemKeyGroup::Modem) {
+            if (!sentOnlyForGprs(row) || fields.modemText == QLatin1String("GPRS"))
+                list << option(row.key, modemKeyValue(row, fields));
+        } else if (!fields.authServer) {
+            list << option(row.key, serverOffValue(row));
+        } else if (row.kind == ModemKeyKind::Address) {
+            if (const auto address = serverAddressOption(row, fields))
+                list << *address;
+        } else {
+            list << option(row.key, modemKeyValue(row, fields));
+        }
+    }
     return list;
 }
 
 QList<SettingEntry> modemSettingEntries(const ModemFields& fields)
 {
-    QList<SettingEntry> entries = {
-        {QStringLiteral("~MODEM"), modemTypeValue(fields)},
-        {QStringLiteral("ConnectMODEM"), number(fields.connectPosition)},
-        {QStringLiteral("APN"), fields.apn},
-        {QStringLiteral("RedialTimeInterval"), fields.redialInterval},
-        {QStringLiteral("RedialCount"), fields.redialCount},
-        {QStringLiteral("ModemUserName"), fields.userName},
-        {QStringLiteral("ModemPassword"), fields.password, true},
-        {QStringLiteral("ModemDialNumber"), fields.dialNumber},
-    };
-    if (fields.authServer) {
-        entries << SettingEntry{QStringLiteral("ModemKeepLive"), number(fields.keepPosition)}
-                << SettingEntry{QStringLiteral("AutoUPLogTime"), fields.autoUpLogTime}
-                << SettingEntry{QStringLiteral("AuthServerCheckMode"),
-                                number(fields.checkModePosition)}
-                << SettingEntry{QStringLiteral("AuthServerREQ"), fields.requestInterval}
-                << SettingEntry{QStringLiteral("ASTimeOut"), fields.timeOut}
-                << SettingEntry{QStringLiteral("AuthServerIP"), fields.serverAddressTyped}
-                << SettingEntry{QStringLiteral("Auth_DNS"), fields.dnsAddressTyped}
-                << SettingEntry{QStringLiteral("Auth_URL"), fields.url};
-    }
-    entries << SettingEntry{QStringLiteral("~AuthServer"),
-                            fields.authServer ? QStringLiteral("1") : QStringLiteral("0")}
-            << SettingEntry{QStringLiteral("RadioButtonAuthServerIPType"),
-                            fields.dnsType ? QStringLiteral("4") : QStringLiteral("3")}
-            << SettingEntry{QStringLiteral("RadioButtonconnectconfig"),
+    QList<SettingEntry> entries;
+    for (const ModemKeyRow& row : modemKeyRows())
+        if (row.group != ModemKeyGroup::Server || fields.authServer)
+            entries << SettingEntry{row.key, modemKeyValue(row, fields), row.secret};
+    entries << SettingEntry{QStringLiteral("RadioButtonconnectconfig"),
                             fields.serialLink ? QStringLiteral("2") : QStringLiteral("1")};
     return entries;
 }

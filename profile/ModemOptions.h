@@ -13,6 +13,6 @@
 QStringList buildModemOptionList(const ModemFields& fields);
 
 // The modem keys saved after a fully successful apply, in writing order (the
-// link settings are saved before them). Server keys other than "~AuthServer"
+// link settings are saved before them). The server's keys other than its switch
 // are left out when the server is off, so the file keeps its older values.
 QList<SettingEntry> modemSettingEntries(const ModemFields& fields);

@@ -26,10 +26,17 @@ bool isFormat(int format)
     return format >= 0 && format < WepKeyFormatCount;
 }
 
+QString keyTextKey(int key)
+{
+    return QStringLiteral("Key%1Str").arg(key);
+}
+
+const QString PassphraseKey = QStringLiteral("WPAPSK");
+
 void appendEmptyKeys(QStringList& list)
 {
     for (int key = 1; key <= 4; ++key)
-        list << QStringLiteral("Key%1Type=0").arg(key) << QStringLiteral("Key%1Str=").arg(key);
+        list << QStringLiteral("Key%1Type=0").arg(key) << keyTextKey(key) + QLatin1Char('=');
 }
 
 void appendWepKeys(QStringList& list, const WirelessFields& fields)
@@ -43,13 +50,20 @@ void appendWepKeys(QStringList& list, const WirelessFields& fields)
             const QString& text = fields.keyTexts[key - 1];
             const QString type = text.isEmpty() ? QStringLiteral("0") : fields.keyTypes[key - 1];
             list << QStringLiteral("Key%1Type=").arg(key) + type
-                 << QStringLiteral("Key%1Str=").arg(key) + platform::trimBlanks(text);
+                 << keyTextKey(key) + QLatin1Char('=') + platform::trimBlanks(text);
         }
     }
-    list << QStringLiteral("WPAPSK=");
+    list << PassphraseKey + QLatin1Char('=');
 }
 
 } // namespace
+
+const QStringList& wirelessSecretKeys()
+{
+    static const QStringList Keys = {keyTextKey(1), keyTextKey(2), keyTextKey(3), keyTextKey(4),
+                                     PassphraseKey};
+    return Keys;
+}
 
 std::optional<int> wepKeyLength(int format)
 {
@@ -110,13 +124,13 @@ QStringList buildWirelessOptionList(const WirelessFields& fields)
         if (fields.wepGroupEnabled)
             appendWepKeys(list, fields);
         if (fields.wpaGroupEnabled) {
-            list << QStringLiteral("WPAPSK=") + platform::trimBlanks(fields.passphrase);
+            list << PassphraseKey + QLatin1Char('=') + platform::trimBlanks(fields.passphrase);
             appendEmptyKeys(list);
         }
         if (!fields.wepGroupEnabled && !fields.wpaGroupEnabled) {
             list << QStringLiteral("DefaultKeyID=1");
             appendEmptyKeys(list);
-            list << QStringLiteral("WPAPSK=");
+            list << PassphraseKey + QLatin1Char('=');
         }
     } else {
         list << QStringLiteral("WIFI=0");

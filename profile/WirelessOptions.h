@@ -28,5 +28,9 @@ struct KeyProblemReaction {
 // The reaction to one entry, or nullopt when the entry stops nothing.
 std::optional<KeyProblemReaction> keyProblemReaction(const QString& entry);
 
+// The keys whose values are secrets: the four WEP key texts and the WPA
+// passphrase.
+const QStringList& wirelessSecretKeys();
+
 // The option strings "Key=Value" in the order the device is to get them.
 QStringList buildWirelessOptionList(const WirelessFields& fields);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "terminal/secrets.h"
 
-#include <array>
 #include <cctype>
 
 namespace quillon::terminal
@@ -22,13 +21,17 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
 
 } // namespace
 
+const std::vector<std::string_view>& secretKeys()
+{
+    // A test holds this list equal to the secrets of the program's key table.
+    static const std::vector<std::string_view> keys{"ModemPassword", "Key1Str", "Key2Str",
+                                                    "Key3Str",       "Key4Str", "WPAPSK"};
+    return keys;
+}
+
 bool isSecretKey(std::string_view key)
 {
-    static constexpr std::array<std::string_view, 6> kSecretKeys{
-        "ModemPassword", "Key1Str", "Key2Str", "Key3Str", "Key4Str", "WPAPSK"};
-    if (!key.empty() && key.front() == '~')
-        return true;
-    for (std::string_view secret : kSecretKeys)
+    for (std::string_view secret : secretKeys())
         if (equalsIgnoringCase(key, secret))
             return true;
     return false;

@@ -7,15 +7,19 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillon::terminal
 {
 
 inline constexpr std::string_view kSecretMask = "***";
 
-// The modem password, the wireless keys and passphrase, and every hidden
-// ("~") key. Compared without letter case: a near-miss spelling of a secret
-// key is still masked.
+// The modem password, the WEP keys and the WPA passphrase, as spelled. A
+// hidden ("~") key is no secret: its value is journalled unscrambled.
+const std::vector<std::string_view>& secretKeys();
+
+// One of secretKeys(), compared without letter case: a near-miss spelling of
+// a secret key is still masked.
 bool isSecretKey(std::string_view key);
 
 // "KEY=VALUE" with VALUE replaced by the mask when KEY is secret; any other

@@ -22,6 +22,7 @@
 
 #include "DeviceRig.h"
 #include "control_settings.h"
+#include "expected_options.h"
 #include "wireless_fixture.h"
 
 #include "link/PunParam.h"
@@ -77,22 +78,9 @@ const QStringList ModemPage = {"CMBModem=0",
                                "AuthServerIPEdt=10.1.2.3",
                                "URLEdit=http://auth.example/check?id=7"};
 
-const QStringList ModemEntries = {"~MODEM=2",
-                                  "ConnectMODEM=1",
-                                  "APN=internet",
-                                  "RedialTimeInterval=05",
-                                  "RedialCount=3",
-                                  "ModemUserName=tech",
-                                  "ModemPassword=s3cret",
-                                  "ModemDialNumber=*99***1#",
-                                  "ModemKeepLive=0",
-                                  "AutoUPLogTime=30",
-                                  "AuthServerCheckMode=1",
-                                  "AuthServerREQ=4",
-                                  "ASTimeOut=12",
-                                  "AuthServerIP=10.1.2.3",
-                                  "Auth_URL=http://auth.example/check?id=7",
-                                  "~AuthServer=1"};
+const QStringList ModemEntries =
+    quillon::testing::modemHeadOptions("internet", "s3cret", "*99***1#") +
+    quillon::testing::sampleServerOptions();
 
 // The wireless page as it starts, with a network name typed in.
 const QStringList WirelessEntries = {

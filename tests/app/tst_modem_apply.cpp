@@ -5,6 +5,7 @@
 
 #include "DeviceRig.h"
 #include "control_settings.h"
+#include "expected_options.h"
 
 #include "app/BatchProgress.h"
 #include "link/PunParam.h"
@@ -50,31 +51,14 @@ QStringList validModemPage(bool server, bool dnsType)
     return page;
 }
 
-const QStringList ModemHead = {"~MODEM=2",
-                               "ConnectMODEM=1",
-                               "APN=internet",
-                               "RedialTimeInterval=05",
-                               "RedialCount=3",
-                               "ModemUserName=tech",
-                               "ModemPassword=" + Password,
-                               "ModemDialNumber=*99***1#"};
+const QStringList ModemHead = quillon::testing::modemHeadOptions("internet", Password, "*99***1#");
 
 QStringList serverOptions(bool dnsType)
 {
-    return {"ModemKeepLive=0",
-            "AutoUPLogTime=30",
-            "AuthServerCheckMode=1",
-            "AuthServerREQ=4",
-            "ASTimeOut=12",
-            dnsType ? "Auth_DNS=8.8.4.4" : "AuthServerIP=10.1.2.3",
-            "Auth_URL=http://auth.example/check?id=7",
-            "~AuthServer=1"};
+    return quillon::testing::sampleServerOptions(dnsType);
 }
 
-const QStringList ServerOffOptions = {
-    "ModemKeepLive=0",  "AutoUPLogTime=0", "AuthServerCheckMode=0",
-    "AuthServerREQ=0",  "ASTimeOut=0",     "AuthServerIP=0.0.0.0",
-    "Auth_DNS=0.0.0.0", "Auth_URL=",       "~AuthServer=0"};
+using quillon::testing::ServerOffOptions;
 
 // The journal of a complete apply on a fresh terminal: every entry read
 // first and, as it differs, written.
@@ -88,12 +72,7 @@ QStringList appliedSteps(const QStringList& options)
         if (!option.endsWith('='))
             steps << "12 " + journalledOption(option);
     }
-    return steps << "1004"
-                 << "1002"
-                 << "1002"
-                 << "1014"
-                 << "2"
-                 << "disconnect";
+    return steps << "1004" << quillon::testing::EnableAndCloseSteps;
 }
 
 void clickSet(WindowFixture& fixture)
@@ -315,13 +294,16 @@ void ModemApplyTest::appliesRestartsAndSaves()
     // What the device holds: hidden values arrived in the form its "~OS"
     // asks for (it refuses a hidden value it cannot unscramble), and the
     // journal showed no secret.
-    Q_UNUSED(scrambled);
     const QMap<QString, QString> onDevice = terminal.deviceOptions();
     for (const QString& option : options)
         // An empty value is never written to a device without the option.
         QCOMPARE(onDevice.value(option.section('=', 0, 0)), option.section('=', 1));
-    for (const JournalLine& write : requestsOf(journal, 12))
-        QCOMPARE(write.payload, write.option);
+    for (const JournalLine& write : requestsOf(journal, 12)) {
+        if (scrambled && write.option.startsWith(QLatin1Char('~')))
+            QVERIFY2(write.payload != write.option, qPrintable(write.payload));
+        else
+            QCOMPARE(write.payload, write.option);
+    }
 
     // Saved after the box and before the restart request went out.
     const QString optionsFile = fixture.paths().optionsFile;
@@ -357,13 +339,13 @@ void ModemApplyTest::endsFaultsWithDeviceEnabledAndLinkClosed_data()
     QTest::addColumn<QStringList>("lastSteps");
     QTest::addColumn<int>("apnWrites"); // one retry for a refused write
 
-    const QStringList enableAndClose = {"1002", "1002", "1014", "2", "disconnect"};
+    const QStringList enableAndClose = quillon::testing::EnableAndCloseSteps;
     QTest::newRow("a write refused")
         << QStringList{"--fail-write", "APN"} << true << false << QStringList{"P:Set fail!"}
-        << QStringList{"12 ~AuthServer=***"} + enableAndClose << 2;
+        << QStringList{"12 ~AuthServer=0"} + enableAndClose << 2;
     QTest::newRow("link dropped mid-batch")
         << QStringList{"--close-after", "5"} << true << false << QStringList{"P:Set fail!"}
-        << QStringList{"1003", "11 ~OS", "11 ~MODEM", "12 ~MODEM=***", "drop", "disconnect"} << 0;
+        << QStringList{"1003", "11 ~OS", "11 ~MODEM", "12 ~MODEM=2", "drop", "disconnect"} << 0;
     QTest::newRow("nobody listening")
         << QStringList{} << false << false << QStringList{"I:can not connect with device"}
         << QStringList{} << 0;
@@ -371,7 +353,7 @@ void ModemApplyTest::endsFaultsWithDeviceEnabledAndLinkClosed_data()
     // enabled and the link closed before the error is shown.
     QTest::newRow("settings file cannot be written")
         << QStringList{} << true << true << QStringList{SuccessText, "E:Unable to write to %1"}
-        << QStringList{"12 ~AuthServer=***", "1004"} + enableAndClose << 1;
+        << QStringList{"12 ~AuthServer=0", "1004"} + enableAndClose << 1;
 }
 
 void ModemApplyTest::endsFaultsWithDeviceEnabledAndLinkClosed()
@@ -475,8 +457,7 @@ void ModemApplyTest::keepsOneActionAtATime()
     QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 5000);
     const QStringList journal = steps(terminal.finalJournal());
     QCOMPARE(journal.count("connect"), 1);
-    QCOMPARE(journal.mid(journal.size() - 5),
-             (QStringList{"1002", "1002", "1014", "2", "disconnect"}));
+    QCOMPARE(journal.mid(journal.size() - 5), quillon::testing::EnableAndCloseSteps);
 }
 
 void ModemApplyTest::unreadableSavedPasswordMustBeTypedAgain_data()

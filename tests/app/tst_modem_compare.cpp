@@ -6,12 +6,13 @@
 
 #include "DeviceRig.h"
 #include "control_settings.h"
+#include "expected_options.h"
 
 #include "dialogs/CompareWithDevice.h"
 #include "link/PunParam.h"
 #include "platform/IniFile.h"
 #include "platform/Secrets.h"
-#include "profile/ModemOptionKeys.h"
+#include "profile/ModemKeys.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -33,23 +34,8 @@ const QStringList PageControls = {
     "CBAuthServer=off"};
 
 // What "&Set" sends for that page, key by key in the read order.
-const QStringList PageOptions = {"~MODEM=2",
-                                 "ConnectMODEM=1",
-                                 "APN=internet",
-                                 "RedialTimeInterval=05",
-                                 "RedialCount=3",
-                                 "ModemUserName=tech",
-                                 "ModemPassword=" + Password,
-                                 "ModemDialNumber=*99#",
-                                 "ModemKeepLive=0",
-                                 "AutoUPLogTime=0",
-                                 "AuthServerCheckMode=0",
-                                 "AuthServerREQ=0",
-                                 "ASTimeOut=0",
-                                 "AuthServerIP=0.0.0.0",
-                                 "Auth_DNS=0.0.0.0",
-                                 "Auth_URL=",
-                                 "~AuthServer=0"};
+const QStringList PageOptions = quillon::testing::modemHeadOptions("internet", Password, "*99#") +
+                                quillon::testing::ServerOffOptions;
 
 QStringList presets(const QStringList& options)
 {

@@ -5,6 +5,7 @@
 
 #include "CliRun.h"
 #include "DeviceRig.h"
+#include "expected_options.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,34 +21,12 @@ namespace
 
 const QString Password = QStringLiteral("Sim-Secret-42");
 
-const QByteArray ProfileIni = "[Config]\n"
-                              "locatIP=192.168.1.201\nPort=4370\n"
-                              "~MODEM=2\nConnectMODEM=1\nAPN=cmnet\nRedialTimeInterval=05\n"
-                              "RedialCount=3\nModemUserName=tech\nModemPassword=" +
-                              Password.toUtf8() +
-                              "\nModemDialNumber=*99#\n~AuthServer=1\nModemKeepLive=0\n"
-                              "AutoUPLogTime=30\nAuthServerCheckMode=1\nAuthServerREQ=4\n"
-                              "ASTimeOut=12\nAuthServerIP=010. 01.002.003\n"
-                              "Auth_URL=http://auth.example/check?id=7\n"
-                              "RadioButtonAuthServerIPType=3\n";
+const QByteArray ProfileIni = quillon::testing::sampleServerProfile(
+    "cmnet", Password.toUtf8(), "locatIP=192.168.1.201\nPort=4370\n");
 
 // What "&Set" sends for that page, in its order.
-const QStringList ProfileOptions = {"~MODEM=2",
-                                    "ConnectMODEM=1",
-                                    "APN=cmnet",
-                                    "RedialTimeInterval=05",
-                                    "RedialCount=3",
-                                    "ModemUserName=tech",
-                                    "ModemPassword=" + Password,
-                                    "ModemDialNumber=*99#",
-                                    "ModemKeepLive=0",
-                                    "AutoUPLogTime=30",
-                                    "AuthServerCheckMode=1",
-                                    "AuthServerREQ=4",
-                                    "ASTimeOut=12",
-                                    "AuthServerIP=10.1.2.3",
-                                    "Auth_URL=http://auth.example/check?id=7",
-                                    "~AuthServer=1"};
+const QStringList ProfileOptions = quillon::testing::modemHeadOptions("cmnet", Password, "*99#") +
+                                   quillon::testing::sampleServerOptions();
 
 QStringList keysOf(const QStringList& options)
 {
@@ -64,12 +43,7 @@ QStringList setSteps(const QStringList& options)
     QStringList steps = {"1003", "11 ~OS"};
     for (const QString& option : options)
         steps << "11 " + option.section('=', 0, 0) << "12 " + journalledOption(option);
-    return steps << "1004"
-                 << "1002"
-                 << "1002"
-                 << "1014"
-                 << "2"
-                 << "disconnect";
+    return steps << "1004" << quillon::testing::EnableAndCloseSteps;
 }
 
 QStringList stepsFrom(const QStringList& steps, const QString& first)
@@ -180,10 +154,12 @@ class CliApplyTest : public QObject
         const QJsonObject diff = report.value("diff").toObject();
         QCOMPARE(diff.value("APN").toObject().value("before").toString(), QString("old"));
         QCOMPARE(diff.value("APN").toObject().value("after").toString(), QString("cmnet"));
-        for (const QString secret : {"ModemPassword", "~MODEM", "~AuthServer"}) {
-            QCOMPARE(diff.value(secret).toObject().value("before").toString(), QString("(hidden)"));
-            QCOMPARE(diff.value(secret).toObject().value("after").toString(), QString("(hidden)"));
-        }
+        const QJsonObject password = diff.value("ModemPassword").toObject();
+        QCOMPARE(password.value("before").toString(), QString("(hidden)"));
+        QCOMPARE(password.value("after").toString(), QString("(hidden)"));
+        // Hidden keys go scrambled on the wire but are no secrets: they show.
+        QCOMPARE(diff.value("~MODEM").toObject().value("after").toString(), QString("2"));
+        QCOMPARE(diff.value("~AuthServer").toObject().value("after").toString(), QString("1"));
         QVERIFY(changesNothing(terminal.journal()));
         QVERIFY(!(run.out + run.err).contains(Password.toUtf8()));
     }
@@ -206,8 +182,7 @@ class CliApplyTest : public QObject
 
         const QStringList seen = steps(settledJournal(terminal));
         QVERIFY(!seen.contains("1004"));
-        QCOMPARE(seen.mid(seen.size() - 5),
-                 (QStringList{"1002", "1002", "1014", "2", "disconnect"}));
+        QCOMPARE(seen.mid(seen.size() - 5), quillon::testing::EnableAndCloseSteps);
         // The batch's one retry of the refused entry.
         QCOMPARE(seen.count("12 APN=cmnet"), 2);
     }
@@ -293,7 +268,7 @@ class CliApplyTest : public QObject
         QCOMPARE(hidden.exitCode, 0);
         QVERIFY(hidden.out.contains("APN=web\n"));
         QVERIFY(hidden.out.contains("ModemPassword=(hidden)\n"));
-        QVERIFY(hidden.out.contains("~MODEM=(hidden)\n"));
+        QVERIFY(hidden.out.contains("~MODEM=2\n"));
         QVERIFY(!hidden.out.contains(Password.toUtf8()));
 
         const CliRun shown =
@@ -449,8 +424,7 @@ class CliApplyTest : public QObject
                  QString("not contacted: the run was stopped"));
         QCOMPARE(countEvent(second.journal(), "connect"), 0);
         const QStringList seen = steps(settledJournal(first));
-        QCOMPARE(seen.mid(seen.size() - 5),
-                 (QStringList{"1002", "1002", "1014", "2", "disconnect"}));
+        QCOMPARE(seen.mid(seen.size() - 5), quillon::testing::EnableAndCloseSteps);
     }
 
     // Any value a write can put on the device comes back whole: the write,

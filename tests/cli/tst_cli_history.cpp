@@ -6,6 +6,7 @@
 
 #include "CliRun.h"
 #include "DeviceRig.h"
+#include "expected_options.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -22,17 +23,7 @@ const QByteArray OldPassword = "Old-Secret-77";
 
 QByteArray profileWith(const QByteArray& apn)
 {
-    return "[Config]\n"
-           "~MODEM=2\nConnectMODEM=1\nAPN=" +
-           apn +
-           "\nRedialTimeInterval=05\n"
-           "RedialCount=3\nModemUserName=tech\nModemPassword=" +
-           Password +
-           "\nModemDialNumber=*99#\n~AuthServer=1\nModemKeepLive=0\n"
-           "AutoUPLogTime=30\nAuthServerCheckMode=1\nAuthServerREQ=4\n"
-           "ASTimeOut=12\nAuthServerIP=010. 01.002.003\n"
-           "Auth_URL=http://auth.example/check?id=7\n"
-           "RadioButtonAuthServerIPType=3\n";
+    return quillon::testing::sampleServerProfile(apn, Password);
 }
 
 // What the device holds before any apply: every key of the profile differs.

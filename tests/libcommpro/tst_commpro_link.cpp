@@ -165,9 +165,8 @@ TEST_P(HiddenKey, ArrivesAsTheDeviceExpects)
     EXPECT_EQ(read.value(), row.readBack);
     const auto requests = journalLines("request");
     ASSERT_FALSE(requests.empty());
-    // The value read back above is the device's proof; the journal keeps
-    // hidden values to itself.
-    EXPECT_EQ(journalField(requests[1], "option"), std::string(row.key) + "=***");
+    // The journal shows the value as the device stored it, unscrambled.
+    EXPECT_EQ(journalField(requests[1], "option"), std::string(row.key) + "=" + row.readBack);
     KAVEL_CLOSE(handle);
 }
 

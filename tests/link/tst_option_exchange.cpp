@@ -258,7 +258,7 @@ void OptionExchangeTest::overLongHiddenOptionIsRefused()
     // Sent plain it is short enough for the library.
     QVERIFY(WriteOption(link.handle(), option, false));
     link.close();
-    QCOMPARE(payloads(requestsOf(terminal.finalJournal(), 12)), QStringList{"~KEY=***"});
+    QCOMPARE(payloads(requestsOf(terminal.finalJournal(), 12)), QStringList{option});
     QCOMPARE(terminal.deviceOptions().value(QStringLiteral("~KEY")), option.section('=', 1));
 }
 
@@ -298,7 +298,15 @@ void OptionExchangeTest::scramblingFollowsOsProbe()
     for (const QString& option : list)
         shown << journalledOption(option);
     QCOMPARE(storedOptions(writes), shown);
-    QCOMPARE(payloads(writes), shown);
+    // On the wire a scrambled hidden value is no longer the value stored.
+    const QStringList sent = payloads(writes);
+    QCOMPARE(sent.size(), shown.size());
+    for (qsizetype i = 0; i < sent.size(); ++i) {
+        if (scrambled && shown.at(i).startsWith(QLatin1Char('~')))
+            QVERIFY2(sent.at(i) != shown.at(i), qPrintable(sent.at(i)));
+        else
+            QCOMPARE(sent.at(i), shown.at(i));
+    }
 }
 
 void OptionExchangeTest::batchCounts_data()

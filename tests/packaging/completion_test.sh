@@ -86,7 +86,8 @@ row() {
   esac
 }
 
-row "commands" "quillon-cli " exact apply discover history read restore
+row "commands" "quillon-cli " exact apply discover history keys read restore
+row "keys options" "quillon-cli keys --" exact --help --json
 row "command prefix" "quillon-cli rea" exact read
 row "options before a command" "quillon-cli -" exact --help -h --version -V
 row "read options" "quillon-cli read --" exact --device-number --help --json --show-secrets --wait

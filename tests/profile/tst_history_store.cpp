@@ -96,7 +96,7 @@ class HistoryStoreTest : public QObject
             HistoryRecorder cut(settings(), Device);
             for (const char* key : {"~MODEM", "APN", "ModemPassword"}) {
                 cut.noteBefore(key, BeforeState::Value,
-                               key == QLatin1String("APN") ? "old" : Secret, "new");
+                               key == QLatin1String("ModemPassword") ? Secret : "old", "new");
                 cut.saveBeforeWrite();
             }
         }
@@ -174,6 +174,39 @@ class HistoryStoreTest : public QObject
         QVERIFY(waitForHistoryFolds());
         QCOMPARE(journalsBeside(store), QStringList());
         QVERIFY(readAll(store.fileFor(Device)).contains("\"failed\""));
+    }
+
+    // Only secrets are protected: a hidden ("~") key is scrambled on the
+    // wire but kept in the clear like any other value.
+    void protectsOnlySecrets_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("secret");
+        QTest::newRow("modem password") << "ModemPassword" << true;
+        QTest::newRow("WPA passphrase") << "WPAPSK" << true;
+        QTest::newRow("hidden modem type") << "~MODEM" << false;
+        QTest::newRow("hidden server switch") << "~AuthServer" << false;
+        QTest::newRow("access point") << "APN" << false;
+    }
+
+    void protectsOnlySecrets()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, secret);
+        HistoryRecorder recorder(settings(), Device);
+        recorder.noteBefore(key, BeforeState::Value, "before-7", "after-8");
+        recorder.saveBeforeWrite();
+        const HistoryStore store(dir_.filePath("history"));
+        const HistoryLoad load = store.load(Device);
+        QCOMPARE(load.entries.size(), 1);
+        const HistoryValue* value = load.entries.first().value(key);
+        QVERIFY(value);
+        QCOMPARE(value->secret, secret);
+        // Before the apply ends the entry is in its journal.
+        QByteArray files;
+        for (const QString& journal : journalsBeside(store))
+            files += readAll(dir_.filePath("history/" + journal));
+        QCOMPARE(files.contains("before-7"), !secret);
     }
 
     void nothingNotedSavesNothing()

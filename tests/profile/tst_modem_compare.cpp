@@ -7,7 +7,7 @@
 #include "profile/DeviceProfileFile.h"
 #include "profile/ModemCompareRows.h"
 #include "profile/ModemFieldsFromDevice.h"
-#include "profile/ModemOptionKeys.h"
+#include "profile/ModemKeys.h"
 #include "profile/ModemOptions.h"
 
 #include "platform/Errors.h"

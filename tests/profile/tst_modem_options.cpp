@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The option list the modem apply sends, worked out without a window.
 
+#include "expected_options.h"
 #include "modem_fields.h"
 
 #include "profile/ModemOptions.h"
@@ -12,11 +13,7 @@ Q_DECLARE_METATYPE(ModemFields)
 namespace
 {
 
-const QStringList ServerOff = {
-    "ModemKeepLive=0",  "AutoUPLogTime=0", "AuthServerCheckMode=0",
-    "AuthServerREQ=0",  "ASTimeOut=0",     "AuthServerIP=0.0.0.0",
-    "Auth_DNS=0.0.0.0", "Auth_URL=",       "~AuthServer=0",
-};
+const QStringList ServerOff = quillon::testing::ServerOffOptions;
 
 // Blanks around the user name stay; the server's address goes out in its
 // plain form, not as typed.

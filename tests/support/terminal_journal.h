@@ -17,8 +17,8 @@
 #include <vector>
 
 // An option as the terminal's journal shows it: values of secret keys (the
-// modem password, the wireless keys and passphrase, every hidden "~" key)
-// read "***". Expected journal texts go through this; what the device really
+// modem password, the wireless keys and passphrase) read "***"; a hidden
+// ("~") key shows its value. Expected journal texts go through this; what the device really
 // holds is read back or taken from its store file.
 inline QString journalledOption(const QString& option)
 {
@@ -28,7 +28,7 @@ inline QString journalledOption(const QString& option)
     if (equals < 0)
         return option;
     const QString key = option.left(equals);
-    if (!key.startsWith(QLatin1Char('~')) && !secretKeys.contains(key, Qt::CaseInsensitive))
+    if (!secretKeys.contains(key, Qt::CaseInsensitive))
         return option;
     return key + QStringLiteral("=***");
 }

@@ -285,7 +285,7 @@ TEST(Device, StoresHiddenValueUnscrambledAndRestartsAtSessionClose)
     EXPECT_EQ(device.store.get("~MODEM"), "2");
     const std::string before = device.journalText();
     EXPECT_NE(
-        before.find("request cmd=12 seq=1 device=0 payload=\"~MODEM=***\" option=\"~MODEM=***\""),
+        before.find("request cmd=12 seq=1 device=0 payload=\"~MODEM=5A68\" option=\"~MODEM=2\""),
         std::string::npos)
         << before;
     EXPECT_NE(before.find("reply cmd=12 seq=1 status=2000"), std::string::npos);
@@ -332,8 +332,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SecretRow{"WepKey1", "Key1Str", "abcdeabcde", true},
                       SecretRow{"WepKey4", "Key4Str", "0123456789abc", true},
                       SecretRow{"Passphrase", "WPAPSK", "long passphrase", true},
-                      SecretRow{"HiddenModem", "~MODEM", "hidden-two", true},
-                      SecretRow{"HiddenAny", "~Whatever", "value", true},
+                      SecretRow{"HiddenModem", "~MODEM", "hidden-two", false},
+                      SecretRow{"HiddenAny", "~Whatever", "value", false},
                       SecretRow{"EmptySecret", "ModemPassword", "", true},
                       SecretRow{"Apn", "APN", "cmnet", false},
                       SecretRow{"KeyType", "Key1Type", "1", false},
@@ -350,7 +350,8 @@ TEST(JournalSecrets, RefusedAndFailedWritesAreMaskedToo)
     EXPECT_EQ(device.status(request(12, "~MODEM=plainsecret", 2)), 2003);
     const std::string journal = device.journalText();
     EXPECT_EQ(journal.find("topsecretphrase"), std::string::npos) << journal;
-    EXPECT_EQ(journal.find("plainsecret"), std::string::npos) << journal;
+    // A hidden key is no secret: its refused value is journalled as it came.
+    EXPECT_NE(journal.find("plainsecret"), std::string::npos) << journal;
 }
 
 TEST(JournalSecrets, MaskKeepsTextThatIsNoSecretOption)

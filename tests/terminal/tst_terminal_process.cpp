@@ -293,7 +293,8 @@ TEST(TerminalProcess, JournalFileIsPrivateAndHoldsNoSecret)
     for (const auto& line : readLines(journal))
         all += line + "\n";
     EXPECT_EQ(all.find("pw-in-clear"), std::string::npos) << all;
-    EXPECT_NE(all.find("option=\"~AuthServer=***\""), std::string::npos) << all;
+    // A hidden key is no secret: its value shows.
+    EXPECT_NE(all.find("option=\"~AuthServer=1\""), std::string::npos) << all;
 }
 
 // --- presets for rehearsing a compare ---------------------------------------------

@@ -18,8 +18,9 @@ description:
   - Opens a link to one terminal device with C(quillon-cli read), reads every
     key that the modem apply can write, and returns them in I(values), keyed by
     the parameter names of M(quillon.fleet.modem_config). It sets no facts.
-  - Secret values (the modem password and the hidden keys, C(modem_type) and
-    C(auth_server)) are returned as C((hidden)).
+  - Secret values (the modem password) are returned as C((hidden)). The
+    hidden keys (C(modem_type), C(auth_server)) go scrambled on the wire but
+    are returned like any other value.
   - "Run it on the controller, with C(delegate_to: localhost) or
     C(connection: local)."
 extends_documentation_fragment:
@@ -62,7 +63,7 @@ values:
       by name); null for a key the device does not have; secrets C((hidden)).
   returned: success
   type: dict
-  sample: {apn: cmnet, redial_count: 3, connect_modem: true, modem_password: (hidden), modem_type: (hidden)}
+  sample: {apn: cmnet, redial_count: 3, connect_modem: true, modem_password: (hidden), modem_type: 2}
 """
 
 from ansible.module_utils.basic import AnsibleModule
