@@ -80,14 +80,6 @@ QString wirelessHistoryDevice(const Ui::WirelessPage& ui, bool network)
 
 } // namespace
 
-void WirelessPage::wireWirelessApply()
-{
-    Ui::WirelessPage& page = wirelessForm();
-    link_.connectDeviceAction(page.SetBitB, [this] { SetBitBClick(); });
-    wiring_->connectHandler(page.IPoptionsBitB, &QPushButton::clicked,
-                            [this] { IPoptionsBitBClick(); });
-}
-
 void WirelessPage::SetBitBClick()
 {
     Ui::WirelessPage& page = wirelessForm();

@@ -51,21 +51,6 @@ void leaveKey(const Ui::WirelessPage& ui, WepKeyRecords& all, int key)
 
 } // namespace
 
-void WirelessPage::wireWirelessKeys()
-{
-    Ui::WirelessPage& page = wirelessForm();
-    wiring_->installExitHandler(page.WepPasswordEdt1, [this] { WepPasswordEdt1Exit(); });
-    wiring_->installExitHandler(page.WepPasswordEdt2, [this] { WepPasswordEdt2Exit(); });
-    wiring_->installExitHandler(page.WepPasswordEdt3, [this] { WepPasswordEdt3Exit(); });
-    wiring_->installExitHandler(page.WepPasswordEdt4, [this] { WepPasswordEdt4Exit(); });
-    wiring_->installExitHandler(page.WAPpasswordEdit, [this] { WAPpasswordEditExit(); });
-
-    // Keys and passphrase stay hidden from onlookers except while typed.
-    for (QLineEdit* key : wepKeyEdits(page))
-        key->setEchoMode(QLineEdit::PasswordEchoOnEdit);
-    page.WAPpasswordEdit->setEchoMode(QLineEdit::PasswordEchoOnEdit);
-}
-
 void WirelessPage::WepPasswordEdt1Exit()
 {
     leaveKey(wirelessForm(), keyRecords_, 1);

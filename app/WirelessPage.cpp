@@ -156,8 +156,6 @@ void WirelessPage::buildWirelessPage()
     nameGroupsAfterTheirTitles(this);
     applyWirelessPictures();
     wireWirelessPage();
-    wireWirelessKeys();
-    wireWirelessApply();
     // Built while an action runs, its "Set" waits like the other buttons.
     wirelessUi_->SetBitB->setEnabled(!link_.deviceActionRunning());
 }
@@ -204,6 +202,20 @@ void WirelessPage::wireWirelessPage()
     wiring_->installKeyFilter(page.DeviceIdEdt, [this](QChar& key) { DeviceIdEdtKeyPress(key); });
     wiring_->installKeyFilter(page.ComIDEdit, [this](QChar& key) { ComIDEditKeyPress(key); });
     wiring_->installKeyFilter(page.BaudRateEdit, [this](QChar& key) { BaudRateEditKeyPress(key); });
+
+    wiring_->installExitHandler(page.WepPasswordEdt1, [this] { WepPasswordEdt1Exit(); });
+    wiring_->installExitHandler(page.WepPasswordEdt2, [this] { WepPasswordEdt2Exit(); });
+    wiring_->installExitHandler(page.WepPasswordEdt3, [this] { WepPasswordEdt3Exit(); });
+    wiring_->installExitHandler(page.WepPasswordEdt4, [this] { WepPasswordEdt4Exit(); });
+    wiring_->installExitHandler(page.WAPpasswordEdit, [this] { WAPpasswordEditExit(); });
+    // Keys and passphrase stay hidden from onlookers except while typed.
+    for (QLineEdit* key : {page.WepPasswordEdt1, page.WepPasswordEdt2, page.WepPasswordEdt3,
+                           page.WepPasswordEdt4, page.WAPpasswordEdit})
+        key->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+
+    link_.connectDeviceAction(page.SetBitB, [this] { SetBitBClick(); });
+    wiring_->connectHandler(page.IPoptionsBitB, &QPushButton::clicked,
+                            [this] { IPoptionsBitBClick(); });
 
     // "Set" is the page's default button, but a default button only answers
     // Enter inside a dialog; on this page Enter presses it unless the focus

@@ -74,8 +74,6 @@ class WirelessPage : public QWidget
     void buildWirelessPage();
     void applyWirelessPictures();
     void wireWirelessPage();
-    void wireWirelessKeys();
-    void wireWirelessApply();
 
     std::unique_ptr<Ui::WirelessPage> wirelessUi_;
     const AppSettings& settings_;
