@@ -441,6 +441,19 @@ cat >"$work/fleet.yml" <<PLAY
       run_once: true
       delegate_to: localhost
 PLAY
+# The same task in a play on the controller alone, the group from groups.
+cat >"$work/fleet_local.yml" <<PLAY
+- hosts: localhost
+  gather_facts: false
+  tasks:
+    - name: The group in one quillon-cli run
+      quillon.fleet.modem_fleet:
+        devices: "{{ groups['devices'] | map('extract', hostvars, 'quillon_device') | list }}"
+        apn: "{{ apn }}"
+        modem_password: "$secret"
+        jobs: 8
+        wait: 10
+PLAY
 # The one result of the run_once task: "changed failed ok" over its devices.
 fleet_tally() {
   /usr/bin/python3 - "$work/results.json" "$@" <<'PY'
@@ -475,7 +488,7 @@ read -r changed failed ok < <(fleet_tally 'assert result["changed"] is True')
 [ "$changed" -eq 20 ] && [ "$failed" -eq 0 ] || fail "fleet apply: $changed changed, $failed failed"
 
 journal_marks "$work/marks"
-play "$work/fleet.yml" -e apn=fleet.example
+play "$work/fleet_local.yml" -e apn=fleet.example
 [ "$play_status" -eq 0 ] || { cat "$work/out.txt" >&2; fail "fleet again ended with $play_status"; }
 read -r changed failed ok < <(fleet_tally 'assert result["changed"] is False')
 [ "$changed" -eq 0 ] && [ "$ok" -eq 20 ] || fail "fleet again: $changed changed, $ok ok"

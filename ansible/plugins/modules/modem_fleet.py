@@ -171,6 +171,19 @@ EXAMPLES = r"""
         msg: "{{ fleet.results | selectattr('status', 'equalto', 'changed') | map(attribute='name') | list }}"
       run_once: true
 
+# For a large group, a play on the controller alone skips the cost Ansible
+# has for every host of a play, run_once or not: the group comes from groups.
+- name: New APN for a group of a thousand terminals
+  hosts: localhost
+  gather_facts: false
+  tasks:
+    - name: Modem profile for the whole group
+      quillon.fleet.modem_fleet:
+        devices: "{{ groups['terminals'] | map('extract', hostvars, 'quillon_device') | list }}"
+        apn: internet.example
+        jobs: 200
+        wait: 30
+
 - name: A list written out in the task, the whole page replaced
   hosts: localhost
   gather_facts: false
