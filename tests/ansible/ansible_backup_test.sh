@@ -3,7 +3,8 @@
 # backup: true on quillon.fleet.modem_config against one simulated device on
 # loopback: a task that changes the device returns backup_path, a private file
 # with the values it replaced (the password protected, never in clear), where
-# backup_options put it; a task that changes nothing returns none.
+# backup_options put it; a task that changes nothing returns none. The same
+# for quillon.fleet.modem_fleet, a file per device it changed.
 #   ansible_backup_test.sh QUILLON_TERMINAL QUILLON_CLI COLLECTION_DIR
 set -euo pipefail
 
@@ -72,9 +73,23 @@ cat >"$work/apply.yml" <<PLAY
           filename: dev.json
 PLAY
 
-play() {
+cat >"$work/fleet.yml" <<PLAY
+- hosts: localhost
+  gather_facts: false
+  tasks:
+    - name: The group, backed up
+      quillon.fleet.modem_fleet:
+        devices:
+          - {device: "{{ hostvars['dev']['device'] }}", name: dev}
+        apn: "{{ apn }}"
+        backup: true
+        backup_options:
+          dir_path: "$work/fleet-backups"
+PLAY
+
+play() { # [playbook [extra arguments]]
   rm -f "$work/results.json"
-  timeout 300 ansible-playbook -i "$work/inventory" "$work/apply.yml" >"$work/out.txt" 2>&1 ||
+  timeout 300 ansible-playbook -i "$work/inventory" "${1:-$work/apply.yml}" "${@:2}" >"$work/out.txt" 2>&1 ||
     { cat "$work/out.txt" >&2; fail "the play failed"; }
   ! grep -q -e "$secret" -e "$old_secret" "$work/out.txt" "$work/results.json" ||
     fail "a password appears in Ansible's output"
@@ -105,4 +120,26 @@ result = json.load(open(sys.argv[1]))[0]["result"]
 assert not result["changed"] and "backup_path" not in result, result
 PY
 [ ! -e "$work/backups" ] || fail "a backup was written for a task that changed nothing"
+
+echo "modem_fleet: a file per device it changed, none when nothing changes"
+play "$work/fleet.yml" -e apn=fleet.apn
+/usr/bin/python3 - "$work/results.json" "$work/fleet-backups" <<'PY' || fail "fleet play"
+import json, os, stat, sys
+result = json.load(open(sys.argv[1]))[0]["result"]
+device = result["results"][0]
+assert device["changed"], device
+path = device["backup_path"]
+assert os.path.dirname(path) == sys.argv[2], path
+assert stat.S_IMODE(os.stat(path).st_mode) == 0o600
+values = dict((v["key"], v) for v in json.load(open(path))["values"])
+assert values["APN"]["value"] == "cmnet", values["APN"]
+PY
+rm -rf "$work/fleet-backups"
+play "$work/fleet.yml" -e apn=fleet.apn
+/usr/bin/python3 - "$work/results.json" <<'PY' || fail "fleet play again"
+import json, sys
+device = json.load(open(sys.argv[1]))[0]["result"]["results"][0]
+assert not device["changed"] and "backup_path" not in device, device
+PY
+[ ! -e "$work/fleet-backups" ] || fail "a fleet backup was written for a task that changed nothing"
 echo "ok"

@@ -18,6 +18,17 @@ import time
 
 from ansible_collections.quillon.fleet.plugins.module_utils.quillon_cli import run_cli
 
+# modem_fleet writes a file per device: a directory only.
+FLEET_BACKUP_PARAMETERS = dict(
+    backup=dict(type="bool", default=False),
+    backup_options=dict(
+        type="dict",
+        options=dict(
+            dir_path=dict(type="path"),
+        ),
+    ),
+)
+
 BACKUP_PARAMETERS = dict(
     backup=dict(type="bool", default=False),
     backup_options=dict(
@@ -30,11 +41,13 @@ BACKUP_PARAMETERS = dict(
 )
 
 
-def stored_entries(module):
-    """The device's history entries as stored, newest first; [] when none."""
+def stored_entries(module, device=None, device_number=None):
+    """The device's history entries as stored, newest first; [] when none.
+    The task's own device unless another is named."""
     params = module.params
-    rc, out, err = run_cli(module, ["history", params["device"], "--device-number",
-                                    str(params["device_number"]), "--stored"])
+    device = device or params["device"]
+    number = params["device_number"] if device_number is None else device_number
+    rc, out, err = run_cli(module, ["history", device, "--device-number", str(number), "--stored"])
     if rc != 0:
         return []
     try:
@@ -49,16 +62,40 @@ def backup_file_name(device):
     return "%s_config.%s" % (safe, time.strftime("%Y-%m-%d@%H:%M:%S"))
 
 
+def backup_directory(module):
+    options = module.params.get("backup_options") or {}
+    return options.get("dir_path") or os.path.join(os.getcwd(), "backup")
+
+
 def write_backup(module, known_ids):
     """Writes the entry the run added (not among known_ids); returns its path or None."""
     entries = [entry for entry in stored_entries(module) if entry.get("id") not in known_ids]
     if not entries:
         return None
-    entry = entries[0]
     options = module.params.get("backup_options") or {}
-    directory = options.get("dir_path") or os.path.join(os.getcwd(), "backup")
     filename = options.get("filename") or backup_file_name(module.params["device"])
-    path = os.path.join(directory, filename)
+    return write_entry(entries[0], os.path.join(backup_directory(module), filename))
+
+
+def utc_now():
+    """The time as the history writes it (UTC, to the millisecond)."""
+    now = time.time()
+    return time.strftime("%Y-%m-%dT%H:%M:%S", time.gmtime(now)) + ".%03dZ" % int(now % 1 * 1000)
+
+
+def write_fleet_backup(module, device, device_number, since):
+    """Writes the entry that this run's apply added for one device of a fleet
+    (the newest one of quillon-cli apply from `since` on); its path or None."""
+    entries = [entry for entry in stored_entries(module, device, device_number)
+               if entry.get("program") == "quillon-cli apply" and entry.get("time", "") >= since]
+    if not entries:
+        return None
+    name = backup_file_name("%s#%s" % (device, device_number) if device_number != 1 else device)
+    return write_entry(entries[0], os.path.join(backup_directory(module), name))
+
+
+def write_entry(entry, path):
+    directory = os.path.dirname(path)
     backup = dict(device=entry.get("device"), time=entry.get("time"),
                   program=entry.get("program"), result=entry.get("result"),
                   values=[dict(key=value["key"], state=value["beforeState"],

@@ -119,6 +119,25 @@ options:
   cli:
     description: Path of C(quillon-cli); found on C(PATH) when not given.
     type: path
+  backup:
+    description:
+      - Keep the values this task replaces, a file per device that it wrote
+        to, and return each file's path as the device's C(backup_path) in
+        RV(results). The values are those quillon-cli's history saved before
+        the first write; secrets stay protected with the controller user's key
+        (C(quillon-cli restore) opens them), never in clear. Nothing is
+        written for a device that did not change, or in check mode.
+    type: bool
+    default: false
+  backup_options:
+    description: Where the backups go, when I(backup) is set.
+    type: dict
+    suboptions:
+      dir_path:
+        description:
+          - The directory; C(backup) under the directory the play runs in by
+            default. Each device's file is C(<device>_config.<date>@<time>).
+        type: path
 requirements:
   - quillon-cli on the controller
 attributes:
@@ -242,6 +261,10 @@ results:
     duration_ms:
       description: Time the device took, in milliseconds.
       type: int
+    backup_path:
+      description: The file with the values the task replaced on this device.
+      returned: when I(backup) is set and the task wrote to the device
+      type: str
   sample:
     - {device: "10.20.0.7:4370", name: site-a, status: changed, changed: true, changed_keys: [APN],
        failed_keys: [], before: {apn: cmnet}, after: {apn: internet.example}, verified: null,
@@ -277,6 +300,11 @@ from ansible_collections.quillon.fleet.plugins.module_utils.quillon_parameters i
     run_argument_spec,
     run_arguments,
 )
+from ansible_collections.quillon.fleet.plugins.module_utils.quillon_backup import (
+    FLEET_BACKUP_PARAMETERS,
+    utc_now,
+    write_fleet_backup,
+)
 
 ENTRY_OWN = ("device", "name", "device_number")
 
@@ -300,6 +328,7 @@ def argument_spec():
     )
     spec.update(run_argument_spec())
     spec.update(profile_argument_spec())
+    spec.update(FLEET_BACKUP_PARAMETERS)
     return spec
 
 
@@ -442,6 +471,8 @@ def main():
     if module.check_mode:
         arguments.append("--check")
     arguments += run_arguments(params)
+    backing_up = params["backup"] and not module.check_mode
+    run_started = utc_now()
     try:
         rc, out, err = run_cli(module, arguments, data=json.dumps(profile_from_params(params)),
                                pass_fds=(pipe.read_fd,), before_communicate_callback=pipe.started)
@@ -451,6 +482,14 @@ def main():
         module.fail_json(msg=cli_failure(rc, err), rc=rc)
 
     results = [result_entry(report) for report in reports_in_order(out, entries)]
+    if backing_up:
+        for entry, result in zip(entries, results):
+            if not result["changed"]:
+                continue
+            number = entry["device_number"] if entry["device_number"] is not None else params["device_number"]
+            path = write_fleet_backup(module, entry["device"], number, run_started)
+            if path:
+                result["backup_path"] = path
     summary = dict(ok=0, changed=0, failed=0, unreachable=0)
     for entry in results:
         summary[entry["status"]] = summary.get(entry["status"], 0) + 1
