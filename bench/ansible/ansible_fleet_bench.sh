@@ -82,27 +82,13 @@ export ANSIBLE_LOCAL_TEMP="$work/tmp" HOME="$work/home" ANSIBLE_NOCOLOR=1
 export ANSIBLE_HOST_KEY_CHECKING=False ANSIBLE_RETRY_FILES_ENABLED=False
 export PATH="$(dirname "$cli"):$PATH"
 
-cat >"$work/fleet.yml" <<PLAY
-- hosts: terminals
+fleet_play() { # hosts devices-expression [task lines]
+  cat <<PLAY
+- hosts: $1
   gather_facts: false
   tasks:
     - quillon.fleet.modem_fleet:
-        devices: "{{ ansible_play_hosts | map('extract', hostvars, 'quillon_device') | list }}"
-        apn: "{{ apn }}"
-        modem_dial_number: "*99#"
-        redial_time_interval: 5
-        redial_count: 3
-        jobs: $jobs
-        wait: 30
-      run_once: true
-      delegate_to: localhost
-PLAY
-cat >"$work/fleet_local.yml" <<PLAY
-- hosts: localhost
-  gather_facts: false
-  tasks:
-    - quillon.fleet.modem_fleet:
-        devices: "{{ groups['terminals'] | map('extract', hostvars, 'quillon_device') | list }}"
+        devices: "{{ $2 | map('extract', hostvars, 'quillon_device') | list }}"
         apn: "{{ apn }}"
         modem_dial_number: "*99#"
         redial_time_interval: 5
@@ -110,6 +96,10 @@ cat >"$work/fleet_local.yml" <<PLAY
         jobs: $jobs
         wait: 30
 PLAY
+  [ $# -lt 3 ] || printf '%s\n' "${@:3}"
+}
+fleet_play terminals ansible_play_hosts "      run_once: true" "      delegate_to: localhost" >"$work/fleet.yml"
+fleet_play localhost "groups['terminals']" >"$work/fleet_local.yml"
 # Ansible's own cost of a play over the N hosts, with nothing of ours in it.
 cat >"$work/hosts_only.yml" <<'PLAY'
 - hosts: terminals

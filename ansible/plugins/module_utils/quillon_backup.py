@@ -18,17 +18,6 @@ import time
 
 from ansible_collections.quillon.fleet.plugins.module_utils.quillon_cli import run_cli
 
-# modem_fleet writes a file per device: a directory only.
-FLEET_BACKUP_PARAMETERS = dict(
-    backup=dict(type="bool", default=False),
-    backup_options=dict(
-        type="dict",
-        options=dict(
-            dir_path=dict(type="path"),
-        ),
-    ),
-)
-
 BACKUP_PARAMETERS = dict(
     backup=dict(type="bool", default=False),
     backup_options=dict(
@@ -37,6 +26,15 @@ BACKUP_PARAMETERS = dict(
             dir_path=dict(type="path"),
             filename=dict(type="str"),
         ),
+    ),
+)
+
+# modem_fleet writes a file per device, named after it: a directory only.
+FLEET_BACKUP_PARAMETERS = dict(
+    backup=BACKUP_PARAMETERS["backup"],
+    backup_options=dict(
+        type="dict",
+        options=dict(dir_path=BACKUP_PARAMETERS["backup_options"]["options"]["dir_path"]),
     ),
 )
 
