@@ -157,7 +157,7 @@ void TLinkset::BitBtn1Click()
         } catch (const std::exception&) {
             saveFailure = std::current_exception();
         }
-        RestartDevice(DeviceHandle);
+        RestartDevice(DeviceHandle, CommandWord);
         link->finish();
     });
     if (saveFailure)

@@ -28,7 +28,7 @@ DeviceValues deviceValuesOf(const OptionReadBack& readBack)
 {
     DeviceValues values;
     for (const OptionReading& reading : readBack.readings)
-        values << DeviceValue{reading.key, reading.status, reading.value};
+        values << DeviceValue{reading.key, reading.status, reading.text()};
     return values;
 }
 

@@ -2,7 +2,7 @@
 #include "link/DiscoveryProbe.h"
 
 #include "link/DiscoveryTargets.h"
-#include "link/commpro.h"
+#include "link/LibraryCalls.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

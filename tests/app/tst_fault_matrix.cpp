@@ -24,8 +24,8 @@
 #include "control_settings.h"
 #include "wireless_fixture.h"
 
+#include "link/LibraryCalls.h"
 #include "link/PunParam.h"
-#include "link/commpro.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>

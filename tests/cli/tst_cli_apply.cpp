@@ -57,25 +57,24 @@ QStringList keysOf(const QStringList& options)
     return keys;
 }
 
-// The journal of "&Set" on a device that held none of the values, from the
-// disable on: the window's own sequence (secret values masked by the journal).
-QStringList setSteps(const QStringList& options)
+// The journal of an apply to a device that held none of the values (secret
+// values masked by the journal): the "~OS" probe and one read per key, then
+// what "&Set" sends from the disable on, its writes in its order, without
+// reading any key a second time.
+QStringList applySteps(const QStringList& options)
 {
-    QStringList steps = {"1003", "11 ~OS"};
+    QStringList steps = {"connect", "1", "11 ~OS"};
     for (const QString& option : options)
-        steps << "11 " + option.section('=', 0, 0) << "12 " + journalledOption(option);
+        steps << "11 " + option.section('=', 0, 0);
+    steps << "1003";
+    for (const QString& option : options)
+        steps << "12 " + journalledOption(option);
     return steps << "1004"
                  << "1002"
                  << "1002"
                  << "1014"
                  << "2"
                  << "disconnect";
-}
-
-QStringList stepsFrom(const QStringList& steps, const QString& first)
-{
-    const qsizetype at = steps.indexOf(first);
-    return at < 0 ? QStringList() : steps.mid(at);
 }
 
 bool changesNothing(const QList<JournalLine>& journal)
@@ -142,8 +141,8 @@ class CliApplyTest : public QObject
         profile_ = writeFile("profile.ini", ProfileIni);
     }
 
-    // The first run is "&Set" on the wire; the second finds every value in
-    // place and leaves the device alone.
+    // The first run writes what "&Set" writes, each key read once; the second
+    // finds every value in place and leaves the device alone.
     void appliesAsSetDoesThenLeavesTheDeviceAlone()
     {
         TerminalRig terminal;
@@ -157,7 +156,7 @@ class CliApplyTest : public QObject
         QCOMPARE(stringList(report.value("changed_keys")), keysOf(ProfileOptions));
         QVERIFY(stringList(report.value("failed_keys")).isEmpty());
         QVERIFY(report.value("error").isNull());
-        QCOMPARE(stepsFrom(steps(settledJournal(terminal)), "1003"), setSteps(ProfileOptions));
+        QCOMPARE(steps(settledJournal(terminal)), applySteps(ProfileOptions));
 
         const qsizetype before = terminal.journal().size();
         const CliRun second = apply({"--profile", profile_, "--device", device});
@@ -503,11 +502,11 @@ class CliApplyTest : public QObject
     // batch's answers showed, and reads nothing over the lost link.
     void lostLinkReportsWhatIsKnown()
     {
-        // Open, "~OS", 16 compare reads, disable and the batch's "~OS" are
-        // requests 1 to 20; then a read and a write per entry: the link
+        // Open, "~OS", 16 compare reads and the disable are requests 1 to 19;
+        // then a write per entry, compared with what was read: the link
         // drops once the third write (APN) is answered.
         TerminalRig terminal;
-        QVERIFY2(terminal.startTcp({"--close-after", "26"}), qPrintable(terminal.error()));
+        QVERIFY2(terminal.startTcp({"--close-after", "22"}), qPrintable(terminal.error()));
         const QString device = loopback(terminal.port());
 
         const CliRun run = apply({"--profile", profile_, "--device", device});
