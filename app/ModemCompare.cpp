@@ -73,6 +73,7 @@ void TLinkset::showComparison(const DeviceValues& device, const OptionReadBack& 
     content.answered = readBack.answered;
     content.kept = modemFieldsFromValues(page, device).kept;
     content.anyValueRead = anyRead(device);
+    content.statusText = linkStatusText;
     const QString address = ui->RadioButton2->isChecked()
                                 ? ui->Edit1->text() + ui->EDTCOMNum->text()
                                 : ui->EDTIP->text();

@@ -40,7 +40,9 @@ AnsweringLink openAnswering(const LinkTarget& target, std::optional<int> waitSec
         result.link = DeviceLink::open(linkAddressOf(target));
         if (result.link && answers(*result.link))
             return result;
-        result.error = result.link ? QStringLiteral("the device took the link but did not answer")
+        result.error = result.link ? QStringLiteral("the device took the link but did not answer "
+                                                    "(%1)")
+                                         .arg(linkStatusText(result.link->status()))
                                    : QStringLiteral("can not connect with device");
         result.link.reset();
         const auto now = Clock::now();

@@ -42,7 +42,7 @@ int runRead(const ReadRequest& request)
     for (const OptionReading& reading : link->readMany(deviceKeys()).readings) {
         const QString& key = reading.key;
         if (!reading.answered()) {
-            unanswered << key;
+            unanswered << QStringLiteral("%1 (%2)").arg(key, linkStatusText(reading.status));
             continue;
         }
         if (reading.isMissing()) {

@@ -58,6 +58,8 @@ class DeviceLink
     DeviceLink& operator=(const DeviceLink&) = delete;
 
     std::int32_t handle() const { return handle_; }
+    // The status the link's last call left in its command word.
+    std::uint16_t status() const { return command_; }
     // The scrambling choice of the last "~OS" probe (false before any).
     bool scrambleHiddenKeys() const { return scrambleHiddenKeys_; }
 

@@ -13,6 +13,11 @@ bool OptionReading::isMissing() const
     return status == COMMPRO_STATUS_NO_SUCH_OPTION;
 }
 
+QString linkStatusText(int status)
+{
+    return QString::fromUtf8(KAVEL_STATUS_TEXT(status));
+}
+
 bool OptionReading::holds(const QByteArray& wanted) const
 {
     // "No such option" is a definite answer: the device holds no value, which

@@ -27,3 +27,7 @@ struct OptionReading {
     // `wanted`, so that nothing need be sent.
     bool holds(const QByteArray& wanted) const;
 };
+
+// The library's English text for a status of the device or the library
+// ("no reply within the time-out"), for messages and tooltips.
+QString linkStatusText(int status);
