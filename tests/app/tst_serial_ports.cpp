@@ -194,7 +194,7 @@ void SerialPortsTest::pickedPortConnectsAndIsRestored()
 
         // Back to the default: COM7 means /dev/ttyS6 again, and the save says so.
         pick(restored, QString());
-        again.serialPortPicker().mapForOpen();
+        QCOMPARE(again.serialPortPicker().portForOpen("\\\\.\\COM7"), QString("\\\\.\\COM7"));
         QVERIFY(qgetenv("COMMPRO_COM7").isNull());
         again.SaveComLinkSettings("1", "7", "115200");
         QVERIFY(configLines(fixture.paths().optionsFile).contains("COMDevice="));
@@ -267,17 +267,16 @@ void SerialPortsTest::environmentWins()
     QCOMPARE(fixture.control<QLabel>("SerialPortStatus")->text(),
              "COM9 (COMMPRO_COM9 from the environment): " + EnvironmentDevice +
                  " is not present: is the adapter plugged in?");
-    window.serialPortPicker().mapForOpen();
+    QCOMPARE(window.serialPortPicker().portForOpen("\\\\.\\COM9"), QString("\\\\.\\COM9"));
     QCOMPARE(qgetenv("COMMPRO_COM9"), EnvironmentDevice.toLocal8Bit());
 
     // Another number is the user's to pick again.
     fixture.control<QLineEdit>("EDTCOMNum")->setText(QStringLiteral("8"));
     QVERIFY(list->isEnabled());
     QCOMPARE(list->currentData().toString(), QStringLiteral("/dev/ttyUSB0"));
-    window.serialPortPicker().mapForOpen();
-    QCOMPARE(qgetenv("COMMPRO_COM8"), QByteArray("/dev/ttyUSB0"));
+    QCOMPARE(window.serialPortPicker().portForOpen("\\\\.\\COM8"), QString("/dev/ttyUSB0"));
     window.serialPortPicker().setChoice(QString());
-    window.serialPortPicker().mapForOpen();
+    QCOMPARE(window.serialPortPicker().portForOpen("\\\\.\\COM8"), QString("\\\\.\\COM8"));
     QVERIFY(qgetenv("COMMPRO_COM8").isNull());
 }
 
