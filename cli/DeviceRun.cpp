@@ -53,7 +53,7 @@ struct Comparison {
     QList<std::pair<OptionReading, QByteArray>> readings;
     // Every reading made, by key: the batch compares with these instead of
     // reading each key again.
-    QHash<QString, OptionReading> read;
+    QHash<QString, OptionReading> byKey;
 };
 
 template <typename ReadKey> Comparison compare(ReadKey readKey, const QStringList& options)
@@ -62,7 +62,7 @@ template <typename ReadKey> Comparison compare(ReadKey readKey, const QStringLis
     for (const QString& option : options) {
         const OptionEntry entry = split(option);
         const OptionReading reading = readKey(entry.key);
-        result.read.insert(entry.key, reading);
+        result.byKey.insert(entry.key, reading);
         if (reading.holds(entry.value))
             continue;
         result.differing << entry.key;
@@ -231,8 +231,8 @@ QList<EntryOutcome> writeCompared(DeviceLink& link, const QStringList& options,
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     };
     ReadBeforeBatch known;
-    known.scrambleHiddenKeys = link.scrambleHiddenKeys();
-    known.readings = before.read;
+    known.scrambleHiddenKeys = link.probedScrambling();
+    known.readings = before.byKey;
     return link.writeBatch(options, pacing, &known);
 }
 

@@ -123,11 +123,13 @@ std::optional<bool> DeviceLink::probeScrambling()
         if (command_ == COMMPRO_STATUS_OK || command_ == COMMPRO_STATUS_NO_SUCH_OPTION) {
             const QByteArray value = os.value_or(QByteArray());
             scrambleHiddenKeys_ = value.isEmpty() || value == "NONE";
-            return scrambleHiddenKeys_;
+            probed_ = scrambleHiddenKeys_;
+            return probed_;
         }
     }
     scrambleHiddenKeys_ = false;
-    return std::nullopt;
+    probed_.reset();
+    return probed_;
 }
 
 void DeviceLink::disable()

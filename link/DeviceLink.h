@@ -60,8 +60,9 @@ class DeviceLink
     std::int32_t handle() const { return handle_; }
     // The status the link's last call left in its command word.
     std::uint16_t status() const { return command_; }
-    // The scrambling choice of the last "~OS" probe (false before any).
-    bool scrambleHiddenKeys() const { return scrambleHiddenKeys_; }
+    // What the last "~OS" probe found (whether hidden values go scrambled);
+    // nothing before any probe or when the last got no answer.
+    std::optional<bool> probedScrambling() const { return probed_; }
 
     // One key's value; the status is also left in the command word.
     OptionReading read(const QString& key);
@@ -118,6 +119,7 @@ class DeviceLink
     std::uint16_t& command_;
     bool& scrambleHiddenKeys_;
     const Ownership ownership_;
+    std::optional<bool> probed_;
     bool disabled_ = false;
     bool closed_ = false;
 };

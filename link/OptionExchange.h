@@ -62,9 +62,10 @@ struct BatchPacing {
     // and the entries not written count as not on the device. Empty = the
     // batch always runs to its end.
     std::function<bool()> stopRequested;
-    // Told just before an entry goes out, once its compare-first read found
-    // the device holding something else: the key, what the read gave
-    // (nothing when it failed) and the read's status. Runs where the batch
+    // Told just before an entry goes out, once its compare-first reading (the
+    // batch's own read, or the one it was handed) found the device holding
+    // something else: the key, what the read gave (nothing when it failed)
+    // and the read's status. Runs where the batch
     // runs; whatever it keeps is kept before the write. Empty = not told.
     std::function<void(const QString& key, const std::optional<QByteArray>& current,
                        std::uint16_t status)>
@@ -89,8 +90,8 @@ enum class EntryOutcome {
 };
 
 // The window's batch (DeviceLink::writeBatch) on the link `handle` with the
-// window's words: the "~OS" probe's status is left in CommandWord and its
-// choice in ScrambleHiddenKeys. Returns how many of the list's entries are on
+// window's words: the status of its last read is left in CommandWord and the
+// "~OS" probe's choice in ScrambleHiddenKeys. Returns how many of the list's entries are on
 // the device afterwards (the list's size means full success).
 // Throws OptionTooLongError, ending the batch, for an over-long hidden option.
 int writeOptionBatch(std::int32_t handle, const QStringList& list,
