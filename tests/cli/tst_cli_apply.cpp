@@ -268,6 +268,28 @@ class CliApplyTest : public QObject
         QCOMPARE(countEvent(settledJournal(terminal), "connect"), 2);
     }
 
+    // A device on a serial line, named by its path: the library opens the
+    // path itself, so no COMMPRO_COMn variable is made for it.
+    void appliesAndReadsOverASerialLineByItsPath()
+    {
+        TerminalRig terminal;
+        QVERIFY2(terminal.startSerial(), qPrintable(terminal.error()));
+        const QString device = terminal.serialPath() + ":115200";
+        QProcessEnvironment withoutComVariables = environment();
+        for (const QString& name : withoutComVariables.keys())
+            if (name.startsWith("COMMPRO_COM"))
+                withoutComVariables.remove(name);
+
+        const CliRun run = runCli({"apply", "--json", "--profile", profile_, "--device", device},
+                                  {}, withoutComVariables);
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QCOMPARE(run.reports().value(device).value("status").toString(), QString("changed"));
+        const CliRun read = runCli({"read", device}, {}, withoutComVariables);
+        QCOMPARE(read.exitCode, 0);
+        QVERIFY2(read.out.contains("\nAPN=cmnet\n"), read.out.constData());
+        QCOMPARE(requestsOf(settledJournal(terminal), 12).size(), ProfileOptions.size());
+    }
+
     // The password reaches the device from standard input; it appears in no
     // output, and read shows it only when asked.
     void jsonProfileOnStandardInput()
