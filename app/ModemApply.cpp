@@ -12,7 +12,6 @@
 #include "profile/OptionValueRule.h"
 
 #include "common/PubFunction.h"
-#include "link/DeviceControl.h"
 #include "link/LinkCallRunner.h"
 #include "link/PunParam.h"
 #include "platform/Messages.h"
@@ -157,7 +156,7 @@ void TLinkset::BitBtn1Click()
         } catch (const std::exception&) {
             saveFailure = std::current_exception();
         }
-        RestartDevice(DeviceHandle, CommandWord);
+        link->restart();
         link->finish();
     });
     if (saveFailure)
