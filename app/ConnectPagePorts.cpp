@@ -57,11 +57,13 @@ int SerialPortPicker::comNumber() const
     return comPortNumber(comNumber_->text()).value_or(1);
 }
 
-void SerialPortPicker::mapForOpen() const
+QString SerialPortPicker::portForOpen(const QString& pageName) const
 {
     const std::optional<int> number = comPortNumber(comNumber_->text());
-    if (number)
-        mapComPort(*number, choice_);
+    if (!number || choice_.isEmpty())
+        return pageName;
+    const ComPortMeaning meaning = meaningOfComPort(*number, choice_, sources_.startUpVariables());
+    return meaning.source == ComPortMeaning::Source::Choice ? meaning.device : pageName;
 }
 
 void SerialPortPicker::noteOpen(bool opened, int error)

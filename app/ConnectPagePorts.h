@@ -41,9 +41,12 @@ class SerialPortPicker : public QObject
     // The list can be used only while a serial link is chosen.
     void setSerialLinkChosen(bool chosen);
 
-    // Before a serial link opens: COMn of the page names the picked device.
-    void mapForOpen() const;
-    // After it: a failed open's reason, as the library gave it, joins the
+    // The name a serial link opens the page's port by: the picked device's
+    // path, unless the environment the program started with names COMn;
+    // otherwise the page's own name (`pageName`, "\\.\COMn"), which the
+    // library maps. The environment is left as it is.
+    QString portForOpen(const QString& pageName) const;
+    // After an open: a failed open's reason, as the library gave it, joins the
     // status line while the port looks usable from outside.
     void noteOpen(bool opened, int error);
 

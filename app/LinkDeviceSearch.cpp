@@ -66,7 +66,6 @@ QString LinkDeviceSearch::start(const SearchRequest& request)
         for (const platform::SerialPortInfo& port : platform::presentSerialPorts())
             if (!serialDevices.contains(port.device))
                 serialDevices << port.device;
-    // The environment changes here, before the search's threads run.
     plan.serial = serialProbeTargets(serialDevices);
     plan.baudRates = {request.baud};
     plan.port = request.port;

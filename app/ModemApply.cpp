@@ -15,7 +15,6 @@
 #include "profile/OptionValueRule.h"
 
 #include "common/PubFunction.h"
-#include "link/DeviceControl.h"
 #include "link/LinkCallRunner.h"
 #include "link/PunParam.h"
 #include "platform/Messages.h"
@@ -163,7 +162,7 @@ void ModemPage::BitBtn1Click()
         } catch (const std::exception&) {
             saveFailure = std::current_exception();
         }
-        RestartDevice(DeviceHandle);
+        link->restart();
         link->finish();
     });
     if (saveFailure)

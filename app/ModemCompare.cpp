@@ -30,7 +30,7 @@ DeviceValues deviceValuesOf(const OptionReadBack& readBack)
 {
     DeviceValues values;
     for (const OptionReading& reading : readBack.readings)
-        values << DeviceValue{reading.key, reading.status, reading.value};
+        values << DeviceValue{reading.key, reading.status, reading.text()};
     return values;
 }
 
@@ -76,6 +76,7 @@ void ModemPage::showComparison(const DeviceValues& device, const OptionReadBack&
     content.answered = readBack.answered;
     content.kept = modemFieldsFromValues(page, device).kept;
     content.anyValueRead = anyRead(device);
+    content.statusText = linkStatusText;
     const QString address = connection_.deviceAddressText();
     content.suggestedFile =
         QDir::home().filePath(deviceProfileFileName(address, QDate::currentDate()));

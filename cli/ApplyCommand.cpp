@@ -10,7 +10,6 @@
 #include "cli/Profile.h"
 #include "cli/ProfileFields.h"
 #include "cli/Progress.h"
-#include "cli/SerialPathMap.h"
 #include "cli/WorkerPool.h"
 
 #include "platform/SettingsLocation.h"
@@ -101,15 +100,13 @@ DeviceResult notStarted(const DevicePlan& device)
 
 // With --merge a row's profile can only be checked once its device has been
 // read; it goes to the run as given.
-DevicePlan mergingDevice(const Row& row, const Profile& given, const QString& serialPortName)
+DevicePlan mergingDevice(const Row& row, const Profile& given)
 {
     DevicePlan device;
     device.device = row.device;
     device.name = row.name;
     device.target.address = row.address;
     device.target.deviceNumber = row.deviceNumber;
-    if (row.address.serial())
-        device.target.serialPortName = serialPortName;
     device.mergeProfile = given;
     return device;
 }
@@ -168,15 +165,6 @@ ApplyPlan planApply(const ApplyRequest& request, const QString& keyFile, QIODevi
                 row.overrides};
     }
 
-    QList<DeviceAddress> addresses;
-    for (const Row& row : rows)
-        addresses << row.address;
-    const auto serialPaths = SerialPathMap::assign(addresses);
-    if (!serialPaths)
-        return refused(
-            QStringLiteral("too many serial devices: no COM number is left to map them to"));
-    serialPaths->exportToEnvironment();
-
     ApplyPlan plan;
     // Rows that override nothing share one check and one list (the list's
     // copies share its data), so a large fleet is not checked row by row.
@@ -186,7 +174,7 @@ ApplyPlan planApply(const ApplyRequest& request, const QString& keyFile, QIODevi
             const Profile given = withOverrides(*profile.profile, row);
             if (const auto problem = givenValueProblem(given))
                 return refused(row.where + QStringLiteral("profile: ") + *problem);
-            plan.devices << mergingDevice(row, given, serialPaths->portName(row.address));
+            plan.devices << mergingDevice(row, given);
             continue;
         }
         CheckedOptions overridden;
@@ -205,8 +193,6 @@ ApplyPlan planApply(const ApplyRequest& request, const QString& keyFile, QIODevi
         device.name = row.name;
         device.target.address = row.address;
         device.target.deviceNumber = row.deviceNumber;
-        if (row.address.serial())
-            device.target.serialPortName = serialPaths->portName(row.address);
         device.options = *checked->options;
         plan.devices << device;
     }

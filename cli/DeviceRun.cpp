@@ -7,12 +7,19 @@
 #include "cli/ProfileFields.h"
 #include "cli/ProfileKeys.h"
 #include "cli/ProfileMerge.h"
+#include "link/OptionScrambler.h"
+#include "profile/OptionValueRule.h"
 
 #include <QElapsedTimer>
 #include <QHash>
 #include <chrono>
 #include <exception>
 #include <thread>
+
+// The rule that refuses values before any link opens must judge by the
+// limits the link works with.
+static_assert(MaxOptionMessageBytes == MaxOptionMessageLength);
+static_assert(MaxScrambledOptionText == MaxScrambledLength);
 
 namespace cli
 {
@@ -44,6 +51,9 @@ struct Comparison {
     QList<KeyDiff> diff;
     // For each differing key: what the read showed and the value wanted.
     QList<std::pair<OptionReading, QByteArray>> readings;
+    // Every reading made, by key: the batch compares with these instead of
+    // reading each key again.
+    QHash<QString, OptionReading> byKey;
 };
 
 template <typename ReadKey> Comparison compare(ReadKey readKey, const QStringList& options)
@@ -52,6 +62,7 @@ template <typename ReadKey> Comparison compare(ReadKey readKey, const QStringLis
     for (const QString& option : options) {
         const OptionEntry entry = split(option);
         const OptionReading reading = readKey(entry.key);
+        result.byKey.insert(entry.key, reading);
         if (reading.holds(entry.value))
             continue;
         result.differing << entry.key;
@@ -104,17 +115,9 @@ Comparison compare(DeviceLink& link, const QStringList& options)
     return compare([&link](const QString& key) { return link.read(key); }, options);
 }
 
-DeviceValue deviceValue(const QString& key, const OptionReading& reading)
+DeviceValue deviceValue(const OptionReading& reading)
 {
-    switch (reading.outcome) {
-    case OptionReading::Outcome::Value:
-        return {key, DeviceStatusRead, QString::fromUtf8(reading.value)};
-    case OptionReading::Outcome::Missing:
-        return {key, DeviceStatusNoSuchOption, QString()};
-    case OptionReading::Outcome::NoAnswer:
-        break;
-    }
-    return {key, reading.status == DeviceStatusRead ? 0 : reading.status, QString()};
+    return {reading.key, reading.status, reading.isRead() ? reading.text() : QString()};
 }
 
 // The option list for this device and how the device stands against it. With
@@ -132,10 +135,9 @@ Resolved resolve(DeviceLink& link, const DevicePlan& plan)
         return {plan.options, compare(link, plan.options), QString()};
     QHash<QString, OptionReading> readings;
     DeviceValues values;
-    for (const QString& key : deviceKeys()) {
-        const OptionReading reading = link.read(key);
-        readings.insert(key, reading);
-        values << deviceValue(key, reading);
+    for (const OptionReading& reading : link.readMany(deviceKeys()).readings) {
+        readings.insert(reading.key, reading);
+        values << deviceValue(reading);
     }
     const ProfileMerge merge = mergeProfileWithDevice(*plan.mergeProfile, values);
     if (!merge.profile)
@@ -160,7 +162,7 @@ std::unique_ptr<DeviceLink> waitForLink(const LinkTarget& target, int seconds)
     const auto pause = std::chrono::milliseconds(250);
     std::this_thread::sleep_for(pause);
     while (true) {
-        if (auto link = DeviceLink::open(target))
+        if (auto link = DeviceLink::open(linkAddressOf(target)))
             return link;
         if (Clock::now() + pause >= deadline || interrupted())
             return nullptr;
@@ -210,15 +212,28 @@ void verify(const DevicePlan& plan, const QStringList& options, int seconds, Dev
 
 BeforeState beforeState(const OptionReading& reading)
 {
-    switch (reading.outcome) {
-    case OptionReading::Outcome::Value:
+    if (reading.isRead())
         return BeforeState::Value;
-    case OptionReading::Outcome::Missing:
+    if (reading.isMissing())
         return BeforeState::Missing;
-    case OptionReading::Outcome::NoAnswer:
-        break;
-    }
     return BeforeState::Unread;
+}
+
+// The batch of "&Set" as a worker runs it: no window to keep alive, the
+// pauses slept out. It takes the compare's readings and the link's "~OS"
+// answer instead of asking the device again.
+QList<EntryOutcome> writeCompared(DeviceLink& link, const QStringList& options,
+                                  const Comparison& before)
+{
+    BatchPacing pacing;
+    pacing.processEvents = nullptr;
+    pacing.pause = [](int milliseconds) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    };
+    ReadBeforeBatch known;
+    known.scrambleHiddenKeys = link.probedScrambling();
+    known.readings = before.byKey;
+    return link.writeBatch(options, pacing, &known);
 }
 
 // The compare has read every value the batch may replace: all of them are
@@ -266,8 +281,9 @@ void run(const DevicePlan& plan, const RunMode& mode, DeviceResult& result,
     }
 
     recordBefore(history, before);
-    link->disableDevice();
-    const BatchKeys batch = sortedByOutcome(options, link->writeBatch(options), before.differing);
+    link->disable();
+    const BatchKeys batch =
+        sortedByOutcome(options, writeCompared(*link, options, before), before.differing);
     result.writtenKeys = batch.written;
     result.unknownKeys = batch.unknown;
     result.failedKeys = batch.refused;

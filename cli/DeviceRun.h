@@ -5,8 +5,8 @@
 // same sequence as "&Set": disable, the paced compare-first batch, restart on
 // complete success, enable, close.
 
-#include "cli/DeviceLink.h"
 #include "cli/DeviceResult.h"
+#include "cli/LinkWait.h"
 #include "cli/Profile.h"
 #include "profile/HistoryRecorder.h"
 

@@ -5,7 +5,6 @@
 #include "cli/HistoryDevice.h"
 #include "cli/Inventory.h"
 #include "cli/ProfileKeys.h"
-#include "cli/SerialPathMap.h"
 
 #include "link/OptionExchange.h"
 #include "platform/Secrets.h"
@@ -78,7 +77,7 @@ std::optional<LinkTarget> targetOf(const QString& device, std::uint16_t deviceNu
         error = parsed.error;
         return std::nullopt;
     }
-    return LinkTarget{*parsed.address, deviceNumber, QString()};
+    return LinkTarget{*parsed.address, deviceNumber};
 }
 
 bool restorableKey(const QString& key)
@@ -218,23 +217,13 @@ ApplyPlan planRestore(const ApplyRequest& request, const QString& keyFile, QIODe
                 row.device, row.address, row.deviceNumber, row.name};
     }
 
-    QList<DeviceAddress> addresses;
-    for (const Row& row : rows)
-        addresses << row.address;
-    const auto serialPaths = SerialPathMap::assign(addresses);
-    if (!serialPaths)
-        return ApplyPlan{
-            {}, QStringLiteral("too many serial devices: no COM number is left to map them to")};
-
-    // The names in the history are those the run's links will use.
-    serialPaths->exportToEnvironment();
     const HistoryStore store(platform::historyDirectory());
     ApplyPlan plan;
     for (const Row& row : rows) {
         DevicePlan device;
         device.device = row.device;
         device.name = row.name;
-        device.target = LinkTarget{row.address, row.deviceNumber, QString()};
+        device.target = LinkTarget{row.address, row.deviceNumber};
         const HistoryLoad history = store.load(historyDeviceOf(device.target));
         if (!history.warning.isEmpty())
             std::fprintf(stderr, "quillon-cli: %s\n", history.warning.toUtf8().constData());
@@ -259,8 +248,6 @@ ApplyPlan planRestore(const ApplyRequest& request, const QString& keyFile, QIODe
                 {},
                 row.where + row.device +
                     QStringLiteral(": entry %1 holds no value to put back").arg(request.entry)};
-        if (row.address.serial())
-            device.target.serialPortName = serialPaths->portName(row.address);
         device.options = options.options;
         plan.devices << device;
     }

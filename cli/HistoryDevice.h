@@ -3,7 +3,7 @@
 // The history's side of the command line: the name a device goes by in the
 // history, and where its troubles are told.
 
-#include "cli/DeviceLink.h"
+#include "cli/LinkWait.h"
 
 #include <QStringList>
 

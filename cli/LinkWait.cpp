@@ -10,12 +10,24 @@
 namespace cli
 {
 
+LinkAddress linkAddressOf(const LinkTarget& target)
+{
+    const DeviceAddress& address = target.address;
+    switch (address.kind) {
+    case DeviceAddress::Kind::ComPort:
+        return SerialLinkAddress{QStringLiteral("COM%1").arg(address.comNumber),
+                                 target.deviceNumber, address.baud};
+    case DeviceAddress::Kind::DevicePath:
+        return SerialLinkAddress{address.path, target.deviceNumber, address.baud};
+    case DeviceAddress::Kind::Tcp:
+        break;
+    }
+    return TcpLinkAddress{address.host, address.port};
+}
+
 bool answers(DeviceLink& link)
 {
-    for (int attempt = 0; attempt < 2; ++attempt)
-        if (link.read(QStringLiteral("~OS")).outcome != OptionReading::Outcome::NoAnswer)
-            return true;
-    return false;
+    return link.probeScrambling().has_value();
 }
 
 AnsweringLink openAnswering(const LinkTarget& target, std::optional<int> waitSeconds)
@@ -25,10 +37,12 @@ AnsweringLink openAnswering(const LinkTarget& target, std::optional<int> waitSec
     const auto pause = std::chrono::milliseconds(250);
     while (true) {
         AnsweringLink result;
-        result.link = DeviceLink::open(target);
+        result.link = DeviceLink::open(linkAddressOf(target));
         if (result.link && answers(*result.link))
             return result;
-        result.error = result.link ? QStringLiteral("the device took the link but did not answer")
+        result.error = result.link ? QStringLiteral("the device took the link but did not answer "
+                                                    "(%1)")
+                                         .arg(linkStatusText(result.link->status()))
                                    : QStringLiteral("can not connect with device");
         result.link.reset();
         const auto now = Clock::now();

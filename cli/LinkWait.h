@@ -4,7 +4,9 @@
 // again until the device answers or the time is up, so a device that is still
 // restarting after an earlier run is not reported unreachable.
 
-#include "cli/DeviceLink.h"
+#include "cli/DeviceAddress.h"
+
+#include "link/DeviceLink.h"
 
 #include <QString>
 #include <memory>
@@ -13,8 +15,18 @@
 namespace cli
 {
 
+// A device as the command line names it, with its device number on a serial line.
+struct LinkTarget {
+    DeviceAddress address;
+    std::uint16_t deviceNumber = 1;
+};
+
+// The link's address: a device path goes to the library as it is, comN as "COMn".
+LinkAddress linkAddressOf(const LinkTarget& target);
+
 // The "~OS" probe the batch starts with, made first so that a device which
 // takes the link but answers nothing is told apart from one that differs.
+// The link keeps its answer for the batch.
 bool answers(DeviceLink& link);
 
 struct AnsweringLink {

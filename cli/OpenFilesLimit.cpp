@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/OpenFilesLimit.h"
 
+#include "libcommpro/open_files.h"
+
 #include <algorithm>
-#include <sys/resource.h>
 
 namespace cli
 {
@@ -19,18 +20,10 @@ FilesForJobs jobsUnderLimit(int wanted, long long limit)
 
 FilesForJobs raiseOpenFilesLimit(int wanted)
 {
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+    const auto limit = commpro::raiseOpenFilesLimit();
+    if (!limit)
         return FilesForJobs{wanted, -1, false};
-    if (limit.rlim_cur != limit.rlim_max) {
-        rlimit raised = limit;
-        raised.rlim_cur = limit.rlim_max;
-        if (::setrlimit(RLIMIT_NOFILE, &raised) == 0)
-            limit = raised;
-    }
-    if (limit.rlim_cur == RLIM_INFINITY)
-        return FilesForJobs{wanted, -1, false};
-    return jobsUnderLimit(wanted, static_cast<long long>(limit.rlim_cur));
+    return jobsUnderLimit(wanted, static_cast<long long>(*limit));
 }
 
 } // namespace cli

@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ReadCommand.h"
 
-#include "cli/DeviceLink.h"
 #include "cli/LineText.h"
 #include "cli/LinkWait.h"
 #include "cli/OutputCheck.h"
 #include "cli/ProfileKeys.h"
-#include "cli/SerialPathMap.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,23 +20,14 @@ int runRead(const ReadRequest& request)
         std::fprintf(stderr, "quillon-cli: %s\n", lineSafe(device.error).toUtf8().constData());
         return 1;
     }
-    const auto serialPaths = SerialPathMap::assign({*device.address});
-    if (!serialPaths) {
-        std::fprintf(stderr, "quillon-cli: no COM number is left to map %s to\n",
-                     lineSafe(request.device).toUtf8().constData());
-        return 1;
-    }
-    serialPaths->exportToEnvironment();
-    LinkTarget target{*device.address, request.deviceNumber, QString()};
-    if (device.address->serial())
-        target.serialPortName = serialPaths->portName(*device.address);
+    const LinkTarget target{*device.address, request.deviceNumber};
 
     // Without --wait, one attempt and no probe, as before.
     AnsweringLink answering;
     if (request.waitSeconds)
         answering = openAnswering(target, request.waitSeconds);
     else
-        answering.link = DeviceLink::open(target);
+        answering.link = DeviceLink::open(linkAddressOf(target));
     std::unique_ptr<DeviceLink>& link = answering.link;
     if (!link) {
         std::fprintf(stderr, "quillon-cli: %s: %s\n", lineSafe(request.device).toUtf8().constData(),
@@ -50,19 +39,18 @@ int runRead(const ReadRequest& request)
     QJsonObject values;
     QByteArray lines;
     QStringList unanswered;
-    for (const QString& key : deviceKeys()) {
-        const OptionReading reading = link->read(key);
-        if (reading.outcome == OptionReading::Outcome::NoAnswer) {
-            unanswered << key;
+    for (const OptionReading& reading : link->readMany(deviceKeys()).readings) {
+        const QString& key = reading.key;
+        if (!reading.answered()) {
+            unanswered << QStringLiteral("%1 (%2)").arg(key, linkStatusText(reading.status));
             continue;
         }
-        if (reading.outcome == OptionReading::Outcome::Missing) {
+        if (reading.isMissing()) {
             values.insert(key, QJsonValue());
             continue;
         }
-        const QString value = isSecretKey(key) && !request.showSecrets
-                                  ? HiddenValue
-                                  : QString::fromUtf8(reading.value);
+        const QString value =
+            isSecretKey(key) && !request.showSecrets ? HiddenValue : reading.text();
         values.insert(key, value);
         // One line per key, whatever the value holds.
         lines += (key + QLatin1Char('=') + lineSafe(value)).toUtf8() + '\n';

@@ -62,7 +62,7 @@ CompareWithDeviceDialog::CompareWithDeviceDialog(const CompareDialogContent& con
     auto* table = new QTableWidget(this);
     table->setObjectName(QStringLiteral("CompareTable"));
     table->setAccessibleName(QStringLiteral("Compare with device"));
-    fillTable(table, content.rows);
+    fillTable(table, content);
     layout->addWidget(table, 1);
 
     if (!content.kept.isEmpty())
@@ -98,8 +98,9 @@ QString CompareWithDeviceDialog::lostLinkText(int answered, int reads)
         .arg(reads);
 }
 
-void CompareWithDeviceDialog::fillTable(QTableWidget* table, const QList<CompareRow>& rows)
+void CompareWithDeviceDialog::fillTable(QTableWidget* table, const CompareDialogContent& content)
 {
+    const QList<CompareRow>& rows = content.rows;
     table->setColumnCount(4);
     table->setHorizontalHeaderLabels({QStringLiteral("Option"), QStringLiteral("On device"),
                                       QStringLiteral("On this page"), QStringLiteral("State")});
@@ -123,7 +124,11 @@ void CompareWithDeviceDialog::fillTable(QTableWidget* table, const QList<Compare
             table->setItem(r, c, item);
         }
         if (row.state == CompareState::Unreadable)
-            table->item(r, 3)->setToolTip(QStringLiteral("status %1").arg(row.status));
+            table->item(r, 3)->setToolTip(content.statusText
+                                              ? QStringLiteral("status %1: %2")
+                                                    .arg(row.status)
+                                                    .arg(content.statusText(row.status))
+                                              : QStringLiteral("status %1").arg(row.status));
     }
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->horizontalHeader()->setStretchLastSection(true);

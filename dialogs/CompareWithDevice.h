@@ -20,6 +20,8 @@ struct CompareDialogContent {
     QList<KeptField> kept; // fields "Use device values" leaves alone
     bool anyValueRead = false;
     QString suggestedFile; // the save dialog's proposal, a full path
+    // Names a read's status in an unreadable row's tooltip; empty: the number alone.
+    std::function<QString(int status)> statusText;
 };
 
 class CompareWithDeviceDialog : public QDialog
@@ -50,7 +52,7 @@ class CompareWithDeviceDialog : public QDialog
 
   private:
     void saveClicked();
-    void fillTable(QTableWidget* table, const QList<CompareRow>& rows);
+    void fillTable(QTableWidget* table, const CompareDialogContent& content);
 
     QString suggestedFile_;
 };

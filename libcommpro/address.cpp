@@ -101,6 +101,46 @@ std::string serialDevicePath(int port)
     return "/dev/ttyS" + std::to_string(port - 1);
 }
 
+std::optional<std::string> serialDeviceOf(std::string_view address)
+{
+    // A path is taken as it is, without the COMn detour through the
+    // environment, so that a program may open any line without changing
+    // its process-wide environment (which other threads may be reading).
+    if (address.starts_with('/'))
+        return std::string(address);
+    if (const auto port = parseComPort(address))
+        return serialDevicePath(*port);
+    return std::nullopt;
+}
+
+const char* knownStatusText(int status)
+{
+    switch (status) {
+    case 2000:
+        return "success";
+    case 2001:
+        return "the device has no such option";
+    case 2002:
+        return "the device does not know the command";
+    case 2003:
+        return "the device refused the request";
+    case 2004:
+        return "the device could not store the option";
+    case 3001:
+        return "unknown or closed link handle";
+    case 3002:
+        return "no reply within the time-out";
+    case 3003:
+        return "the link was lost";
+    case 3004:
+        return "bad arguments";
+    case 3005:
+        return "the reply was larger than the buffer";
+    default:
+        return nullptr;
+    }
+}
+
 std::optional<speed_t> serialSpeed(std::int32_t baud)
 {
     switch (baud) {

@@ -29,6 +29,13 @@ std::optional<int> parseComPort(std::string_view text);
 // COMMPRO_COMn from the environment when set and non-empty, else /dev/ttyS<n-1>.
 std::string serialDevicePath(int port);
 
+// The device a serial address names: an absolute path ("/dev/ttyUSB0") as
+// given, "COMn" or "\\.\COMn" by serialDevicePath(); anything else: nothing.
+std::optional<std::string> serialDeviceOf(std::string_view address);
+
+// The English text of a status; nullptr for a status nobody gives.
+const char* knownStatusText(int status);
+
 // termios speed of a standard rate 1200..921600; other rates: nothing.
 std::optional<speed_t> serialSpeed(std::int32_t baud);
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -82,11 +83,11 @@ std::optional<Endpoint> endpointFor(TransportKind kind, const char* address, std
         endpoint.port = std::uint16_t(number);
         return endpoint;
     }
-    const auto port = parseComPort(address);
+    auto device = serialDeviceOf(address);
     const auto speed = serialSpeed(baud);
-    if (!port || !speed || number < 0 || number > 65535)
+    if (!device || !speed || number < 0 || number > 65535)
         return std::nullopt;
-    endpoint.devicePath = serialDevicePath(*port);
+    endpoint.devicePath = std::move(*device);
     endpoint.speed = *speed;
     return endpoint;
 }
@@ -277,4 +278,15 @@ extern "C" COMMPRO_API int32_t KAVEL_CLOSE(int32_t handle)
         link->request(COMMPRO_CMD_SESSION_CLOSE, {}, Clock::now() + kSessionCloseWait);
     link->shutdown();
     return 0;
+}
+
+extern "C" COMMPRO_API const char* KAVEL_STATUS_TEXT(int32_t status)
+{
+    if (const char* text = knownStatusText(status))
+        return text;
+    // One buffer per thread: a caller's text stays put while other threads
+    // ask about statuses of their own.
+    thread_local char unknown[48];
+    std::snprintf(unknown, sizeof unknown, "unknown status %d", int(status));
+    return unknown;
 }

@@ -63,7 +63,9 @@ enum {
  * module:   COMMPRO_MODULE_TCP or COMMPRO_MODULE_SERIAL.
  * address:  TCP/IP: dotted IPv4 text (blanks and tabs ignored, no name
  *           look-up); serial: "COMn" or "\\.\COMn", n = 1..256, mapped to the
- *           environment variable COMMPRO_COMn, else /dev/ttyS<n-1>.
+ *           environment variable COMMPRO_COMn, else /dev/ttyS<n-1>; or the
+ *           device's absolute path ("/dev/ttyUSB0", any text that starts
+ *           with "/"), opened as given without looking at the environment.
  * number:   TCP port 1..65535, or the device number 0..65535 on a serial line.
  * baud:     serial line rate, a standard rate 1200..921600; ignored for TCP/IP.
  * reserved1, reserved2: ignored.
@@ -138,6 +140,15 @@ COMMPRO_API int32_t KAVEL_SENDCMD(int32_t handle, uint16_t* word, char* buf, int
  * and forgets the handle. Returns 0, or -1 for an unknown or closed handle.
  */
 COMMPRO_API int32_t KAVEL_CLOSE(int32_t handle);
+
+/*
+ * A short English text for a status, for messages to a user: every status
+ * above has one of its own ("no reply within the time-out" for
+ * COMMPRO_STATUS_TIMEOUT); any other value gives "unknown status N". Never
+ * null. The texts of the statuses above are static; an unknown status's text
+ * lives in a buffer of the calling thread, kept until that thread's next call.
+ */
+COMMPRO_API const char* KAVEL_STATUS_TEXT(int32_t status);
 
 #ifdef __cplusplus
 }

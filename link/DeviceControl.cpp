@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/DeviceControl.h"
 
+#include "link/LibraryCalls.h"
 #include "link/LinkCallRunner.h"
-#include "link/PunParam.h"
-#include "link/commpro.h"
 
 namespace
 {
@@ -17,11 +16,6 @@ void sendControl(std::int32_t handle, std::uint16_t command, std::int32_t timeou
 
 } // namespace
 
-void SetDeviceEnabledOn(std::int32_t handle, bool enable)
-{
-    SetDeviceEnabledOn(handle, enable, CommandWord);
-}
-
 void SetDeviceEnabledOn(std::int32_t handle, bool enable, std::uint16_t& word)
 {
     if (!enable) {
@@ -31,11 +25,6 @@ void SetDeviceEnabledOn(std::int32_t handle, bool enable, std::uint16_t& word)
     sendControl(handle, COMMPRO_CMD_ENABLE_DEVICE, 1000, word);
     sendControl(handle, COMMPRO_CMD_ENABLE_DEVICE, 1000, word);
     sendControl(handle, COMMPRO_CMD_REFRESH_DATA, 1000, word);
-}
-
-bool RestartDevice(std::int32_t handle)
-{
-    return RestartDevice(handle, CommandWord);
 }
 
 bool RestartDevice(std::int32_t handle, std::uint16_t& word)

@@ -2,10 +2,11 @@
 #include "link/DiscoveryProbe.h"
 
 #include "link/DiscoveryTargets.h"
-#include "link/commpro.h"
+#include "link/LibraryCalls.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QFile>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -112,9 +113,9 @@ ProbeResult probeTcpAddress(std::uint32_t address, std::uint16_t port, const Pro
         tcpRefusalState, limits);
 }
 
-ProbeResult probeSerialPort(const QString& comName, std::int32_t baud, const ProbeLimits& limits)
+ProbeResult probeSerialPort(const QString& portName, std::int32_t baud, const ProbeLimits& limits)
 {
-    const QByteArray name = comName.toLatin1();
+    const QByteArray name = QFile::encodeName(portName);
     return probe(
         [&] {
             return KAVEL_INIT_WITHIN(COMMPRO_MODULE_SERIAL, name.constData(), limits.deviceNumber,

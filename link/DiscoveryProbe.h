@@ -43,5 +43,5 @@ struct ProbeLimits {
 
 ProbeResult probeTcpAddress(std::uint32_t address, std::uint16_t port, const ProbeLimits& limits);
 
-// comName: "COMn" as the library opens it.
-ProbeResult probeSerialPort(const QString& comName, std::int32_t baud, const ProbeLimits& limits);
+// portName: "COMn" or the device's path, as the library opens it.
+ProbeResult probeSerialPort(const QString& portName, std::int32_t baud, const ProbeLimits& limits);

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/DiscoveryScan.h"
 
-#include "link/SerialPortMapping.h"
-
-#include <QFileInfo>
 #include <QThread>
 #include <algorithm>
 #include <memory>
@@ -94,7 +91,7 @@ class Search
         best.deviceNumber = plan_.limits.deviceNumber;
         bool first = true;
         for (const std::int32_t baud : plan_.baudRates) {
-            const ProbeResult result = probeSerialPort(target.comName, baud, plan_.limits);
+            const ProbeResult result = probeSerialPort(target.portName, baud, plan_.limits);
             if (first || int(result.state) < int(best.result.state)) {
                 best.result = result;
                 best.baud = baud;
@@ -193,35 +190,9 @@ DiscoveryCounts runDiscovery(const DiscoveryPlan& plan, const DiscoveryHandlers&
 QList<SerialProbeTarget> serialProbeTargets(const QStringList& devices)
 {
     QList<SerialProbeTarget> targets;
-    int nextFree = 256;
-    const auto variableOf = [](int n) {
-        return QByteArrayLiteral("COMMPRO_COM") + QByteArray::number(n);
-    };
     for (const QString& device : devices) {
-        if (device.startsWith(QLatin1String("com"), Qt::CaseInsensitive) &&
-            !device.startsWith(QLatin1Char('/'))) {
-            targets << SerialProbeTarget{device, device.toUpper()};
-            continue;
-        }
-        const QString canonical = QFileInfo(device).canonicalFilePath();
-        QString comName;
-        for (int n = 1; n <= 256 && comName.isEmpty(); ++n) {
-            const QString mapped = qEnvironmentVariable(variableOf(n).constData());
-            if (!mapped.isEmpty() &&
-                (mapped == device ||
-                 (!canonical.isEmpty() && QFileInfo(mapped).canonicalFilePath() == canonical)))
-                comName = QStringLiteral("COM%1").arg(n);
-        }
-        while (comName.isEmpty() && nextFree >= 1) {
-            const int n = nextFree--;
-            if (qEnvironmentVariableIsSet(variableOf(n).constData()))
-                continue;
-            mapComPort(n, device);
-            comName = QStringLiteral("COM%1").arg(n);
-        }
-        if (comName.isEmpty())
-            break;
-        targets << SerialProbeTarget{device, comName};
+        const bool comPort = device.startsWith(QLatin1String("com"), Qt::CaseInsensitive);
+        targets << SerialProbeTarget{device, comPort ? device.toUpper() : device};
     }
     return targets;
 }

@@ -15,8 +15,8 @@
 #include <functional>
 
 struct SerialProbeTarget {
-    QString device;  // as the report shows it: the path, or "comN" as written
-    QString comName; // "COMn" as the library opens it
+    QString device;   // as the report shows it: the path, or "comN" as written
+    QString portName; // as the library opens it: "COMn", or the device's path
 };
 
 struct DiscoveryPlan {
@@ -60,8 +60,7 @@ struct DiscoveryHandlers {
 DiscoveryCounts runDiscovery(const DiscoveryPlan& plan, const DiscoveryHandlers& handlers,
                              const std::atomic<bool>* stop = nullptr);
 
-// Gives every serial device a COM number the library can open it by, through
-// the COMMPRO_COMn variables: one that already names it, else a free number
-// from 256 down. Changes the environment: call it before any worker runs.
-// Devices beyond the free numbers are left out.
+// The name the library opens each serial device by: "comN" as "COMN", a
+// device path as it is (the library takes paths, so the environment is left
+// alone and any number of devices can be searched).
 QList<SerialProbeTarget> serialProbeTargets(const QStringList& devices);

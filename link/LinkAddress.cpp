@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/LinkAddress.h"
 
+#include "link/LibraryCalls.h"
 #include "link/LinkCallRunner.h"
 #include "link/SerialPortMapping.h"
-#include "link/commpro.h"
 
 #include <QByteArray>
 

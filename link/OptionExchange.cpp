@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/OptionExchange.h"
 
+#include "link/DeviceLink.h"
+#include "link/LibraryCalls.h"
 #include "link/LinkCallRunner.h"
-#include "link/OptionScrambler.h"
 #include "link/PunParam.h"
-#include "link/commpro.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -15,6 +15,8 @@
 #include <cstring>
 #include <optional>
 #include <thread>
+
+static_assert(MaxOptionMessageLength == COMMPRO_MAX_PAYLOAD);
 
 namespace
 {
@@ -30,96 +32,6 @@ constexpr int WriteTimeoutMs = 2000;
 QString readOption(std::int32_t handle, const QString& key, std::uint16_t& word)
 {
     return QString::fromUtf8(ReadOptionBytes(handle, key.toUtf8(), word).value_or(QByteArray()));
-}
-
-bool alreadyOnDevice(std::int32_t handle, const QByteArray& option)
-{
-    const qsizetype equalsAt = option.indexOf('=');
-    // Without a key ("=..." or no "=") there is nothing to compare with.
-    if (equalsAt <= 0)
-        return false;
-    std::uint16_t word = 0;
-    const auto current = ReadOptionBytes(handle, option.left(equalsAt), word);
-    return DeviceHolds(current, word, option.mid(equalsAt + 1));
-}
-
-// What a write's status says about the option. Only a lost link or a
-// time-out leaves it open: the request may have reached the device and been
-// stored. Every other status is an answer (the device's, or the library's
-// refusal to send at all).
-EntryOutcome outcomeOfWrite(std::uint16_t word)
-{
-    if (word == COMMPRO_STATUS_OK)
-        return EntryOutcome::Written;
-    if (word == COMMPRO_STATUS_TIMEOUT || word == COMMPRO_STATUS_LINK_LOST)
-        return EntryOutcome::NoAnswer;
-    return EntryOutcome::Refused;
-}
-
-std::uint16_t sendOption(std::int32_t handle, const QByteArray& text)
-{
-    // The library reads `length` bytes, which may exceed the announced size.
-    QByteArray buffer(std::max<qsizetype>(WriteAnnouncedSize, text.size() + 1), '\0');
-    std::memcpy(buffer.data(), text.constData(), static_cast<size_t>(text.size()));
-    std::uint16_t word = COMMPRO_CMD_WRITE_OPTION;
-    runLinkCall([&] {
-        KAVEL_SENDCMD(handle, &word, buffer.data(), WriteAnnouncedSize,
-                      static_cast<std::int32_t>(text.size() + 1), WriteTimeoutMs);
-    });
-    return word;
-}
-
-bool isHidden(const QByteArray& option)
-{
-    return option.startsWith('~');
-}
-
-// WriteOption with what became of the option. A batch that keeps what each
-// write replaces is handed the reading compared against before anything is
-// sent.
-EntryOutcome putOption(std::int32_t handle, const QString& option, bool scramble,
-                       const BatchPacing* pacing = nullptr)
-{
-    const QByteArray bytes = option.toUtf8();
-    if (bytes.isEmpty())
-        return EntryOutcome::Refused;
-    const qsizetype equalsAt = bytes.indexOf('=');
-    // Without a key ("=..." or no "=") there is nothing to compare with.
-    if (equalsAt > 0) {
-        std::uint16_t word = 0;
-        const auto current = ReadOptionBytes(handle, bytes.left(equalsAt), word);
-        if (DeviceHolds(current, word, bytes.mid(equalsAt + 1)))
-            return EntryOutcome::AlreadyOnDevice;
-        if (pacing && pacing->beforeSend)
-            pacing->beforeSend(QString::fromUtf8(bytes.left(equalsAt)), current, word);
-    }
-    const QByteArray text = scramble && isHidden(bytes) ? ScrambleOption(bytes) : bytes;
-    return outcomeOfWrite(sendOption(handle, text));
-}
-
-bool onDevice(EntryOutcome outcome)
-{
-    return outcome == EntryOutcome::AlreadyOnDevice || outcome == EntryOutcome::Written;
-}
-
-QString keyOf(const QString& option)
-{
-    return option.section(QLatin1Char('='), 0, 0);
-}
-
-// Whether the device wants the values of hidden keys scrambled, by its "~OS"
-// option: missing, empty or "NONE" means scrambled. Nothing when the device
-// did not answer the probe twice: a guess would store the scrambled text
-// itself as the value on a device that takes plain values (or the reverse),
-// and the batch would still count it as written.
-std::optional<bool> probeScrambling(std::int32_t handle, std::uint16_t& word)
-{
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const QString os = readOption(handle, QStringLiteral("~OS"), word);
-        if (word == COMMPRO_STATUS_OK || word == COMMPRO_STATUS_NO_SUCH_OPTION)
-            return os.isEmpty() || os == QLatin1String("NONE");
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -151,22 +63,17 @@ std::optional<QByteArray> ReadOptionBytes(std::int32_t handle, const QByteArray&
     return QByteArray(valueStart, terminator - valueStart);
 }
 
-bool DeviceHolds(const std::optional<QByteArray>& current, std::uint16_t status,
-                 const QByteArray& wanted)
+std::uint16_t SendOptionText(std::int32_t handle, const QByteArray& text)
 {
-    // "No such option" is a definite answer: the device holds no value, which
-    // is what an empty value asks for, so a device that refuses unknown keys
-    // is never sent one. Any other failed read proves nothing: an unreadable
-    // device must not make an empty value look written.
-    if (!current)
-        return status == COMMPRO_STATUS_NO_SUCH_OPTION && wanted.isEmpty();
-    return *current == wanted;
-}
-
-std::optional<QByteArray> ReadOptionValue(std::int32_t handle, const QString& key,
-                                          std::uint16_t& word)
-{
-    return ReadOptionBytes(handle, key.toUtf8(), word);
+    // The library reads `length` bytes, which may exceed the announced size.
+    QByteArray buffer(std::max<qsizetype>(WriteAnnouncedSize, text.size() + 1), '\0');
+    std::memcpy(buffer.data(), text.constData(), static_cast<size_t>(text.size()));
+    std::uint16_t word = COMMPRO_CMD_WRITE_OPTION;
+    runLinkCall([&] {
+        KAVEL_SENDCMD(handle, &word, buffer.data(), WriteAnnouncedSize,
+                      static_cast<std::int32_t>(text.size() + 1), WriteTimeoutMs);
+    });
+    return word;
 }
 
 QString ReadOption(std::int32_t handle, const QString& key)
@@ -182,7 +89,13 @@ QString ReadOption(const QString& key)
 
 bool WriteOption(std::int32_t handle, const QString& option, bool scramble)
 {
-    return onDevice(putOption(handle, option, scramble));
+    // A single write leaves no status behind: its words are its own.
+    std::int32_t linkHandle = handle;
+    std::uint16_t word = 0;
+    bool scrambleWord = scramble;
+    DeviceLink link({linkHandle, word, scrambleWord}, DeviceLink::Ownership::Borrows);
+    const EntryOutcome outcome = link.writeOne(option, scramble);
+    return outcome == EntryOutcome::AlreadyOnDevice || outcome == EntryOutcome::Written;
 }
 
 // Only the application's own thread has a window whose events are worth
@@ -219,59 +132,8 @@ void BatchPacing::defaultPause(int milliseconds)
 
 int writeOptionBatch(std::int32_t handle, const QStringList& list, const BatchPacing& pacing)
 {
-    return writeOptionBatch(handle, list, pacing, LinkWords{CommandWord, ScrambleHiddenKeys});
-}
-
-int writeOptionBatch(std::int32_t handle, const QStringList& list, const BatchPacing& pacing,
-                     const LinkWords& words)
-{
-    const QList<EntryOutcome> outcomes = writeOptionBatchOutcomes(handle, list, pacing, words);
-    return static_cast<int>(std::count_if(outcomes.begin(), outcomes.end(), onDevice));
-}
-
-QList<EntryOutcome> writeOptionBatchOutcomes(std::int32_t handle, const QStringList& list,
-                                             const BatchPacing& pacing, const LinkWords& words)
-{
-    const std::optional<bool> scramble = probeScrambling(handle, words.command);
-    // Without the device's answer a hidden option is sent in no form, so
-    // nothing goes out scrambled; it counts as written only when the device
-    // already holds its value.
-    words.scrambleHiddenKeys = scramble.value_or(false);
-    const bool scrambleHidden = words.scrambleHiddenKeys;
-    const auto put = [&](const QString& entry) {
-        // Held back for want of the probe's answer: as unanswered as the probe.
-        if (!scramble && entry.startsWith(QLatin1Char('~')))
-            return alreadyOnDevice(handle, entry.toUtf8()) ? EntryOutcome::AlreadyOnDevice
-                                                           : EntryOutcome::NoAnswer;
-        return putOption(handle, entry, scrambleHidden, &pacing);
-    };
-
-    const auto stopped = [&] { return pacing.stopRequested && pacing.stopRequested(); };
-    const auto total = static_cast<int>(list.size());
-    QList<EntryOutcome> outcomes(total, EntryOutcome::NotSent);
-    for (int i = 0; i < total; ++i) {
-        const QString& entry = list[i];
-        if (pacing.processEvents)
-            pacing.processEvents();
-        if (stopped())
-            break;
-        if (pacing.progress)
-            pacing.progress(i + 1, total, keyOf(entry));
-        const EntryOutcome first = put(entry);
-        outcomes[i] = first;
-        // No retry once a stop was asked for during the first attempt: on a
-        // silent device it would cost the user another round of time-outs.
-        if (!onDevice(first) && !stopped()) {
-            const EntryOutcome retry = put(entry);
-            // A value found in place after an unanswered write is that write's.
-            outcomes[i] = first == EntryOutcome::NoAnswer && retry == EntryOutcome::AlreadyOnDevice
-                              ? EntryOutcome::Written
-                              : retry;
-        }
-        if (pacing.entryDone)
-            pacing.entryDone(keyOf(entry), onDevice(outcomes[i]));
-        if (pacing.pause)
-            pacing.pause(BatchPauseMs);
-    }
-    return outcomes;
+    // The window's link is closed by its session, not by this batch.
+    std::int32_t linkHandle = handle;
+    DeviceLink link({linkHandle, CommandWord, ScrambleHiddenKeys}, DeviceLink::Ownership::Borrows);
+    return countOnDevice(link.writeBatch(list, pacing));
 }

@@ -20,6 +20,9 @@
 // reply's room is the protocol's whole message (COMMPRO_MAX_PAYLOAD bytes),
 // so any value a write can store is read back whole.
 inline constexpr int MaxOptionKeyLength = 198;
+// The protocol's whole message (COMMPRO_MAX_PAYLOAD), for rules that must
+// judge values before any link opens.
+inline constexpr int MaxOptionMessageLength = 1024;
 
 // The value of option `key` on the link `handle`, or an empty text when the
 // read fails. A key over MaxOptionKeyLength bytes, or one holding a zero
@@ -35,18 +38,6 @@ std::optional<QByteArray> ReadOptionBytes(std::int32_t handle, const QByteArray&
 
 // The same read on the current link: DeviceHandle, status left in CommandWord.
 QString ReadOption(const QString& key);
-
-// The read for callers that must tell an option the device lacks from one it
-// did not answer for: the value's bytes when the status is 2000, else nothing;
-// the status is left in `word` (2001: the device has no such option).
-std::optional<QByteArray> ReadOptionValue(std::int32_t handle, const QString& key,
-                                          std::uint16_t& word);
-
-// The compare-first rule of WriteOption and the batch: whether a read that
-// gave `current` with `status` shows the device holding `wanted`. A caller
-// that compares before a batch uses it to agree with the batch.
-bool DeviceHolds(const std::optional<QByteArray>& current, std::uint16_t status,
-                 const QByteArray& wanted);
 
 // Puts one option string "Key=Value" on the device. The device's value is read
 // first; when that read succeeds and the value is already equal, nothing is
@@ -71,9 +62,10 @@ struct BatchPacing {
     // and the entries not written count as not on the device. Empty = the
     // batch always runs to its end.
     std::function<bool()> stopRequested;
-    // Told just before an entry goes out, once its compare-first read found
-    // the device holding something else: the key, what the read gave
-    // (nothing when it failed) and the read's status. Runs where the batch
+    // Told just before an entry goes out, once its compare-first reading (the
+    // batch's own read, or the one it was handed) found the device holding
+    // something else: the key, what the read gave (nothing when it failed)
+    // and the read's status. Runs where the batch
     // runs; whatever it keeps is kept before the write. Empty = not told.
     std::function<void(const QString& key, const std::optional<QByteArray>& current,
                        std::uint16_t status)>
@@ -88,26 +80,6 @@ struct BatchPacing {
 // Pause after every entry of a batch, the last one included.
 inline constexpr int BatchPauseMs = 100;
 
-// Writes an option list on the link `handle` as one paced batch and returns how
-// many of its entries are on the device afterwards (the list's size means full
-// success). First reads "~OS" on `handle` with CommandWord as its status word
-// (the window passes DeviceHandle, which makes it the read on the current link)
-// and sets ScrambleHiddenKeys from it; a probe that gets no answer is tried
-// once more, and if it still gets none, hidden options are not sent (they
-// count as written only when the device already holds them) and
-// ScrambleHiddenKeys is cleared. Each entry gets one retry. A stop request
-// ends the batch after the entry in hand (without its retry); nothing is sent
-// after that.
-// Throws OptionTooLongError, ending the batch, for an over-long hidden option.
-int writeOptionBatch(std::int32_t handle, const QStringList& list,
-                     const BatchPacing& pacing = BatchPacing{});
-
-// The same batch with the probe's status and the scrambling choice left in
-// `words` instead of CommandWord and ScrambleHiddenKeys: for a program that
-// works many links at once, one set of words per worker.
-int writeOptionBatch(std::int32_t handle, const QStringList& list, const BatchPacing& pacing,
-                     const LinkWords& words);
-
 // What became of one entry of a batch.
 enum class EntryOutcome {
     AlreadyOnDevice, // the device held the value; nothing was sent
@@ -117,10 +89,14 @@ enum class EntryOutcome {
     NotSent,         // the batch was stopped before this entry
 };
 
-// The batch of writeOptionBatch() with each entry's outcome, in list order;
-// an entry is on the device when it is AlreadyOnDevice or Written. The window
-// goes on counting; a report that must say what is known (which options were
-// written, which are unknown after a lost link) reads the outcomes instead of
-// reading the device again.
-QList<EntryOutcome> writeOptionBatchOutcomes(std::int32_t handle, const QStringList& list,
-                                             const BatchPacing& pacing, const LinkWords& words);
+// The window's batch (DeviceLink::writeBatch) on the link `handle` with the
+// window's words: the status of its last read is left in CommandWord and the
+// "~OS" probe's choice in ScrambleHiddenKeys. Returns how many of the list's entries are on
+// the device afterwards (the list's size means full success).
+// Throws OptionTooLongError, ending the batch, for an over-long hidden option.
+int writeOptionBatch(std::int32_t handle, const QStringList& list,
+                     const BatchPacing& pacing = BatchPacing{});
+
+// Sends the option text (already scrambled where it must be) as a write
+// request and returns the status.
+std::uint16_t SendOptionText(std::int32_t handle, const QByteArray& text);

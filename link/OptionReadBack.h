@@ -1,23 +1,15 @@
 /* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // Reading many options of a device without changing anything on it: the
-// device is not disabled, nothing is written, and the link is closed at the
-// end whatever happens (DeviceHandle 0 afterwards).
+// device is not disabled, nothing is written, and the window's link is
+// closed at the end whatever happens (DeviceHandle 0 afterwards).
+
+#include "link/OptionReading.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <cstdint>
 #include <functional>
-
-// One key's answer: its status (2000 read, 2001 no such option, anything
-// else a failed read) and, when read, the value as the device stores it;
-// hidden ("~") values come back plain, whatever the device's "~OS" says.
-struct OptionReading {
-    QString key;
-    std::uint16_t status = 0;
-    QString value;
-};
 
 struct OptionReadBack {
     QList<OptionReading> readings; // one per key asked for, in that order
@@ -35,7 +27,7 @@ struct ReadBackPacing {
     std::function<void(int position, int total, const QString& key)> progress;
 };
 
-// Reads every key on the current link (DeviceHandle, which must be open),
+// Reads every key on the window's link (DeviceHandle, which must be open),
 // then closes the link and clears DeviceHandle, on every path.
 OptionReadBack readOptionsAndClose(const QStringList& keys,
                                    const ReadBackPacing& pacing = ReadBackPacing{});

@@ -12,12 +12,3 @@ extern std::int32_t DeviceHandle;
 extern std::uint16_t CommandWord;
 // Set by each batch's "~OS" probe: whether values of hidden keys go scrambled.
 extern bool ScrambleHiddenKeys;
-
-// Where one caller's link calls leave the device's status and the batch's
-// scrambling choice. The window has one link at a time and uses the
-// program-wide CommandWord and ScrambleHiddenKeys; a program that works many
-// links at once (the fleet tool) gives each worker words of its own.
-struct LinkWords {
-    std::uint16_t& command;
-    bool& scrambleHiddenKeys;
-};

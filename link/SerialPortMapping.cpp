@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/SerialPortMapping.h"
 
-#include <QByteArray>
 #include <QProcessEnvironment>
-#include <QSet>
 
 #include <atomic>
 #include <optional>
@@ -26,15 +24,9 @@ QMap<int, QString> readComVariables()
     return variables;
 }
 
-// Taken while static objects are built, before main() and before any
-// mapping of ours can be mistaken for the user's.
+// Taken while static objects are built, before main(): the environment the
+// user started the program with.
 const QMap<int, QString> startUpVariables = readComVariables();
-
-QSet<int>& mappedByUs()
-{
-    static QSet<int> numbers;
-    return numbers;
-}
 
 std::atomic<int> serialOpenError{0};
 
@@ -62,20 +54,6 @@ std::optional<int> comNumberOfVariable(QStringView name)
 const QMap<int, QString>& startUpComVariables()
 {
     return startUpVariables;
-}
-
-void mapComPort(int comNumber, const QString& device)
-{
-    // An empty variable means nothing to the library either.
-    if (!startUpVariables.value(comNumber).isEmpty())
-        return;
-    const QByteArray variable = ComVariablePrefix + QByteArray::number(comNumber);
-    if (!device.isEmpty()) {
-        qputenv(variable.constData(), device.toLocal8Bit());
-        mappedByUs().insert(comNumber);
-    } else if (mappedByUs().remove(comNumber)) {
-        qunsetenv(variable.constData());
-    }
 }
 
 int lastSerialOpenError()

@@ -1,9 +1,9 @@
 /* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // The library finds the device of COMn in the environment variable
-// COMMPRO_COMn. The program sets that variable itself for the port the user
-// picked, but a variable that was already there when the program started is
-// the user's explicit word and stays as it is.
+// COMMPRO_COMn. A variable that was already there when the program started
+// is the user's explicit word: it wins over a port picked in the program,
+// which is opened by its path and never put into the environment.
 
 #include <QMap>
 #include <QString>
@@ -16,11 +16,6 @@ std::optional<int> comNumberOfVariable(QStringView name);
 
 // The COMMPRO_COMn variables of the environment the program started with, by n.
 const QMap<int, QString>& startUpComVariables();
-
-// Makes COMn mean `device` for the next open; an empty device gives COMn its
-// default meaning again by undoing an earlier mapping of this program. A
-// variable present at start-up is never touched.
-void mapComPort(int comNumber, const QString& device);
 
 // Why the most recent serial open failed, as the library said (an errno
 // value: ENOENT, EACCES, EBUSY, ENOTTY, ...); 0 after a serial open that

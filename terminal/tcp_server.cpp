@@ -3,6 +3,8 @@
 
 #include "terminal/store_writer.h"
 
+#include "libcommpro/open_files.h"
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <array>
@@ -720,15 +722,11 @@ class TcpLoop
 std::size_t raiseOpenFileLimit()
 {
     rlimit limit{};
+    // Unreadable: the usual soft limit; unlimited: more than any fleet holds.
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
         return 1024;
-    if (limit.rlim_cur < limit.rlim_max) {
-        rlimit raised = limit;
-        raised.rlim_cur = limit.rlim_max;
-        if (::setrlimit(RLIMIT_NOFILE, &raised) == 0)
-            limit = raised;
-    }
-    return limit.rlim_cur == RLIM_INFINITY ? std::size_t(1) << 20 : std::size_t(limit.rlim_cur);
+    const auto raised = commpro::raiseOpenFilesLimit();
+    return raised ? std::size_t(*raised) : std::size_t(1) << 20;
 }
 
 int serveTcp(const std::vector<std::unique_ptr<SimulatedDevice>>& devices, Journal& journal,

@@ -12,6 +12,10 @@
 //
 // The devices are simulated on 127.0.1.1, 127.0.1.2, ... (one quillon-terminal
 // with --fleet when it has that mode, one terminal per device otherwise).
+// The single-device applies are journalled, to count the round trips one
+// device costs. Each run keeps its history in a directory of its own (unless
+// QUILLON_HISTORY_DIR names one), so that runs do not slow each other down. QUILLON_CLI and
+// QUILLON_TERMINAL choose other builds of the two programs (to compare builds with the same bench).
 // Loopback only.
 //   fleet_bench [DEVICES]
 
@@ -30,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -73,13 +78,19 @@ bool terminalHasFleetMode()
 class Fleet
 {
   public:
-    Fleet(int devices, bool fleetMode)
+    // journal: where the terminal journals, or empty for no journal.
+    Fleet(int devices, bool fleetMode, const std::string& journal = {})
     {
+        std::vector<std::string> journalling;
+        if (!journal.empty())
+            journalling = {"--journal", journal};
         if (fleetMode) {
             auto terminal = std::make_unique<quillon::testing::TerminalProcess>();
             std::string error;
-            if (!terminal->start(
-                    {"--fleet", std::to_string(devices), "--listen", address(0) + ":0"}, &error))
+            std::vector<std::string> arguments{"--fleet", std::to_string(devices), "--listen",
+                                               address(0) + ":0"};
+            arguments.insert(arguments.end(), journalling.begin(), journalling.end());
+            if (!terminal->start(arguments, &error))
                 fail(error);
             for (int i = 0; i < devices; ++i)
                 devices_ << QString::fromStdString(address(i) + ":" +
@@ -90,7 +101,9 @@ class Fleet
         for (int i = 0; i < devices; ++i) {
             auto terminal = std::make_unique<quillon::testing::TerminalProcess>();
             std::string error;
-            if (!terminal->start({"--listen", address(i) + ":0"}, &error))
+            std::vector<std::string> arguments{"--listen", address(i) + ":0"};
+            arguments.insert(arguments.end(), journalling.begin(), journalling.end());
+            if (!terminal->start(arguments, &error))
                 fail(error);
             devices_ << QString::fromStdString(address(i) + ":" + std::to_string(terminal->port()));
             terminals_.push_back(std::move(terminal));
@@ -146,7 +159,8 @@ struct CliRun {
 
 CliRun runCli(const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> all{QUILLON_CLI_PATH};
+    const char* chosen = std::getenv("QUILLON_CLI");
+    std::vector<std::string> all{chosen && *chosen ? chosen : QUILLON_CLI_PATH};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (auto& argument : all)
@@ -196,6 +210,18 @@ bool reportComplete(const QString& path, const QStringList& devices)
     return complete;
 }
 
+// Requests the terminal answered, by its journal (one "request" line each).
+int requestsIn(const QString& journal)
+{
+    QFile file(journal);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    int requests = 0;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        requests += line.contains(" request ");
+    return requests;
+}
+
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& content)
 {
     QFile file(dir.filePath(name));
@@ -238,6 +264,10 @@ int main(int argc, char** argv)
     const bool fleetMode = terminalHasFleetMode();
     QTemporaryDir dir;
     writeFile(dir, QStringLiteral("profile.ini"), Profile);
+    // A directory the caller chose (one on a RAM disk, say) stands.
+    if (!std::getenv("QUILLON_HISTORY_DIR"))
+        ::setenv("QUILLON_HISTORY_DIR",
+                 dir.filePath(QStringLiteral("history")).toLocal8Bit().constData(), 1);
 
     // The figures are ratios within one run, but what else the machine does
     // shows in them: say how busy it was.
@@ -250,20 +280,25 @@ int main(int argc, char** argv)
 
     // The single-device time: the median of three applies to fresh devices.
     std::vector<double> singles;
+    int roundTrips = -1;
     for (int i = 0; i < 3; ++i) {
-        const Fleet one(1, fleetMode);
+        const QString journal = dir.filePath(QStringLiteral("single-%1.journal").arg(i));
+        std::optional<Fleet> one(std::in_place, 1, fleetMode, journal.toStdString());
         const CliRun run = runCli({"apply", "--profile", dir.filePath("profile.ini").toStdString(),
-                                   "--device", one.devices().first().toStdString()});
+                                   "--device", one->devices().first().toStdString()});
         if (run.exitCode != 0) {
             std::fprintf(stderr, "fleet_bench: the single-device apply failed (%d)\n",
                          run.exitCode);
             return 1;
         }
         singles.push_back(run.seconds);
+        one.reset(); // the journal is complete once its terminal has ended
+        roundTrips = requestsIn(journal);
     }
     std::sort(singles.begin(), singles.end());
     const double single = singles[1];
-    std::printf("single device:              %7.2f s (median of 3)\n", single);
+    std::printf("single device:              %7.2f s (median of 3), %d round trips\n", single,
+                roundTrips);
     if (std::getenv("FLEET_BENCH_SKIP_16"))
         std::printf("(the run with 16 jobs is skipped: FLEET_BENCH_SKIP_16 is set)\n");
 

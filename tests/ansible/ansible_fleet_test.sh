@@ -267,15 +267,15 @@ play "$work/verify0.yml" --limit dev02
 [ "$play_status" -eq 0 ] || { cat "$work/out.txt" >&2; fail "verify 0 play ended with $play_status"; }
 
 echo "a link lost part-way: the task fails, yet reports the change it made"
-# Open, "~OS", 17 compare reads, disable and the batch's "~OS" are requests 1
-# to 21; "~MODEM" and "ConnectMODEM" are read only; the link drops once the
-# APN write is answered, before the new user name can go.
+# Open, "~OS", 17 compare reads and the disable are requests 1 to 20; "~MODEM"
+# and "ConnectMODEM" are left as they are; the link drops once the APN write
+# is answered, before the new user name can go.
 if [ $fleet_mode -eq 1 ]; then
   stop_terminal 1
-  start_terminal 1 "${ports[1]}" --close-after-on 127.0.1.5:25
+  start_terminal 1 "${ports[1]}" --close-after-on 127.0.1.5:21
 else
   stop_terminal 5
-  start_terminal 5 "${ports[5]}" --close-after 25
+  start_terminal 5 "${ports[5]}" --close-after 21
 fi
 sed -e 's/apn: "{{ apn }}"/apn: lost.example/' -e 's/site-{{ inventory_hostname }}/moved-{{ inventory_hostname }}/' \
   "$work/apply.yml" >"$work/lost.yml"

@@ -25,8 +25,8 @@
 #include "expected_options.h"
 #include "wireless_fixture.h"
 
+#include "link/LibraryCalls.h"
 #include "link/PunParam.h"
-#include "link/commpro.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>

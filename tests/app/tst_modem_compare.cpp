@@ -236,14 +236,15 @@ void ModemCompareTest::showsDeviceStates_data()
         << presets(deviceOptions({"ModemUserName=" + QString(1100, 'u')}))
         << repeated(same, 5) + QStringList{"unreadable"} + repeated(same, 11)
         << QStringList{"ModemUserName | — | tech | unreadable"}
-        << QStringList{"ModemUserName: status 2003"} << QString() << false;
+        << QStringList{"ModemUserName: status 2003: the device refused the request"} << QString()
+        << false;
 
     // Request 1 opens the session; five reads are answered, then the link goes.
     QTest::newRow("link lost part-way")
         << presets(PageOptions) + QStringList{"--close-after", "6"}
         << repeated(same, 5) + repeated("unreadable", 12)
         << QStringList{"ModemUserName | — | tech | unreadable"}
-        << QStringList{"ModemUserName: status 3003"}
+        << QStringList{"ModemUserName: status 3003: the link was lost"}
         << QStringLiteral("The link was lost after 5 of 17 reads; the options not read say "
                           "\"unreadable\".")
         << true;

@@ -194,7 +194,8 @@ void SerialPortsTest::pickedPortConnectsAndIsRestored()
 
         // Back to the default: COM7 means /dev/ttyS6 again, and the save says so.
         pick(restored, QString());
-        again.connectPage().serialPortPicker().mapForOpen();
+        QCOMPARE(again.connectPage().serialPortPicker().portForOpen("\\\\.\\COM7"),
+                 QString("\\\\.\\COM7"));
         QVERIFY(qgetenv("COMMPRO_COM7").isNull());
         again.settings().SaveComLinkSettings("1", "7", "115200",
                                              again.connectPage().serialPortPicker().choice());
@@ -268,17 +269,19 @@ void SerialPortsTest::environmentWins()
     QCOMPARE(fixture.control<QLabel>("SerialPortStatus")->text(),
              "COM9 (COMMPRO_COM9 from the environment): " + EnvironmentDevice +
                  " is not present: is the adapter plugged in?");
-    window.connectPage().serialPortPicker().mapForOpen();
+    QCOMPARE(window.connectPage().serialPortPicker().portForOpen("\\\\.\\COM9"),
+             QString("\\\\.\\COM9"));
     QCOMPARE(qgetenv("COMMPRO_COM9"), EnvironmentDevice.toLocal8Bit());
 
     // Another number is the user's to pick again.
     fixture.control<QLineEdit>("EDTCOMNum")->setText(QStringLiteral("8"));
     QVERIFY(list->isEnabled());
     QCOMPARE(list->currentData().toString(), QStringLiteral("/dev/ttyUSB0"));
-    window.connectPage().serialPortPicker().mapForOpen();
-    QCOMPARE(qgetenv("COMMPRO_COM8"), QByteArray("/dev/ttyUSB0"));
+    QCOMPARE(window.connectPage().serialPortPicker().portForOpen("\\\\.\\COM8"),
+             QString("/dev/ttyUSB0"));
     window.connectPage().serialPortPicker().setChoice(QString());
-    window.connectPage().serialPortPicker().mapForOpen();
+    QCOMPARE(window.connectPage().serialPortPicker().portForOpen("\\\\.\\COM8"),
+             QString("\\\\.\\COM8"));
     QVERIFY(qgetenv("COMMPRO_COM8").isNull());
 }
 

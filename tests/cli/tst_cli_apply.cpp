@@ -36,20 +36,19 @@ QStringList keysOf(const QStringList& options)
     return keys;
 }
 
-// The journal of "&Set" on a device that held none of the values, from the
-// disable on: the window's own sequence (secret values masked by the journal).
-QStringList setSteps(const QStringList& options)
+// The journal of an apply to a device that held none of the values (secret
+// values masked by the journal): the "~OS" probe and one read per key, then
+// what "&Set" sends from the disable on, its writes in its order, without
+// reading any key a second time.
+QStringList applySteps(const QStringList& options)
 {
-    QStringList steps = {"1003", "11 ~OS"};
+    QStringList steps = {"connect", "1", "11 ~OS"};
     for (const QString& option : options)
-        steps << "11 " + option.section('=', 0, 0) << "12 " + journalledOption(option);
+        steps << "11 " + option.section('=', 0, 0);
+    steps << "1003";
+    for (const QString& option : options)
+        steps << "12 " + journalledOption(option);
     return steps << "1004" << quillon::testing::EnableAndCloseSteps;
-}
-
-QStringList stepsFrom(const QStringList& steps, const QString& first)
-{
-    const qsizetype at = steps.indexOf(first);
-    return at < 0 ? QStringList() : steps.mid(at);
 }
 
 bool changesNothing(const QList<JournalLine>& journal)
@@ -116,8 +115,8 @@ class CliApplyTest : public QObject
         profile_ = writeFile("profile.ini", ProfileIni);
     }
 
-    // The first run is "&Set" on the wire; the second finds every value in
-    // place and leaves the device alone.
+    // The first run writes what "&Set" writes, each key read once; the second
+    // finds every value in place and leaves the device alone.
     void appliesAsSetDoesThenLeavesTheDeviceAlone()
     {
         TerminalRig terminal;
@@ -131,7 +130,7 @@ class CliApplyTest : public QObject
         QCOMPARE(stringList(report.value("changed_keys")), keysOf(ProfileOptions));
         QVERIFY(stringList(report.value("failed_keys")).isEmpty());
         QVERIFY(report.value("error").isNull());
-        QCOMPARE(stepsFrom(steps(settledJournal(terminal)), "1003"), setSteps(ProfileOptions));
+        QCOMPARE(steps(settledJournal(terminal)), applySteps(ProfileOptions));
 
         const qsizetype before = terminal.journal().size();
         const CliRun second = apply({"--profile", profile_, "--device", device});
@@ -242,6 +241,28 @@ class CliApplyTest : public QObject
         QCOMPARE(report.value("status").toString(), QString("changed"));
         QCOMPARE(report.value("verified").toBool(), true);
         QCOMPARE(countEvent(settledJournal(terminal), "connect"), 2);
+    }
+
+    // A device on a serial line, named by its path: the library opens the
+    // path itself, so no COMMPRO_COMn variable is made for it.
+    void appliesAndReadsOverASerialLineByItsPath()
+    {
+        TerminalRig terminal;
+        QVERIFY2(terminal.startSerial(), qPrintable(terminal.error()));
+        const QString device = terminal.serialPath() + ":115200";
+        QProcessEnvironment withoutComVariables = environment();
+        for (const QString& name : withoutComVariables.keys())
+            if (name.startsWith("COMMPRO_COM"))
+                withoutComVariables.remove(name);
+
+        const CliRun run = runCli({"apply", "--json", "--profile", profile_, "--device", device},
+                                  {}, withoutComVariables);
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QCOMPARE(run.reports().value(device).value("status").toString(), QString("changed"));
+        const CliRun read = runCli({"read", device}, {}, withoutComVariables);
+        QCOMPARE(read.exitCode, 0);
+        QVERIFY2(read.out.contains("\nAPN=cmnet\n"), read.out.constData());
+        QCOMPARE(requestsOf(settledJournal(terminal), 12).size(), ProfileOptions.size());
     }
 
     // The password reaches the device from standard input; it appears in no
@@ -477,11 +498,11 @@ class CliApplyTest : public QObject
     // batch's answers showed, and reads nothing over the lost link.
     void lostLinkReportsWhatIsKnown()
     {
-        // Open, "~OS", 16 compare reads, disable and the batch's "~OS" are
-        // requests 1 to 20; then a read and a write per entry: the link
+        // Open, "~OS", 16 compare reads and the disable are requests 1 to 19;
+        // then a write per entry, compared with what was read: the link
         // drops once the third write (APN) is answered.
         TerminalRig terminal;
-        QVERIFY2(terminal.startTcp({"--close-after", "26"}), qPrintable(terminal.error()));
+        QVERIFY2(terminal.startTcp({"--close-after", "22"}), qPrintable(terminal.error()));
         const QString device = loopback(terminal.port());
 
         const CliRun run = apply({"--profile", profile_, "--device", device});

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A device configured by quillon-cli from the options.ini that "&Set" saved
 // receives exactly what "&Set" sent: from the disable on, the two journals
-// are the same, entry by entry.
+// hold the same writes and control commands, entry by entry. The tool reads
+// each key once, before the disable, where "&Set" reads it before its write.
 
 #include "CliRun.h"
 #include "DeviceRig.h"
@@ -23,6 +24,25 @@ QStringList fromDisable(const QStringList& all)
 {
     const qsizetype at = all.indexOf("1003");
     return at < 0 ? QStringList() : all.mid(at);
+}
+
+QStringList withoutReads(const QStringList& steps)
+{
+    QStringList out;
+    for (const QString& step : steps)
+        if (!step.startsWith("11 "))
+            out << step;
+    return out;
+}
+
+// The keys "&Set" read after its "~OS" probe, each before its write.
+QStringList keysRead(const QStringList& steps)
+{
+    QStringList keys;
+    for (const QString& step : steps)
+        if (step.startsWith("11 ") && step != "11 ~OS")
+            keys << step.mid(3);
+    return keys;
 }
 
 } // namespace
@@ -88,7 +108,14 @@ class CliParityTest : public QObject
 
         const QStringList windowSteps = fromDisable(steps(byWindow.finalJournal()));
         QVERIFY(windowSteps.contains("1004"));
-        QCOMPARE(fromDisable(steps(byCli.finalJournal())), windowSteps);
+        const QStringList cliSteps = steps(byCli.finalJournal());
+        QCOMPARE(withoutReads(fromDisable(cliSteps)), withoutReads(windowSteps));
+        const QStringList beforeDisable = cliSteps.mid(0, cliSteps.indexOf("1003"));
+        QStringList openAndRead = {"connect", "1", "11 ~OS"};
+        for (const QString& key : keysRead(windowSteps))
+            openAndRead << "11 " + key;
+        QCOMPARE(beforeDisable, openAndRead);
+        QVERIFY(keysRead(fromDisable(cliSteps)).isEmpty());
     }
 };
 

@@ -245,6 +245,39 @@ TEST(SerialPath, EnvironmentWinsOverTheDefault)
     ::unsetenv("COMMPRO_COM7");
 }
 
+struct SerialDeviceRow {
+    const char* name;
+    const char* address;
+    std::optional<std::string> device;
+};
+
+class SerialDevice : public ::testing::TestWithParam<SerialDeviceRow>
+{
+  protected:
+    void SetUp() override { ::setenv("COMMPRO_COM7", "/dev/pts/99", 1); }
+    void TearDown() override { ::unsetenv("COMMPRO_COM7"); }
+};
+
+// A path is opened as given, beside the COM names and their variables.
+TEST_P(SerialDevice, IsThePathAsGivenOrTheComNameMapped)
+{
+    EXPECT_EQ(serialDeviceOf(GetParam().address), GetParam().device);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SerialDevice,
+    ::testing::Values(SerialDeviceRow{"DevicePath", "/dev/ttyUSB0", "/dev/ttyUSB0"},
+                      SerialDeviceRow{"PathOutsideDev", "/run/user/serial link",
+                                      "/run/user/serial link"},
+                      SerialDeviceRow{"PathNamedLikeCom", "/dev/COM7", "/dev/COM7"},
+                      SerialDeviceRow{"ComMapped", "COM7", "/dev/pts/99"},
+                      SerialDeviceRow{"DeviceFormMapped", "\\\\.\\COM7", "/dev/pts/99"},
+                      SerialDeviceRow{"ComDefault", "com3", "/dev/ttyS2"},
+                      SerialDeviceRow{"RelativePath", "dev/ttyUSB0", std::nullopt},
+                      SerialDeviceRow{"Empty", "", std::nullopt},
+                      SerialDeviceRow{"BlankBeforePath", " /dev/ttyUSB0", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 class Baud : public ::testing::TestWithParam<std::pair<int, bool>>
 {
 };

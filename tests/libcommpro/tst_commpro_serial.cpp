@@ -152,6 +152,57 @@ INSTANTIATE_TEST_SUITE_P(Table, LineSettings,
                                                "AfterRefusedSession", {"--no-reply", "1"}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// --- a line opened by its path -----------------------------------------------
+
+enum class PathForm { AsServed, ThroughSymlink };
+
+struct PathRow {
+    const char* name;
+    PathForm form;
+};
+
+class OpenByPath : public SerialTerminal, public ::testing::WithParamInterface<PathRow>
+{
+};
+
+// The device's path goes to the library as the address: no COM number, no
+// variable of the environment, the same exchange as through "COMn".
+TEST_P(OpenByPath, ReadsTheDeviceWithoutTheEnvironment)
+{
+    startTerminal();
+    ::unsetenv("COMMPRO_COM7");
+    std::string path = terminal_.serialPath();
+    if (GetParam().form == PathForm::ThroughSymlink) {
+        const std::string link = dir_.file("serial-link");
+        ASSERT_EQ(::symlink(path.c_str(), link.c_str()), 0);
+        path = link;
+    }
+    const std::int32_t handle =
+        KAVEL_INIT(COMMPRO_MODULE_SERIAL, path.c_str(), kDevice, 115200, 0, 0);
+    ASSERT_GT(handle, 0) << std::strerror(KAVEL_LAST_OPEN_ERROR());
+    // A fresh device holds no APN: its answer came over the line.
+    EXPECT_EQ(command(handle, COMMPRO_CMD_READ_OPTION, 1000), COMMPRO_STATUS_NO_SUCH_OPTION);
+    // One link per device holds for a path too.
+    EXPECT_EQ(KAVEL_INIT(COMMPRO_MODULE_SERIAL, path.c_str(), kDevice, 115200, 0, 0), 0);
+    EXPECT_EQ(KAVEL_LAST_OPEN_ERROR(), EBUSY);
+    EXPECT_EQ(KAVEL_CLOSE(handle), 0);
+    EXPECT_EQ(::getenv("COMMPRO_COM7"), nullptr);
+    EXPECT_EQ(requestsSeen(), 3u); // session open, the read, session close
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OpenByPath,
+                         ::testing::Values(PathRow{"AsServed", PathForm::AsServed},
+                                           PathRow{"ThroughSymlink", PathForm::ThroughSymlink}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OpenByPath, MissingDeviceIsNotPresent)
+{
+    TemporaryDirectory dir;
+    const std::string path = dir.file("ttyUSB9");
+    EXPECT_EQ(KAVEL_INIT(COMMPRO_MODULE_SERIAL, path.c_str(), kDevice, 115200, 0, 0), 0);
+    EXPECT_EQ(KAVEL_LAST_OPEN_ERROR(), ENOENT);
+}
+
 // --- why an open gave no handle ----------------------------------------------
 
 // Runs `open` in a child process without root's privileges (as setpriv

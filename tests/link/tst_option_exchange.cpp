@@ -5,10 +5,10 @@
 #include "terminal_journal.h"
 
 #include "link/DeviceControl.h"
+#include "link/LibraryCalls.h"
 #include "link/OptionExchange.h"
 #include "link/OptionScrambler.h"
 #include "link/PunParam.h"
-#include "link/commpro.h"
 
 #include <QTest>
 #include <tuple>
@@ -444,9 +444,9 @@ void OptionExchangeTest::controlCommands()
 
     OPEN_RIG(terminal, link, QStringList{});
     if (action == 2)
-        QVERIFY(RestartDevice(link.handle()));
+        QVERIFY(RestartDevice(link.handle(), CommandWord));
     else
-        SetDeviceEnabledOn(link.handle(), action == 1);
+        SetDeviceEnabledOn(link.handle(), action == 1, CommandWord);
     QCOMPARE(CommandWord, std::uint16_t(COMMPRO_STATUS_OK));
     link.close();
     QStringList sent = ::commands(terminal.finalJournal());

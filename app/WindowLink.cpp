@@ -33,8 +33,8 @@ void ConnectPage::OpenDeviceLink(LinkKind kind)
         SerialLinkAddress serial;
         serial.baudRate = platform::toInt(ui->EDTBaudRate->text());
         serial.deviceNumber = platform::toUInt16(ui->EDTDeviceID->text());
-        serial.portName = devicePathName(ui->Edit1->text() + ui->EDTCOMNum->text());
-        serialPorts_->mapForOpen();
+        serial.portName =
+            serialPorts_->portForOpen(devicePathName(ui->Edit1->text() + ui->EDTCOMNum->text()));
         DeviceHandle = OpenLink(serial);
         serialPorts_->noteOpen(DeviceHandle != 0, lastSerialOpenError());
     } else {
