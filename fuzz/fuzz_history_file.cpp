@@ -118,7 +118,8 @@ void checkLeftOverJournal(const HistoryStore& store, const QByteArray& input)
 {
     startEmpty();
     const QString file = store.fileFor(Device);
-    fuzz::writeFile(historyJournalPrefix(file) + QStringLiteral("fuzz"), input);
+    FUZZ_CHECK(QDir().mkpath(historyJournalFolder(file)));
+    fuzz::writeFile(historyJournalFolder(file) + QStringLiteral("/fuzz"), input);
 
     const fuzz::HeapWatch watch;
     const HistoryLoad load = store.load(Device);

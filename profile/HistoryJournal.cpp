@@ -54,7 +54,12 @@ HistoryJournal::~HistoryJournal()
 
 QString HistoryJournal::createBeside(const QString& historyFile, const QString& id)
 {
-    path_ = historyJournalPrefix(historyFile) + id;
+    const QString folder = historyJournalFolder(historyFile);
+    if (!QFileInfo(folder).isDir() &&
+        !QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) &&
+        !QFileInfo(folder).isDir())
+        return QStringLiteral("cannot create a file in %1").arg(QFileInfo(folder).absolutePath());
+    path_ = folder + QLatin1Char('/') + id;
     fd_ = ::open(QFile::encodeName(path_).constData(),
                  O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
     if (fd_ < 0)
@@ -97,9 +102,9 @@ void HistoryJournal::removeFile()
     fd_ = -1;
 }
 
-QString historyJournalPrefix(const QString& historyFile)
+QString historyJournalFolder(const QString& historyFile)
 {
-    return historyFile + QStringLiteral(".pending-");
+    return historyFile + QStringLiteral(".pending");
 }
 
 std::optional<HistoryEntry> lastJournalEntry(const QByteArray& bytes)
@@ -136,10 +141,10 @@ std::optional<HistoryEntry> lastJournalEntry(const QByteArray& bytes)
 QList<PendingJournal> pendingJournals(const QString& historyFile)
 {
     QList<PendingJournal> journals;
-    const QFileInfo info(historyFile);
-    const QDir directory = info.absoluteDir();
-    const QString pattern = info.fileName() + QStringLiteral(".pending-*");
-    for (const QString& name : directory.entryList({pattern}, QDir::Files | QDir::Hidden)) {
+    const QDir directory(historyJournalFolder(historyFile));
+    if (!directory.exists())
+        return journals;
+    for (const QString& name : directory.entryList(QDir::Files | QDir::Hidden)) {
         // One set aside as damaged is no longer a journal.
         if (name.contains(QLatin1String(".damaged-")))
             continue;

@@ -1,7 +1,9 @@
 /* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
-// The journal of one apply in progress, beside the device's history file
-// ("<file>.pending-<id>"). A batch must not wait on the disk before every
+// The journal of one apply in progress, in a folder beside the device's
+// history file ("<file>.pending/<id>"): a folder per device, so that finding
+// a device's journals never reads the names of a thousand other devices'
+// files. A batch must not wait on the disk before every
 // write, yet what it is about to replace has to be kept first: each save
 // appends one JSON line to a file that stays open (a small write into the
 // page cache, which a crash of the program does not lose). Only the first
@@ -47,8 +49,8 @@ class HistoryJournal
     qsizetype valuesWritten_ = -1; // -1: no whole entry written yet
 };
 
-// Where the journals of a history file are: "<file>.pending-".
-QString historyJournalPrefix(const QString& historyFile);
+// The folder of a history file's journals: "<file>.pending".
+QString historyJournalFolder(const QString& historyFile);
 
 // The entry a journal's bytes hold; a line cut short by a crash is passed
 // over. Nothing when no line holds a whole entry.

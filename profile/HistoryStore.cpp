@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,6 +14,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <unistd.h>
 
@@ -20,10 +22,19 @@ namespace
 {
 
 // Workers of one program save at once; the lock file alone would let two
-// threads of one process both believe they hold it.
-std::mutex& storeMutex()
+// threads of one process both believe they hold it. One mutex per device's
+// file: a thousand devices saving at once wait only for their own file.
+std::shared_ptr<std::mutex> mutexFor(const QString& file)
 {
-    static std::mutex mutex;
+    static std::mutex guard;
+    static QHash<QString, std::weak_ptr<std::mutex>> mutexes;
+    const std::lock_guard held(guard);
+    std::weak_ptr<std::mutex>& slot = mutexes[file];
+    std::shared_ptr<std::mutex> mutex = slot.lock();
+    if (!mutex) {
+        mutex = std::make_shared<std::mutex>();
+        slot = mutex;
+    }
     return mutex;
 }
 
@@ -81,8 +92,9 @@ QString HistoryStore::fileFor(const QString& device) const
 
 HistoryLoad HistoryStore::load(const QString& device) const
 {
-    const std::lock_guard guard(storeMutex());
     const QString file = fileFor(device);
+    const std::shared_ptr<std::mutex> mutex = mutexFor(file);
+    const std::lock_guard guard(*mutex);
     HistoryLoad load = loadUnlocked(file);
     for (const PendingJournal& journal : pendingJournals(file)) {
         if (!journal.entry)
@@ -158,10 +170,11 @@ HistoryLoad HistoryStore::loadUnlocked(const QString& file) const
 
 QString HistoryStore::save(const HistoryEntry& entry, QString* warning, bool durable) const
 {
-    const std::lock_guard guard(storeMutex());
+    const QString file = fileFor(entry.device);
+    const std::shared_ptr<std::mutex> mutex = mutexFor(file);
+    const std::lock_guard guard(*mutex);
     if (QString error = preparedDirectory(); !error.isEmpty())
         return error;
-    const QString file = fileFor(entry.device);
     QLockFile lock(file + QStringLiteral(".lock"));
     if (!lock.tryLock(LockWaitMs))
         return QStringLiteral("history file %1 is locked by another program").arg(file);

@@ -27,9 +27,7 @@ QByteArray readAll(const QString& path)
 
 QStringList journalsBeside(const HistoryStore& store)
 {
-    const QFileInfo file(store.fileFor(Device));
-    QStringList journals =
-        file.absoluteDir().entryList({file.fileName() + ".pending-*"}, QDir::Files);
+    QStringList journals = QDir(historyJournalFolder(store.fileFor(Device))).entryList(QDir::Files);
     journals.removeIf([](const QString& name) { return name.contains(".damaged-"); });
     return journals;
 }
@@ -142,7 +140,7 @@ class HistoryStoreTest : public QObject
             journal = journalsBeside(store).value(0);
         }
         QVERIFY(!journal.isEmpty());
-        QFile file(dir_.filePath("history/" + journal));
+        QFile file(historyJournalFolder(store.fileFor(Device)) + "/" + journal);
         QVERIFY(file.open(QIODevice::ReadWrite |
                           (tail.isEmpty() ? QIODevice::Truncate : QIODevice::Append)));
         file.write(tail.isEmpty() ? QByteArray("{\"id\": ") : tail);
@@ -205,7 +203,7 @@ class HistoryStoreTest : public QObject
         // Before the apply ends the entry is in its journal.
         QByteArray files;
         for (const QString& journal : journalsBeside(store))
-            files += readAll(dir_.filePath("history/" + journal));
+            files += readAll(historyJournalFolder(store.fileFor(Device)) + "/" + journal);
         QCOMPARE(files.contains("before-7"), !secret);
     }
 
