@@ -3,6 +3,7 @@
 
 #include "link/DiscoveryScan.h"
 #include "platform/SerialPortList.h"
+#include "profile/ModemKeys.h"
 
 #include <QRegularExpression>
 
@@ -69,7 +70,9 @@ QString LinkDeviceSearch::start(const SearchRequest& request)
     plan.serial = serialProbeTargets(serialDevices);
     plan.baudRates = {request.baud};
     plan.port = request.port;
-    plan.limits = ProbeLimits{TimeoutMs, request.deviceNumber};
+    plan.limits =
+        ProbeLimits{TimeoutMs, request.deviceNumber, modemKeyText(ModemKey::ModemType).toLatin1(),
+                    modemKeyText(ModemKey::Apn).toLatin1()};
     plan.jobs = Jobs;
 
     if (thread_)

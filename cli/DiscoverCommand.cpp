@@ -7,6 +7,7 @@
 
 #include "link/DiscoveryScan.h"
 #include "platform/SerialPortList.h"
+#include "profile/ModemKeys.h"
 
 #include <QElapsedTimer>
 #include <QSaveFile>
@@ -97,7 +98,9 @@ int runDiscover(const DiscoverRequest& request)
     if (!request.baudRates.isEmpty())
         plan.baudRates = request.baudRates;
     plan.port = request.port;
-    plan.limits = ProbeLimits{request.timeoutMs, request.deviceNumber};
+    plan.limits = ProbeLimits{request.timeoutMs, request.deviceNumber,
+                              modemKeyText(ModemKey::ModemType).toLatin1(),
+                              modemKeyText(ModemKey::Apn).toLatin1()};
     const FilesForJobs files = raiseOpenFilesLimit(request.jobs);
     plan.jobs = files.jobs;
     if (files.reduced)

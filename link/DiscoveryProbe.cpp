@@ -57,10 +57,10 @@ void readIdentity(std::int32_t handle, const ProbeLimits& limits, ProbeResult& r
     const Reading os = readKey(handle, QByteArrayLiteral("~OS"), limits.timeoutMs);
     if (!os.answered)
         return;
-    const Reading modem = readKey(handle, QByteArray(ModemTypeKey), limits.timeoutMs);
+    const Reading modem = readKey(handle, limits.modemTypeKey, limits.timeoutMs);
     if (!modem.answered)
         return;
-    const Reading apn = readKey(handle, QByteArray(ApnKey), limits.timeoutMs);
+    const Reading apn = readKey(handle, limits.apnKey, limits.timeoutMs);
     if (!apn.answered)
         return;
     result = ProbeResult{ProbeState::Device, os.value, modem.value, apn.value, 0};

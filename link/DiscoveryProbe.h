@@ -9,6 +9,7 @@
 // the link call runner: it is made for search workers, many at a time, each
 // with its own link.
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 
@@ -24,14 +25,10 @@ enum class ProbeState {
 // "silent", "refused".
 QString probeStateText(ProbeState state);
 
-// The keys read besides "~OS"; none of them holds a secret.
-inline constexpr const char* ModemTypeKey = "~MODEM";
-inline constexpr const char* ApnKey = "APN";
-
 struct ProbeResult {
     ProbeState state = ProbeState::Silent;
     QString os;        // the "~OS" words; empty when the device has none
-    QString modemType; // the value of ModemTypeKey
+    QString modemType; // the value of ProbeLimits::modemTypeKey
     QString apn;
     qint64 elapsedMs = 0;
 };
@@ -39,6 +36,10 @@ struct ProbeResult {
 struct ProbeLimits {
     int timeoutMs = 1000; // bounds the open, and each read
     std::uint16_t deviceNumber = 1;
+    // The two keys read besides "~OS" (modem type and APN; never a secret),
+    // as the caller's key table spells them.
+    QByteArray modemTypeKey;
+    QByteArray apnKey;
 };
 
 ProbeResult probeTcpAddress(std::uint32_t address, std::uint16_t port, const ProbeLimits& limits);

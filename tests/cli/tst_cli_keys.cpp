@@ -4,7 +4,6 @@
 #include "CliRun.h"
 
 #include "cli/ProfileKeys.h"
-#include "link/DiscoveryProbe.h"
 #include "profile/ModemKeys.h"
 #include "profile/OptionValueRule.h"
 
@@ -88,14 +87,6 @@ class CliKeysTest : public QObject
         QCOMPARE(lines.size(), cli::profileKeys().size() + 1);
         QVERIFY(lines.first().startsWith("KEY"));
         QVERIFY(lines.at(1).startsWith("~MODEM "));
-    }
-
-    // The discovery probe lives below profile/ and spells its two keys
-    // itself; they must stay the table's.
-    void discoveryReadsTheTablesKeys()
-    {
-        QCOMPARE(QString::fromLatin1(ModemTypeKey), modemKeyText(ModemKey::ModemType));
-        QCOMPARE(QString::fromLatin1(ApnKey), modemKeyText(ModemKey::Apn));
     }
 
     void refusesOtherArguments()
