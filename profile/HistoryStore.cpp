@@ -3,19 +3,22 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
 #include <QTemporaryFile>
 #include <QUrl>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace
@@ -39,6 +42,43 @@ std::shared_ptr<std::mutex> mutexFor(const QString& file)
 }
 
 constexpr int LockWaitMs = 5000;
+
+// Another program's save of the same device: an advisory lock on a lock file
+// that stays beside the history file. The system lets go of it when its
+// holder ends, however it ends, and a save creates and removes no lock file
+// of its own, which a thousand devices saving at once would each have to.
+class ProgramLock
+{
+  public:
+    explicit ProgramLock(const QString& path)
+        : fd_(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    {
+    }
+    ~ProgramLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    ProgramLock(const ProgramLock&) = delete;
+    ProgramLock& operator=(const ProgramLock&) = delete;
+
+    bool tryLock(int waitMs)
+    {
+        if (fd_ < 0)
+            return false;
+        QElapsedTimer waited;
+        waited.start();
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK || waited.elapsed() >= waitMs)
+                return false;
+            ::usleep(5000);
+        }
+        return true;
+    }
+
+  private:
+    int fd_;
+};
 
 QString setAside(const QString& file)
 {
@@ -175,7 +215,7 @@ QString HistoryStore::save(const HistoryEntry& entry, QString* warning, bool dur
     const std::lock_guard guard(*mutex);
     if (QString error = preparedDirectory(); !error.isEmpty())
         return error;
-    QLockFile lock(file + QStringLiteral(".lock"));
+    ProgramLock lock(file + QStringLiteral(".lock"));
     if (!lock.tryLock(LockWaitMs))
         return QStringLiteral("history file %1 is locked by another program").arg(file);
 

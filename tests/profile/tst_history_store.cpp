@@ -8,10 +8,17 @@
 #include "profile/HistoryStore.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <chrono>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -205,6 +212,31 @@ class HistoryStoreTest : public QObject
         for (const QString& journal : journalsBeside(store))
             files += readAll(historyJournalFolder(store.fileFor(Device)) + "/" + journal);
         QCOMPARE(files.contains("before-7"), !secret);
+    }
+
+    // Another program saving the same device holds the lock beside the file:
+    // a save waits for it (bounded), then goes on.
+    void aSaveWaitsForAnotherProgramsSave()
+    {
+        const HistoryStore store(dir_.filePath("history"));
+        QVERIFY(QDir().mkpath(dir_.filePath("history")));
+        const int other = ::open(QFile::encodeName(store.fileFor(Device) + ".lock").constData(),
+                                 O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(other >= 0);
+        QCOMPARE(::flock(other, LOCK_EX), 0);
+        std::thread release([other] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            ::close(other);
+        });
+        QElapsedTimer waited;
+        waited.start();
+        HistoryRecorder recorder(settings(), Device);
+        recorder.noteBefore("APN", BeforeState::Value, "old", "new");
+        recorder.finish(HistoryResult::Changed);
+        release.join();
+        QVERIFY(waited.elapsed() >= 250);
+        QCOMPARE(recorder.warnings(), QStringList());
+        QCOMPARE(store.load(Device).entries.size(), 1);
     }
 
     void nothingNotedSavesNothing()
