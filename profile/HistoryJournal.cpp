@@ -141,15 +141,15 @@ std::optional<HistoryEntry> lastJournalEntry(const QByteArray& bytes)
 QList<PendingJournal> pendingJournals(const QString& historyFile)
 {
     QList<PendingJournal> journals;
-    const QDir directory(historyJournalFolder(historyFile));
-    if (!directory.exists())
+    const QDir folder(historyJournalFolder(historyFile));
+    if (!folder.exists())
         return journals;
-    for (const QString& name : directory.entryList(QDir::Files | QDir::Hidden)) {
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
         // One set aside as damaged is no longer a journal.
         if (name.contains(QLatin1String(".damaged-")))
             continue;
         PendingJournal journal;
-        journal.path = directory.filePath(name);
+        journal.path = folder.filePath(name);
         QFile file(journal.path);
         if (!file.open(QIODevice::ReadOnly))
             continue;
