@@ -13,9 +13,9 @@
 // setting DeviceHandle, CommandWord and ScrambleHiddenKeys.
 
 #include "link/LinkAddress.h"
-#include "link/OptionExchange.h"
 #include "link/OptionReadBack.h"
 #include "link/OptionReading.h"
+#include "link/OptionWire.h"
 
 #include <QHash>
 #include <QList>
