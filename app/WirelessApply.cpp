@@ -82,7 +82,7 @@ QString wirelessHistoryDevice(const Ui::WirelessPage& ui, bool network)
 
 void WirelessPage::SetBitBClick()
 {
-    Ui::WirelessPage& page = wirelessForm();
+    Ui::WirelessPage& page = *wirelessUi_;
     // No problem list outlives the action, whichever way it ends.
     const auto releaseProblems = qScopeGuard([this] { KeyProblems.clear(); });
     const bool network = page.TC_IPRadio->isChecked();

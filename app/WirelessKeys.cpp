@@ -53,27 +53,27 @@ void leaveKey(const Ui::WirelessPage& ui, WepKeyRecords& all, int key)
 
 void WirelessPage::WepPasswordEdt1Exit()
 {
-    leaveKey(wirelessForm(), keyRecords_, 1);
+    leaveKey(*wirelessUi_, keyRecords_, 1);
 }
 
 void WirelessPage::WepPasswordEdt2Exit()
 {
-    leaveKey(wirelessForm(), keyRecords_, 2);
+    leaveKey(*wirelessUi_, keyRecords_, 2);
 }
 
 void WirelessPage::WepPasswordEdt3Exit()
 {
-    leaveKey(wirelessForm(), keyRecords_, 3);
+    leaveKey(*wirelessUi_, keyRecords_, 3);
 }
 
 void WirelessPage::WepPasswordEdt4Exit()
 {
-    leaveKey(wirelessForm(), keyRecords_, 4);
+    leaveKey(*wirelessUi_, keyRecords_, 4);
 }
 
 void WirelessPage::WAPpasswordEditExit()
 {
-    if (wirelessForm().WAPpasswordEdit->text().size() < ShortestPassphrase)
+    if (wirelessUi_->WAPpasswordEdit->text().size() < ShortestPassphrase)
         platform::showInformation(QStringLiteral("can not less %1 ").arg(ShortestPassphrase));
 }
 
@@ -82,7 +82,7 @@ void WirelessPage::WAPpasswordEditExit()
 // must end. The texts are judged whether or not the WEP group is usable.
 bool WirelessPage::CheckWepKeyLengths()
 {
-    Ui::WirelessPage& page = wirelessForm();
+    Ui::WirelessPage& page = *wirelessUi_;
     const std::optional<WirelessCheckFailure> failure =
         checkDefaultKeyLength(readWirelessFields(page, keyRecords_));
     if (!failure)
@@ -97,7 +97,7 @@ bool WirelessPage::CheckWepKeyLengths()
 void WirelessPage::CollectKeyProblems()
 {
     KeyProblems.clear();
-    if (!enabledByOwnFlag(wirelessForm().WEPGroup))
+    if (!enabledByOwnFlag(wirelessUi_->WEPGroup))
         return;
     for (int key = 1; key <= 4; ++key) {
         const WepKeyRecord& records = recordsOf(keyRecords_, key);

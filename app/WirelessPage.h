@@ -75,6 +75,8 @@ class WirelessPage : public QWidget
     void applyWirelessPictures();
     void wireWirelessPage();
 
+    // Built before any of the page's handlers can run: they answer its
+    // controls, so they use it as it stands.
     std::unique_ptr<Ui::WirelessPage> wirelessUi_;
     const AppSettings& settings_;
     WindowLink& link_;
