@@ -41,7 +41,9 @@ void WindowHistory::watch(BatchPacing& pacing)
                                   : status == DeviceStatusNoSuchOption ? BeforeState::Missing
                                                                        : BeforeState::Unread;
         recorder_->noteBefore(key, state, current.value_or(QByteArray()), sent_.value(key));
-        recorder_->saveBeforeWrite();
+        // The batch pauses after every write: the first save's way to the
+        // disk is done in the first pause, not before the first write.
+        recorder_->saveBeforeWrite(HistoryRecorder::FirstSave::OnDiskBeforeTheNext);
     };
     pacing.entryDone = [this](const QString& key, bool onDevice) {
         onDevice_.insert(key, onDevice);

@@ -92,6 +92,13 @@ QString HistoryJournal::record(const HistoryEntry& entry, bool durable)
     return QString();
 }
 
+QString HistoryJournal::sync()
+{
+    if (fd_ < 0 || ::fdatasync(fd_) != 0)
+        return QStringLiteral("cannot write %1").arg(path_);
+    return QString();
+}
+
 void HistoryJournal::removeFile()
 {
     if (fd_ < 0)

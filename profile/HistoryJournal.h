@@ -40,6 +40,9 @@ class HistoryJournal
     // has a result); `durable` waits until it is on the disk.
     QString record(const HistoryEntry& entry, bool durable);
 
+    // Waits until what was recorded is on the disk.
+    QString sync();
+
     // Removes the journal once its entry is in the history file.
     void removeFile();
 

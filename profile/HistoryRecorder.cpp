@@ -53,20 +53,41 @@ void HistoryRecorder::noteBefore(const QString& key, BeforeState state, const QB
     entry_.values << value;
 }
 
-void HistoryRecorder::saveBeforeWrite()
+HistoryRecorder::~HistoryRecorder()
 {
+    awaitFirstSave();
+}
+
+void HistoryRecorder::saveBeforeWrite(FirstSave firstSave)
+{
+    awaitFirstSave();
     if (!settings_.enabled() || !hasValues() || entry_.values.size() == savedValues_)
         return;
     savedValues_ = static_cast<int>(entry_.values.size());
+    if (journal_->isOpen()) {
+        note(QString(), journal_->record(entry_, false));
+        return;
+    }
+    const bool syncNow = firstSave == FirstSave::OnDisk;
     const QString error =
-        journal_->isOpen()
-            ? journal_->record(entry_, false)
-            : HistoryStore(settings_.directory, settings_.keep).startJournal(*journal_, entry_);
-    note(QString(), error);
+        HistoryStore(settings_.directory, settings_.keep).startJournal(*journal_, entry_, syncNow);
+    if (!error.isEmpty() || syncNow) {
+        note(QString(), error);
+        return;
+    }
+    firstSave_ =
+        std::async(std::launch::async, [journal = journal_.get()] { return journal->sync(); });
+}
+
+void HistoryRecorder::awaitFirstSave()
+{
+    if (firstSave_.valid())
+        note(QString(), firstSave_.get());
 }
 
 void HistoryRecorder::complete(HistoryResult result, const QStringList& failedKeys)
 {
+    awaitFirstSave();
     entry_.result = result;
     entry_.failedKeys = failedKeys;
     // Whatever becomes of the fold, the journal holds the whole entry.

@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <future>
 #include <memory>
 
 struct HistorySettings {
@@ -28,6 +29,9 @@ class HistoryRecorder
 {
   public:
     HistoryRecorder(HistorySettings settings, const QString& device);
+    ~HistoryRecorder();
+    HistoryRecorder(const HistoryRecorder&) = delete;
+    HistoryRecorder& operator=(const HistoryRecorder&) = delete;
 
     // What the device held for `key` before `sent` was written; a key noted
     // twice (a retry) keeps its first reading.
@@ -36,10 +40,20 @@ class HistoryRecorder
 
     bool hasValues() const { return !entry_.values.isEmpty(); }
 
+    // When the first save of an apply waits for the disk.
+    enum class FirstSave {
+        OnDisk,              // before saveBeforeWrite() returns
+        OnDiskBeforeTheNext, // on a thread of its own, done before the next save
+    };
+
     // Saves the entry as it stands, result unknown. Call before a write.
-    // The first save of an apply waits for the disk; the later ones only go
-    // into the apply's journal, which a crash of the program leaves whole.
-    void saveBeforeWrite();
+    // The later saves of an apply only go into its journal (which a crash
+    // of the program leaves whole, the disk or not); the first also waits
+    // for the disk, at once or, for a batch that saves before every write,
+    // by the time of the next save. Then the write that follows the first
+    // save may go out while its line is still on the way to the disk (it
+    // is in the journal already), and a batch does not wait for the disk.
+    void saveBeforeWrite(FirstSave firstSave = FirstSave::OnDisk);
 
     // Completes the entry and folds it into the device's history file.
     // Nothing is saved when no value was noted.
@@ -58,6 +72,7 @@ class HistoryRecorder
 
   private:
     void complete(HistoryResult result, const QStringList& failedKeys);
+    void awaitFirstSave();
     void note(const QString& warning, const QString& error = QString());
 
     HistorySettings settings_;
@@ -65,6 +80,7 @@ class HistoryRecorder
     QStringList warnings_;
     std::unique_ptr<HistoryJournal> journal_ = std::make_unique<HistoryJournal>();
     int savedValues_ = 0;
+    std::future<QString> firstSave_;
 };
 
 // Waits up to `milliseconds` for the folds finishInBackground() started;

@@ -158,13 +158,14 @@ QString HistoryStore::preparedDirectory() const
                : QStringLiteral("cannot create the history directory %1").arg(directory_);
 }
 
-QString HistoryStore::startJournal(HistoryJournal& journal, const HistoryEntry& entry) const
+QString HistoryStore::startJournal(HistoryJournal& journal, const HistoryEntry& entry,
+                                   bool durable) const
 {
     if (QString error = preparedDirectory(); !error.isEmpty())
         return error;
     if (QString error = journal.createBeside(fileFor(entry.device), entry.id); !error.isEmpty())
         return error;
-    return journal.record(entry, true);
+    return journal.record(entry, durable);
 }
 
 HistoryLoad HistoryStore::loadUnlocked(const QString& file) const

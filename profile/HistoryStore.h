@@ -36,8 +36,10 @@ class HistoryStore
     HistoryLoad load(const QString& device) const;
 
     // Makes the directory, creates the journal of `entry`'s apply and puts
-    // the entry as it stands in it, on the disk. Returns an error text.
-    QString startJournal(HistoryJournal& journal, const HistoryEntry& entry) const;
+    // the entry as it stands in it (on the disk when `durable`). Returns an
+    // error text.
+    QString startJournal(HistoryJournal& journal, const HistoryEntry& entry,
+                         bool durable = true) const;
 
     // Adds the entry, or replaces the one with its id, then drops the oldest
     // beyond `keep`. Returns an error text when the file could not be

@@ -55,8 +55,13 @@ Timing runOnce(bool valuesAlreadyThere, bool keepHistory)
 
     QTemporaryDir dir;
     AppSettingsPaths paths = settingsIn(dir);
-    if (keepHistory)
-        paths.historyDirectory = dir.filePath(QStringLiteral("history"));
+    if (keepHistory) {
+        // A user's history folder is there from the first apply on: the runs
+        // share one, as the applies of one user do (each run's device is a
+        // new one, its terminal listening on a port of its own).
+        static const QTemporaryDir state;
+        paths.historyDirectory = state.filePath(QStringLiteral("history"));
+    }
     TLinkset window(paths);
     window.show();
     fillModemPage(window, terminal.port());

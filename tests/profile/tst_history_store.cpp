@@ -94,15 +94,24 @@ class HistoryStoreTest : public QObject
     // What a batch saved before its writes is there when its program dies
     // before the end (the recorder is dropped unfinished): shown by every
     // reader, and folded into the file by the next save.
+    void anUnfinishedApplyIsKeptAndFoldedLater_data()
+    {
+        QTest::addColumn<HistoryRecorder::FirstSave>("firstSave");
+        QTest::newRow("first save on disk at once") << HistoryRecorder::FirstSave::OnDisk;
+        QTest::newRow("first save on disk before the next")
+            << HistoryRecorder::FirstSave::OnDiskBeforeTheNext;
+    }
+
     void anUnfinishedApplyIsKeptAndFoldedLater()
     {
+        QFETCH(HistoryRecorder::FirstSave, firstSave);
         const HistoryStore store(dir_.filePath("history"));
         {
             HistoryRecorder cut(settings(), Device);
             for (const char* key : {"~MODEM", "APN", "ModemPassword"}) {
                 cut.noteBefore(key, BeforeState::Value,
                                key == QLatin1String("ModemPassword") ? Secret : "old", "new");
-                cut.saveBeforeWrite();
+                cut.saveBeforeWrite(firstSave);
             }
         }
         HistoryLoad load = store.load(Device);
