@@ -135,8 +135,12 @@ HistoryLoad HistoryStore::load(const QString& device) const
     const QString file = fileFor(device);
     const std::shared_ptr<std::mutex> mutex = mutexFor(file);
     const std::lock_guard guard(*mutex);
+    // The journals first: another program's fold may move an entry from its
+    // journal into the file meanwhile, and read in this order it is found in
+    // one or the other, never in neither.
+    const QList<PendingJournal> journals = pendingJournals(file);
     HistoryLoad load = loadUnlocked(file);
-    for (const PendingJournal& journal : pendingJournals(file)) {
+    for (const PendingJournal& journal : journals) {
         if (!journal.entry)
             continue;
         const auto same =

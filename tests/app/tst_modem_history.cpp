@@ -9,6 +9,7 @@
 #include "control_settings.h"
 
 #include "dialogs/SetHistory.h"
+#include "profile/HistoryRecorder.h"
 
 #include <QDirIterator>
 #include <QLabel>
@@ -115,6 +116,9 @@ void ModemHistoryTest::setKeepsWhatItReplacedAndPutsItBack()
     fixture.control<QAbstractButton>("BitBtn1")->click();
     QTRY_VERIFY_WITH_TIMEOUT(!fixture.window->deviceActionRunning(), 30000);
     QCOMPARE(fixture.messageTexts(), QStringList{"Set successfully!\r\rDevice will Restart..."});
+    // The entry goes from its journal into the history file on a thread of
+    // its own; the files are read as they stand once that is done.
+    QVERIFY(waitForHistoryFolds());
     const QByteArray stored = everyByteUnder(paths.historyDirectory);
     QVERIFY(stored.contains("old.apn"));
     QVERIFY(!stored.contains(Password.toUtf8()));
