@@ -42,7 +42,7 @@ void WindowHistory::watch(BatchPacing& pacing)
                                                                        : BeforeState::Unread;
         recorder_->noteBefore(key, state, current.value_or(QByteArray()), sent_.value(key));
         // The batch pauses after every write: the first save's way to the
-        // disk is done in the first pause, not before the first write.
+        // disk runs beside the first write and is done before the second.
         recorder_->saveBeforeWrite(HistoryRecorder::FirstSave::OnDiskBeforeTheNext);
     };
     pacing.entryDone = [this](const QString& key, bool onDevice) {

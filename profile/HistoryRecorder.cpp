@@ -10,6 +10,45 @@
 #include <exception>
 #include <mutex>
 
+namespace
+{
+
+// What a save's trouble reads as: a damaged file's notice, and the error that
+// kept the entry from being saved.
+QStringList warningTexts(const QString& warning, const QString& error)
+{
+    QStringList texts;
+    if (!warning.isEmpty())
+        texts << warning;
+    if (!error.isEmpty())
+        texts << QStringLiteral("history not kept: ") + error;
+    return texts;
+}
+
+// The completed entry into the device's history file, its journal removed
+// once it is there; the trouble met, as warning texts.
+QStringList foldIntoHistory(const HistorySettings& settings, const HistoryEntry& entry,
+                            HistoryJournal& journal)
+{
+    QString warning;
+    const QString error =
+        HistoryStore(settings.directory, settings.keep).save(entry, &warning, true);
+    if (error.isEmpty())
+        journal.removeFile();
+    return warningTexts(warning, error);
+}
+
+QThreadPool& foldPool()
+{
+    // Destroyed on the way out of the program, which waits for its folds.
+    static QThreadPool pool;
+    static std::once_flag once;
+    std::call_once(once, [] { pool.setMaxThreadCount(1); });
+    return pool;
+}
+
+} // namespace
+
 HistoryRecorder::HistoryRecorder(HistorySettings settings, const QString& device)
     : settings_(std::move(settings))
 {
@@ -100,27 +139,8 @@ void HistoryRecorder::finish(HistoryResult result, const QStringList& failedKeys
     complete(result, failedKeys);
     if (!settings_.enabled() || !hasValues())
         return;
-    QString warning;
-    const QString error =
-        HistoryStore(settings_.directory, settings_.keep).save(entry_, &warning, true);
-    note(warning, error);
-    if (error.isEmpty())
-        journal_->removeFile();
+    keepWarnings(foldIntoHistory(settings_, entry_, *journal_));
 }
-
-namespace
-{
-
-QThreadPool& foldPool()
-{
-    // Destroyed on the way out of the program, which waits for its folds.
-    static QThreadPool pool;
-    static std::once_flag once;
-    std::call_once(once, [] { pool.setMaxThreadCount(1); });
-    return pool;
-}
-
-} // namespace
 
 void HistoryRecorder::finishInBackground(HistoryResult result, const QStringList& failedKeys)
 {
@@ -130,24 +150,21 @@ void HistoryRecorder::finishInBackground(HistoryResult result, const QStringList
     std::shared_ptr<HistoryJournal> journal = std::move(journal_);
     journal_ = std::make_unique<HistoryJournal>();
     foldPool().start([settings = settings_, entry = entry_, journal] {
-        QString warning;
-        const QString error =
-            HistoryStore(settings.directory, settings.keep).save(entry, &warning, true);
-        if (error.isEmpty())
-            journal->removeFile();
-        for (const QString& text :
-             {warning, error.isEmpty() ? error : QStringLiteral("history not kept: ") + error})
-            if (!text.isEmpty())
-                qWarning().noquote() << text;
+        for (const QString& text : foldIntoHistory(settings, entry, *journal))
+            qWarning().noquote() << text;
     });
 }
 
 void HistoryRecorder::note(const QString& warning, const QString& error)
 {
+    keepWarnings(warningTexts(warning, error));
+}
+
+void HistoryRecorder::keepWarnings(const QStringList& texts)
+{
     // A file that cannot be written fails the same way on every save: said once.
-    for (const QString& text :
-         {warning, error.isEmpty() ? error : QStringLiteral("history not kept: ") + error})
-        if (!text.isEmpty() && !warnings_.contains(text))
+    for (const QString& text : texts)
+        if (!warnings_.contains(text))
             warnings_ << text;
 }
 

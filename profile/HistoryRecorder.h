@@ -74,6 +74,7 @@ class HistoryRecorder
     void complete(HistoryResult result, const QStringList& failedKeys);
     void awaitFirstSave();
     void note(const QString& warning, const QString& error = QString());
+    void keepWarnings(const QStringList& texts);
 
     HistorySettings settings_;
     HistoryEntry entry_;

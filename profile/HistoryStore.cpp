@@ -80,6 +80,17 @@ class ProgramLock
     int fd_;
 };
 
+// Adds `added` to the entries, in the place of the one with its id if any.
+void putEntry(QList<HistoryEntry>& entries, const HistoryEntry& added)
+{
+    const auto same = std::find_if(entries.begin(), entries.end(),
+                                   [&](const HistoryEntry& kept) { return kept.id == added.id; });
+    if (same != entries.end())
+        *same = added;
+    else
+        entries << added;
+}
+
 QString setAside(const QString& file)
 {
     const QString aside =
@@ -140,18 +151,10 @@ HistoryLoad HistoryStore::load(const QString& device) const
     // one or the other, never in neither.
     const QList<PendingJournal> journals = pendingJournals(file);
     HistoryLoad load = loadUnlocked(file);
-    for (const PendingJournal& journal : journals) {
-        if (!journal.entry)
-            continue;
-        const auto same =
-            std::find_if(load.entries.begin(), load.entries.end(),
-                         [&](const HistoryEntry& kept) { return kept.id == journal.entry->id; });
-        // A journal is never older than what was folded from it.
-        if (same != load.entries.end())
-            *same = *journal.entry;
-        else
-            load.entries << *journal.entry;
-    }
+    // A journal is never older than what was folded from it.
+    for (const PendingJournal& journal : journals)
+        if (journal.entry)
+            putEntry(load.entries, *journal.entry);
     return load;
 }
 
@@ -227,20 +230,11 @@ QString HistoryStore::save(const HistoryEntry& entry, QString* warning, bool dur
     HistoryLoad load = loadUnlocked(file);
     QStringList warnings{load.warning};
     QStringList foldedJournals;
-    const auto put = [&](const HistoryEntry& added) {
-        const auto same =
-            std::find_if(load.entries.begin(), load.entries.end(),
-                         [&](const HistoryEntry& kept) { return kept.id == added.id; });
-        if (same != load.entries.end())
-            *same = added;
-        else
-            load.entries << added;
-    };
     for (const PendingJournal& journal : pendingJournals(file)) {
         if (journal.live || (journal.entry && journal.entry->id == entry.id))
             continue;
         if (journal.entry) {
-            put(*journal.entry);
+            putEntry(load.entries, *journal.entry);
             foldedJournals << journal.path;
         } else {
             const QString aside = setAside(journal.path);
@@ -255,7 +249,7 @@ QString HistoryStore::save(const HistoryEntry& entry, QString* warning, bool dur
     warnings.removeAll(QString());
     if (warning)
         *warning = warnings.join(QLatin1Char('\n'));
-    put(entry);
+    putEntry(load.entries, entry);
     if (load.entries.size() > keep_)
         load.entries.remove(0, load.entries.size() - keep_);
 
