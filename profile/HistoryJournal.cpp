@@ -54,12 +54,7 @@ HistoryJournal::~HistoryJournal()
 
 QString HistoryJournal::createBeside(const QString& historyFile, const QString& id)
 {
-    const QString folder = historyJournalFolder(historyFile);
-    if (!QFileInfo(folder).isDir() &&
-        !QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) &&
-        !QFileInfo(folder).isDir())
-        return QStringLiteral("cannot create a file in %1").arg(QFileInfo(folder).absolutePath());
-    path_ = folder + QLatin1Char('/') + id;
+    path_ = historyJournalFolder(historyFile) + QLatin1Char('/') + id;
     fd_ = ::open(QFile::encodeName(path_).constData(),
                  O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
     if (fd_ < 0)
@@ -86,10 +81,10 @@ QString HistoryJournal::record(const HistoryEntry& entry, bool durable)
         object[QStringLiteral("more")] = more;
     }
     const QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
-    if (!writeWhole(fd_, line) || (durable && ::fdatasync(fd_) != 0))
+    if (!writeWhole(fd_, line))
         return QStringLiteral("cannot write %1").arg(path_);
     valuesWritten_ = entry.values.size();
-    return QString();
+    return durable ? sync() : QString();
 }
 
 QString HistoryJournal::sync()

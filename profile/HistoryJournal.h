@@ -31,8 +31,9 @@ class HistoryJournal
     HistoryJournal(const HistoryJournal&) = delete;
     HistoryJournal& operator=(const HistoryJournal&) = delete;
 
-    // Creates the journal of entry `id` beside `historyFile`, private to the
-    // user, and locks it. Returns an error text when it cannot.
+    // Creates the journal of entry `id`, private to the user, in the journal
+    // folder of `historyFile` (the caller makes the folder), and locks it.
+    // Returns an error text when it cannot.
     QString createBeside(const QString& historyFile, const QString& id);
     bool isOpen() const { return fd_ >= 0; }
 

@@ -170,7 +170,10 @@ QString HistoryStore::startJournal(HistoryJournal& journal, const HistoryEntry& 
 {
     if (QString error = preparedDirectory(); !error.isEmpty())
         return error;
-    if (QString error = journal.createBeside(fileFor(entry.device), entry.id); !error.isEmpty())
+    const QString file = fileFor(entry.device);
+    if (!makePrivateDirectory(historyJournalFolder(file)))
+        return QStringLiteral("cannot create a file in %1").arg(directory_);
+    if (QString error = journal.createBeside(file, entry.id); !error.isEmpty())
         return error;
     return journal.record(entry, durable);
 }
