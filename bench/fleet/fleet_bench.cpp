@@ -10,8 +10,9 @@
 //   peak RSS of quillon-cli with N jobs: at most 150 MB;
 //   every device reported once, and "changed".
 //
-// The devices are simulated on 127.0.1.1, 127.0.1.2, ... (one quillon-terminal
-// with --fleet when it has that mode, one terminal per device otherwise).
+// The devices are simulated on 127.0.1.1, 127.0.1.2, ... (quillon-terminals
+// in --fleet mode when they have that mode, each serving a share of the
+// addresses; one terminal per device otherwise).
 // The single-device applies are journalled, to count the round trips one
 // device costs. Each run keeps its history in a directory of its own (unless
 // QUILLON_HISTORY_DIR names one), so that runs do not slow each other down. QUILLON_CLI and
@@ -74,6 +75,18 @@ bool terminalHasFleetMode()
     return help.out.find("--fleet") != std::string::npos;
 }
 
+// The devices of a real fleet are machines of their own. One terminal serves
+// its whole fleet on one thread, and while a thousand devices read their
+// values at once that thread, not quillon-cli, is what the devices wait for:
+// so the fleet is shared among several terminals, one per two cores, at most
+// eight (QUILLON_FLEET_TERMINALS sets the number; 1 measures one terminal).
+int simulatingProcesses()
+{
+    if (const char* chosen = std::getenv("QUILLON_FLEET_TERMINALS"); chosen && *chosen)
+        return std::clamp(std::atoi(chosen), 1, 64);
+    return std::clamp(int(std::thread::hardware_concurrency() / 2), 1, 8);
+}
+
 // N fresh devices; their DEVICE texts.
 class Fleet
 {
@@ -85,17 +98,28 @@ class Fleet
         if (!journal.empty())
             journalling = {"--journal", journal};
         if (fleetMode) {
-            auto terminal = std::make_unique<quillon::testing::TerminalProcess>();
-            std::string error;
-            std::vector<std::string> arguments{"--fleet", std::to_string(devices), "--listen",
-                                               address(0) + ":0"};
-            arguments.insert(arguments.end(), journalling.begin(), journalling.end());
-            if (!terminal->start(arguments, &error))
-                fail(error);
-            for (int i = 0; i < devices; ++i)
-                devices_ << QString::fromStdString(address(i) + ":" +
-                                                   std::to_string(terminal->port()));
-            terminals_.push_back(std::move(terminal));
+            // A share of consecutive addresses per terminal, the first ones a
+            // device larger where the count does not divide.
+            const int shares = std::min(devices, simulatingProcesses());
+            for (int share = 0, first = 0; share < shares; ++share) {
+                const int count = devices / shares + (share < devices % shares ? 1 : 0);
+                auto terminal = std::make_unique<quillon::testing::TerminalProcess>();
+                std::string error;
+                std::vector<std::string> arguments{"--fleet", std::to_string(count), "--listen",
+                                                   address(first) + ":0"};
+                if (!journal.empty())
+                    arguments.insert(arguments.end(),
+                                     {"--journal", shares == 1
+                                                       ? journal
+                                                       : journal + "." + std::to_string(share)});
+                if (!terminal->start(arguments, &error))
+                    fail(error);
+                for (int i = first; i < first + count; ++i)
+                    devices_ << QString::fromStdString(address(i) + ":" +
+                                                       std::to_string(terminal->port()));
+                terminals_.push_back(std::move(terminal));
+                first += count;
+            }
             return;
         }
         for (int i = 0; i < devices; ++i) {
@@ -273,10 +297,14 @@ int main(int argc, char** argv)
     // shows in them: say how busy it was.
     double load[3] = {0, 0, 0};
     ::getloadavg(load, 3);
+    const std::string simulation =
+        fleetMode
+            ? std::to_string(std::min(devices, simulatingProcesses())) + " terminals in fleet mode"
+            : std::string("one terminal per device");
     std::printf("fleet_bench: %d devices, %u cores (load average %.2f %.2f %.2f), devices "
                 "simulated by %s\n",
                 devices, std::thread::hardware_concurrency(), load[0], load[1], load[2],
-                fleetMode ? "one terminal in fleet mode" : "one terminal per device");
+                simulation.c_str());
 
     // The single-device time: the median of three applies to fresh devices.
     std::vector<double> singles;
@@ -305,7 +333,8 @@ int main(int argc, char** argv)
     bool allJobsComplete = false;
     const CliRun all = applyToFleet(dir, devices, devices, fleetMode, allJobsComplete);
     const double allRatio = all.seconds / single;
-    std::printf("%d devices, --jobs %-5d    %7.2f s  = %.2f x single (goal <= 1.50)  peak RSS "
+    std::printf("%d devices, --jobs %-5d    %7.2f s  = %.2f x single (goal <= 1.50, on a quiet "
+                "machine <= 1.30)  peak RSS "
                 "%.1f MB (goal <= 150)  CPU of quillon-cli %.2f s, of quillon-terminal %.2f s  "
                 "report %s\n",
                 devices, devices, all.seconds, allRatio, double(all.peakRssKb) / 1024.0,
