@@ -22,6 +22,11 @@
 #include <QtDebug>
 #include <memory>
 
+using namespace dialogs;
+
+namespace app
+{
+
 namespace
 {
 
@@ -175,3 +180,5 @@ void installAccessPointChooser(const AccessPointFields& fields)
     QWidget::setTabOrder(apn, button);
     new ChooserButton(fields, button);
 }
+
+} // namespace app

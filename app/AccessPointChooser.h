@@ -8,11 +8,13 @@
 #include <functional>
 
 class QLineEdit;
-
 namespace profile
 {
 class AccessPointCatalog;
 }
+
+namespace app
+{
 
 // The modem page's fields a chosen access point fills.
 struct AccessPointFields {
@@ -32,3 +34,5 @@ void installAccessPointChooser(const AccessPointFields& fields);
 // The list the button uses: the installed one unless a test names another
 // (nullptr goes back to the installed one). Set before the window is made.
 void useAccessPointCatalog(profile::AccessPointCatalog* catalog);
+
+} // namespace app

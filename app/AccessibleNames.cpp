@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QString>
 
+namespace app
+{
+
 namespace
 {
 
@@ -46,3 +49,5 @@ void announceText(QWidget* widget, const QString& text)
     if (widget->accessibleName() != text)
         widget->setAccessibleName(text);
 }
+
+} // namespace app

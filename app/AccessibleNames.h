@@ -1,10 +1,14 @@
 /* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
-// Names for assistive technology that match what the window shows (a speech
-// input user says what they see; a screen reader says what is there).
 
 class QString;
 class QWidget;
+
+namespace app
+{
+
+// Names for assistive technology that match what the window shows (a speech
+// input user says what they see; a screen reader says what is there).
 
 // Names each field of `form` that a label is the buddy of after that label's
 // text, without its "&", unless the field has a name of its own. The toolkit
@@ -19,3 +23,5 @@ void nameGroupsAfterTheirTitles(QWidget* form);
 // Makes `text` the accessible name of `widget`, which tells assistive
 // technology of the change; a text that did not change is not announced again.
 void announceText(QWidget* widget, const QString& text);
+
+} // namespace app

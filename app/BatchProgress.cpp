@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <utility>
 
+namespace app
+{
+
 BatchProgressStrip::BatchProgressStrip(QWidget* parent)
     : QWidget(parent), bar_(new QProgressBar(this)), label_(new QLabel(this)),
       stop_(new QPushButton(QStringLiteral("Stop"), this))
@@ -122,3 +125,5 @@ std::optional<BatchProgressFeed::Entry> BatchProgressFeed::takeNew()
     const std::lock_guard lock(mutex_);
     return std::exchange(unseen_, std::nullopt);
 }
+
+} // namespace app

@@ -16,6 +16,9 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
+namespace app
+{
+
 class BatchProgressStrip : public QWidget
 {
     Q_OBJECT
@@ -71,3 +74,5 @@ class BatchProgressFeed
     std::mutex mutex_;
     std::optional<Entry> unseen_;
 };
+
+} // namespace app

@@ -22,6 +22,9 @@
 #include <cstddef>
 #include <utility>
 
+namespace app
+{
+
 namespace
 {
 
@@ -226,3 +229,5 @@ void preloadGroupBoxFrame()
     if (!picture.isNull())
         QPixmapCache::insert(key, picture);
 }
+
+} // namespace app

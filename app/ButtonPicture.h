@@ -6,6 +6,9 @@
 #include <QIcon>
 #include <QStyle>
 
+namespace app
+{
+
 // The style's picture `which` for a button. Without a desktop icon theme the
 // toolkit's own picture files named `name` (e.g. "standardbutton-ok") are read
 // directly, which is where the style's search would end anyway.
@@ -22,3 +25,5 @@ QIcon toolkitPicture(const QString& name);
 // drawn. Nothing happens when the toolkit has no such picture or the cache
 // holds it already.
 void preloadGroupBoxFrame();
+
+} // namespace app

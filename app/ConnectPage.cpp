@@ -14,6 +14,9 @@
 
 #include <QStyle>
 
+namespace app
+{
+
 ConnectPage::ConnectPage(const AppSettings& settings, WindowLink& link, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::ConnectPage>()), settings_(settings), link_(link),
       wiring_(new HandlerWiring(this))
@@ -122,3 +125,5 @@ void ConnectPage::EDTPortKeyPress(QChar& key)
     if (key != Backspace && key != u'.' && !isAsciiDigit(key))
         key = QChar();
 }
+
+} // namespace app

@@ -10,16 +10,22 @@
 #include <QWidget>
 #include <memory>
 
-class HandlerWiring;
-class SerialPortPicker;
-class WindowLink;
 class QChar;
+namespace dialogs
+{
 struct SearchHit;
-
+}
 namespace Ui
 {
 class ConnectPage;
 }
+
+namespace app
+{
+
+class HandlerWiring;
+class SerialPortPicker;
+class WindowLink;
 
 class ConnectPage : public QWidget, public ConnectionLink
 {
@@ -52,7 +58,7 @@ class ConnectPage : public QWidget, public ConnectionLink
     void EDTPortKeyPress(QChar& key);
     // "Find…" (FindDevicesAction.cpp): search for devices, use the one picked.
     void FindDevicesClick();
-    void useFoundDevice(const SearchHit& hit);
+    void useFoundDevice(const dialogs::SearchHit& hit);
 
     // ---- Connection test (ConnectTest.cpp) -----------------------------------
     void BitBtn3Click();
@@ -69,3 +75,5 @@ class ConnectPage : public QWidget, public ConnectionLink
     HandlerWiring* wiring_;                   // owned by the page
     SerialPortPicker* serialPorts_ = nullptr; // owned by the page
 };
+
+} // namespace app

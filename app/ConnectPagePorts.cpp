@@ -10,6 +10,12 @@
 #include <QLabel>
 #include <QLineEdit>
 
+using namespace profile;
+using namespace quillon::link;
+
+namespace app
+{
+
 SerialPortSources systemSerialPortSources()
 {
     return {[] { return platform::presentSerialPorts(); },
@@ -140,3 +146,5 @@ bool SerialPortPicker::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+} // namespace app

@@ -14,12 +14,15 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 
+namespace app
+{
+
 // Where the list and the status line learn about ports; the system by
 // default, fakes in tests.
 struct SerialPortSources {
     std::function<QList<platform::SerialPortInfo>()> ports;
     std::function<QList<platform::StableDeviceName>()> stableNames;
-    SerialPortProbeFunction probe;
+    profile::SerialPortProbeFunction probe;
     std::function<QMap<int, QString>()> startUpVariables;
 };
 SerialPortSources systemSerialPortSources();
@@ -69,7 +72,9 @@ class SerialPortPicker : public QObject
     QTimer timer_;
     QString choice_;
     bool serialChosen_ = false;
-    SerialPortListing shown_;
+    profile::SerialPortListing shown_;
     QString failedDevice_;
     int failedError_ = 0;
 };
+
+} // namespace app

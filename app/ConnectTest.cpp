@@ -11,6 +11,12 @@
 #include "platform/Messages.h"
 #include "platform/TextTrim.h"
 
+using namespace common;
+using namespace quillon::link;
+
+namespace app
+{
+
 void ConnectPage::wireConnectTest()
 {
     link_.connectDeviceAction(ui->BitBtn3, [this] { BitBtn3Click(); });
@@ -55,3 +61,5 @@ void ConnectPage::BitBtn3Click()
     settings_.WriteSettings(linkSettings);
     link.finish();
 }
+
+} // namespace app

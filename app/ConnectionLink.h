@@ -7,6 +7,9 @@
 
 #include <QString>
 
+namespace app
+{
+
 class ConnectionLink
 {
   public:
@@ -29,3 +32,5 @@ class ConnectionLink
   protected:
     ~ConnectionLink() = default;
 };
+
+} // namespace app

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/DeviceAction.h"
 
+namespace app
+{
+
 DeviceActionGate::Ticket::~Ticket()
 {
     if (gate_)
@@ -23,3 +26,5 @@ void DeviceActionGate::leave()
     if (onRunningChanged)
         onRunningChanged(false);
 }
+
+} // namespace app

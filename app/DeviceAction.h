@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <functional>
 
+namespace app
+{
+
 // Admits one device action at a time.
 class DeviceActionGate
 {
@@ -42,3 +45,5 @@ class DeviceActionGate
     void leave();
     bool running_ = false;
 };
+
+} // namespace app

@@ -10,6 +10,11 @@
 #include "dialogs/FindDevicesRange.h"
 #include "ui_ConnectPage.h"
 
+using namespace dialogs;
+
+namespace app
+{
+
 namespace
 {
 
@@ -54,3 +59,5 @@ void ConnectPage::useFoundDevice(const SearchHit& hit)
     ui->EDTIP->setText(hit.address);
     ui->EDTPort->setText(QString::number(hit.port));
 }
+
+} // namespace app

@@ -10,6 +10,9 @@
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 
+namespace app
+{
+
 void HandlerWiring::runHandler(const Handler& handler)
 {
     platform::reportErrors([&handler] { handler(); });
@@ -71,3 +74,5 @@ void HandlerWiring::handleFocusOut(QObject* watched, QFocusEvent* event)
     const QScopedValueRollback running(leaveCheckRunning_, true);
     runHandler(exitHandlers_.value(watched));
 }
+
+} // namespace app

@@ -15,6 +15,9 @@ class QFocusEvent;
 class QKeyEvent;
 class QWidget;
 
+namespace app
+{
+
 class HandlerWiring : public QObject
 {
   public:
@@ -53,3 +56,5 @@ class HandlerWiring : public QObject
     QHash<QObject*, Handler> exitHandlers_;
     bool leaveCheckRunning_ = false;
 };
+
+} // namespace app

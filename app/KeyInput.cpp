@@ -3,6 +3,9 @@
 
 #include <QKeyEvent>
 
+namespace app
+{
+
 std::optional<QChar> typedCharacter(const QKeyEvent& event)
 {
     const int key = event.key();
@@ -17,3 +20,5 @@ std::optional<QChar> typedCharacter(const QKeyEvent& event)
         return std::nullopt;
     return text.front();
 }
+
+} // namespace app

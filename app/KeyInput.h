@@ -7,6 +7,9 @@
 
 class QKeyEvent;
 
+namespace app
+{
+
 inline constexpr QChar Backspace{u'\b'};
 
 // The character a key press types. Ctrl with a letter types its control
@@ -20,3 +23,5 @@ inline bool isAsciiDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
 }
+
+} // namespace app

@@ -7,6 +7,13 @@
 
 #include <QRegularExpression>
 
+using namespace dialogs;
+using namespace profile;
+using namespace quillon::link;
+
+namespace app
+{
+
 namespace
 {
 
@@ -109,3 +116,5 @@ void LinkDeviceSearch::ended(quint64 done, quint64 total, quint64 devices, bool 
     running_ = false;
     emit finished(done, total, devices, stopped);
 }
+
+} // namespace app

@@ -10,7 +10,10 @@
 #include <atomic>
 #include <memory>
 
-class LinkDeviceSearch : public DeviceSearch
+namespace app
+{
+
+class LinkDeviceSearch : public dialogs::DeviceSearch
 {
     Q_OBJECT
 
@@ -24,7 +27,7 @@ class LinkDeviceSearch : public DeviceSearch
     // Stops a search in progress and waits for its probes (each bounded).
     ~LinkDeviceSearch() override;
 
-    QString start(const SearchRequest& request) override;
+    QString start(const dialogs::SearchRequest& request) override;
     void stop() override;
     bool running() const override { return running_; }
 
@@ -38,3 +41,5 @@ class LinkDeviceSearch : public DeviceSearch
     std::atomic<bool> stop_{false};
     bool running_ = false;
 };
+
+} // namespace app

@@ -27,6 +27,12 @@
 #include <QScreen>
 #include <QShortcut>
 
+using namespace dialogs;
+using namespace profile;
+
+namespace app
+{
+
 TLinkset* Linkset = nullptr;
 
 TLinkset::TLinkset(const AppSettingsPaths& paths, QWidget* parent)
@@ -189,3 +195,5 @@ void TLinkset::closeEvent(QCloseEvent* event)
     closeAllIpConfigDialogs();
     QWidget::closeEvent(event);
 }
+
+} // namespace app

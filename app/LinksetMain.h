@@ -13,18 +13,24 @@
 #include <QWidget>
 #include <memory>
 
+namespace dialogs
+{
 class AboutQuillon;
+}
+class QCloseEvent;
+namespace Ui
+{
+class LinksetMain;
+} // namespace Ui
+
+namespace app
+{
+
 class BatchProgressStrip;
 class ConnectPage;
 class HandlerWiring;
 class ModemPage;
 class WirelessPage;
-class QCloseEvent;
-
-namespace Ui
-{
-class LinksetMain;
-} // namespace Ui
 
 class TLinkset : public QWidget
 {
@@ -72,8 +78,10 @@ class TLinkset : public QWidget
     WirelessPage* wirelessPage_ = nullptr;        // owned by the tabs
     BatchProgressStrip* batchProgress_ = nullptr; // owned by the window
     bool closeWhenIdle_ = false;
-    QPointer<AboutQuillon> about_; // deletes itself when closed
+    QPointer<dialogs::AboutQuillon> about_; // deletes itself when closed
 };
 
 // The one main window of the program; set while it exists.
 extern TLinkset* Linkset;
+
+} // namespace app

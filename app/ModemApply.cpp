@@ -21,6 +21,13 @@
 
 #include <exception>
 
+using namespace common;
+using namespace profile;
+using namespace quillon::link;
+
+namespace app
+{
+
 namespace
 {
 
@@ -168,3 +175,5 @@ void ModemPage::BitBtn1Click()
     if (saveFailure)
         std::rethrow_exception(saveFailure);
 }
+
+} // namespace app

@@ -23,6 +23,13 @@
 #include <QDir>
 #include <algorithm>
 
+using namespace dialogs;
+using namespace profile;
+using namespace quillon::link;
+
+namespace app
+{
+
 namespace
 {
 
@@ -104,3 +111,5 @@ void ModemPage::useDeviceValues(const DeviceValues& device)
     CMBModemChange();
     settleModemPage();
 }
+
+} // namespace app

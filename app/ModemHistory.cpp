@@ -20,6 +20,12 @@
 #include <QPalette>
 #include <algorithm>
 
+using namespace dialogs;
+using namespace profile;
+
+namespace app
+{
+
 namespace
 {
 
@@ -112,3 +118,5 @@ void ModemPage::putHistoryValuesBack(const DeviceValues& before)
         if (textOf(it.key()) != it.value())
             mark(it.key());
 }
+
+} // namespace app

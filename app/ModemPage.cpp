@@ -27,6 +27,11 @@
 #include <QTimer>
 #include <functional>
 
+using namespace profile;
+
+namespace app
+{
+
 namespace
 {
 
@@ -290,3 +295,5 @@ void ModemPage::checkUpperLimit(QLineEdit* field, int limit, const QString& mess
     field->setFocus();
     field->selectAll();
 }
+
+} // namespace app

@@ -12,18 +12,24 @@
 #include <QWidget>
 #include <memory>
 
-class ConnectionLink;
-class HandlerWiring;
-class WindowLink;
 class QAbstractButton;
 class QChar;
 class QLineEdit;
+namespace quillon::link
+{
 struct OptionReadBack;
-
+}
 namespace Ui
 {
 class ModemPage;
 }
+
+namespace app
+{
+
+class ConnectionLink;
+class HandlerWiring;
+class WindowLink;
 
 class ModemPage : public QWidget
 {
@@ -86,11 +92,12 @@ class ModemPage : public QWidget
 
     // The compare's dialog over what the device gave, and its "Use device
     // values": the page's fields from the device, its interplay run after.
-    void showComparison(const DeviceValues& device, const OptionReadBack& readBack);
-    void useDeviceValues(const DeviceValues& device);
+    void showComparison(const profile::DeviceValues& device,
+                        const quillon::link::OptionReadBack& readBack);
+    void useDeviceValues(const profile::DeviceValues& device);
     // "Put these values back": as useDeviceValues, each field it changed
     // tinted until the user edits it.
-    void putHistoryValuesBack(const DeviceValues& before);
+    void putHistoryValuesBack(const profile::DeviceValues& before);
 
     void showServerFields(bool byAddress);
     void setFieldColours(bool editable);
@@ -104,3 +111,5 @@ class ModemPage : public QWidget
     bool savedPasswordUnreadable_ = false;
     bool passwordWarningShown_ = false;
 };
+
+} // namespace app

@@ -3,6 +3,11 @@
 
 #include "ui_ModemPage.h"
 
+using namespace profile;
+
+namespace app
+{
+
 namespace
 {
 
@@ -86,3 +91,5 @@ void showModemFields(Ui::ModemPage& ui, const ModemFields& before, const ModemFi
     if (after.authServer != before.authServer)
         ui.CBAuthServer->setChecked(after.authServer);
 }
+
+} // namespace app

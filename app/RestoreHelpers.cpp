@@ -5,6 +5,9 @@
 
 #include <QComboBox>
 
+namespace app
+{
+
 namespace
 {
 
@@ -27,3 +30,5 @@ void restoreIndex(QComboBox* box, const QString& stored, qint64 offset)
     if (!stored.isEmpty())
         selectIndex(box, qint64{platform::toInt(stored)} + offset);
 }
+
+} // namespace app

@@ -6,6 +6,9 @@
 
 class QComboBox;
 
+namespace app
+{
+
 // The stored value, or the fallback when the setting is missing or empty.
 QString orDefault(const QString& value, const QString& fallback);
 
@@ -13,3 +16,5 @@ QString orDefault(const QString& value, const QString& fallback);
 // means no selection. An empty stored value leaves the list alone; one that
 // is no number throws the conversion error.
 void restoreIndex(QComboBox* box, const QString& stored, qint64 offset = 0);
+
+} // namespace app

@@ -5,6 +5,11 @@
 #include "platform/IniFile.h"
 #include "platform/Secrets.h"
 
+using namespace quillon::link;
+
+namespace app
+{
+
 namespace
 {
 
@@ -87,3 +92,5 @@ SettingValues AppSettings::SerialPortChoiceSetting(const QString& port) const
         return {};
     return {{QStringLiteral("COMDevice"), port}};
 }
+
+} // namespace app

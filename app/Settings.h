@@ -9,6 +9,9 @@
 #include <optional>
 #include <utility>
 
+namespace app
+{
+
 // Keys and values of options.ini that one action saves together, in the
 // order they are written.
 using SettingValues = QList<std::pair<QString, QString>>;
@@ -58,3 +61,5 @@ class AppSettings
   private:
     AppSettingsPaths paths_;
 };
+
+} // namespace app

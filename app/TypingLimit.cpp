@@ -7,6 +7,9 @@
 #include <QLineEdit>
 #include <QVariant>
 
+namespace app
+{
+
 namespace
 {
 
@@ -46,3 +49,5 @@ int typingLimit(const QLineEdit* edit)
 {
     return edit->property(LimitProperty).toInt();
 }
+
+} // namespace app

@@ -6,6 +6,9 @@
 #include <QString>
 #include <array>
 
+namespace app
+{
+
 // The type is the key type text of the format under which the key last
 // passed its length rule, the text is the key edit's text when it was last
 // left, and the mode is the format recorded then (4 = none recorded yet).
@@ -17,3 +20,5 @@ struct WepKeyRecord {
 
 // Key 1 first.
 using WepKeyRecords = std::array<WepKeyRecord, 4>;
+
+} // namespace app

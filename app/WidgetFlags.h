@@ -5,7 +5,12 @@
 
 #include <QWidget>
 
+namespace app
+{
+
 inline bool enabledByOwnFlag(const QWidget* widget)
 {
     return !widget->testAttribute(Qt::WA_ForceDisabled);
 }
+
+} // namespace app

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/WindowFace.h"
 
+namespace app
+{
+
 QFont windowFace()
 {
     QFont::insertSubstitutions(QStringLiteral("SimSun"), {QStringLiteral("AR PL UMing CN"),
@@ -11,3 +14,5 @@ QFont windowFace()
     face.setPixelSize(14);
     return face;
 }
+
+} // namespace app

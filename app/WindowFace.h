@@ -8,6 +8,9 @@
 #include <QSize>
 #include <utility>
 
+namespace app
+{
+
 inline constexpr QSize WindowSize{548, 451};
 
 // The window's face: rarely installed on Linux, so the CJK faces that look
@@ -25,3 +28,5 @@ template <typename Build> void buildInFace(const QFont& face, Build&& build)
     std::forward<Build>(build)();
     QApplication::setFont(applicationFont);
 }
+
+} // namespace app

@@ -7,6 +7,12 @@
 
 #include <QtDebug>
 
+using namespace profile;
+using namespace quillon::link;
+
+namespace app
+{
+
 int historyKeepFrom(const QString& settingText)
 {
     bool ok = false;
@@ -72,3 +78,5 @@ QStringList WindowHistory::warnings() const
 {
     return recorder_ ? recorder_->warnings() : QStringList();
 }
+
+} // namespace app

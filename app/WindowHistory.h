@@ -9,8 +9,15 @@
 #include <QStringList>
 #include <memory>
 
-struct AppSettingsPaths;
+namespace quillon::link
+{
 struct BatchPacing;
+}
+
+namespace app
+{
+
+struct AppSettingsPaths;
 
 // "keep" read from options.ini ("HistoryKeep"); anything but a whole number
 // of at least 1 means the default.
@@ -25,7 +32,7 @@ class WindowHistory
 
     // Sets the batch's beforeSend and entryDone. They run on the link worker,
     // one at a time, while the window waits for the batch.
-    void watch(BatchPacing& pacing);
+    void watch(quillon::link::BatchPacing& pacing);
 
     // Completes the entry once the batch is over (saved only if it wrote).
     void finish();
@@ -33,8 +40,10 @@ class WindowHistory
     QStringList warnings() const;
 
   private:
-    std::unique_ptr<HistoryRecorder> recorder_;
+    std::unique_ptr<profile::HistoryRecorder> recorder_;
     QStringList keys_;
     QHash<QString, QByteArray> sent_;
     QHash<QString, bool> onDevice_;
 };
+
+} // namespace app

@@ -26,6 +26,12 @@
 #include <QAbstractButton>
 #include <QTimer>
 
+using namespace profile;
+using namespace quillon::link;
+
+namespace app
+{
+
 void ConnectPage::OpenDeviceLink(LinkKind kind)
 {
     if (kind == LinkKind::Com) {
@@ -152,3 +158,5 @@ void WindowLink::endBatchProgress()
 {
     batchProgress_->finish();
 }
+
+} // namespace app

@@ -17,9 +17,13 @@
 #include <functional>
 #include <memory>
 
-class BatchProgressStrip;
 class QAbstractButton;
 class QWidget;
+
+namespace app
+{
+
+class BatchProgressStrip;
 class WindowHistory;
 
 class WindowLink : public QObject
@@ -56,7 +60,7 @@ class WindowLink : public QObject
     // The apply actions' start once they asked for a link: without one the
     // user is told and nothing is returned; with one the device is disabled
     // for the batch, and the session enables it again when it ends.
-    std::unique_ptr<LinkSession> disableDeviceForBatch();
+    std::unique_ptr<quillon::link::LinkSession> disableDeviceForBatch();
 
     // Which entry of a batch is being written; cleared when the action ends.
     void showBatchProgress(int position, int total, const QString& key);
@@ -66,7 +70,9 @@ class WindowLink : public QObject
     DeviceActionGate& gate_;
     // Where the device actions' library calls wait; one worker for the
     // window's life, so calls of one action never overlap.
-    WorkerLinkCallRunner linkCalls_;
+    quillon::link::WorkerLinkCallRunner linkCalls_;
     BatchProgressStrip* batchProgress_ = nullptr; // owned by the window
     QList<QPointer<QWidget>> actionButtons_;
 };
+
+} // namespace app

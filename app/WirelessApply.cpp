@@ -20,6 +20,13 @@
 
 #include <QScopeGuard>
 
+using namespace dialogs;
+using namespace profile;
+using namespace quillon::link;
+
+namespace app
+{
+
 namespace
 {
 
@@ -132,3 +139,5 @@ void WirelessPage::IPoptionsBitBClick()
 {
     openIpConfigDialog();
 }
+
+} // namespace app

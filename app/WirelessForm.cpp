@@ -4,6 +4,11 @@
 #include "app/WidgetFlags.h"
 #include "ui_WirelessPage.h"
 
+using namespace profile;
+
+namespace app
+{
+
 namespace
 {
 
@@ -80,3 +85,5 @@ WirelessFields readWirelessFields(const Ui::WirelessPage& ui, const WepKeyRecord
     fields.linkBaudRate = ui.BaudRateEdit->text();
     return fields;
 }
+
+} // namespace app

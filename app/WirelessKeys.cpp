@@ -13,6 +13,11 @@
 #include "profile/WirelessChecks.h"
 #include "profile/WirelessOptions.h"
 
+using namespace profile;
+
+namespace app
+{
+
 namespace
 {
 
@@ -106,3 +111,5 @@ void WirelessPage::CollectKeyProblems()
             KeyProblems << QStringLiteral("p%1=%2").arg(key).arg(records.mode);
     }
 }
+
+} // namespace app

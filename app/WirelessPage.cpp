@@ -19,6 +19,11 @@
 #include <QButtonGroup>
 #include <QShortcut>
 
+using namespace profile;
+
+namespace app
+{
+
 namespace
 {
 
@@ -338,3 +343,5 @@ void WirelessPage::BaudRateEditKeyPress(QChar& key)
 {
     keepDigits(key);
 }
+
+} // namespace app

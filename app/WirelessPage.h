@@ -12,14 +12,17 @@
 #include <QWidget>
 #include <memory>
 
-class HandlerWiring;
-class WindowLink;
 class QChar;
-
 namespace Ui
 {
 class WirelessPage;
 }
+
+namespace app
+{
+
+class HandlerWiring;
+class WindowLink;
 
 class WirelessPage : public QWidget
 {
@@ -83,3 +86,5 @@ class WirelessPage : public QWidget
     HandlerWiring* wiring_; // owned by the page
     WepKeyRecords keyRecords_;
 };
+
+} // namespace app

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <cstdio>
 
+using namespace app;
+
 namespace
 {
 

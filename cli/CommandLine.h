@@ -37,8 +37,8 @@ struct ApplyRequest {
     std::optional<int> verifySeconds;
     bool merge = false; // absent profile keys keep the device's values
     std::optional<int> waitSeconds;
-    int historyKeep = DefaultHistoryKeep; // entries kept per device
-    int entry = 1;                        // restore: 1 is the newest
+    int historyKeep = profile::DefaultHistoryKeep; // entries kept per device
+    int entry = 1;                                 // restore: 1 is the newest
 };
 
 // quillon-cli history DEVICE: the device's entries, newest first.

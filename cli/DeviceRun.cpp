@@ -16,6 +16,9 @@
 #include <exception>
 #include <thread>
 
+using namespace profile;
+using namespace quillon::link;
+
 // The rule that refuses values before any link opens must judge by the
 // limits the link works with.
 static_assert(MaxOptionMessageBytes == MaxOptionMessageLength);

@@ -30,8 +30,8 @@ struct RunMode {
     bool check = false;
     bool diff = false;
     std::optional<int> verifySeconds;
-    std::optional<int> waitSeconds; // how long to keep trying to take the link
-    HistorySettings history;        // where the values a write replaces are kept
+    std::optional<int> waitSeconds;   // how long to keep trying to take the link
+    profile::HistorySettings history; // where the values a write replaces are kept
 };
 
 DeviceResult applyToDevice(const DevicePlan& plan, const RunMode& mode);

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+using namespace quillon::link;
+
 namespace cli
 {
 

@@ -14,6 +14,9 @@
 #include <cstdio>
 #include <unistd.h>
 
+using namespace profile;
+using namespace quillon::link;
+
 namespace cli
 {
 

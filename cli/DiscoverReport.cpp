@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <algorithm>
 
+using namespace quillon::link;
+
 namespace cli
 {
 

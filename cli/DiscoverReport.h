@@ -14,18 +14,18 @@ namespace cli
 {
 
 // The device as apply and read take it: "HOST:PORT" or "PATH:BAUD".
-QString deviceText(const FoundDevice& found);
+QString deviceText(const quillon::link::FoundDevice& found);
 
-QByteArray discoverTextLine(const FoundDevice& found);
-QByteArray discoverJsonLine(const FoundDevice& found);
+QByteArray discoverTextLine(const quillon::link::FoundDevice& found);
+QByteArray discoverJsonLine(const quillon::link::FoundDevice& found);
 
 // The found devices (state "device" only) as CSV with the columns device,
 // name and device_number, ordered by address.
-QByteArray discoverInventory(QList<FoundDevice> found);
+QByteArray discoverInventory(QList<quillon::link::FoundDevice> found);
 
-QString discoverSummary(const DiscoveryCounts& counts, qint64 elapsedMs);
+QString discoverSummary(const quillon::link::DiscoveryCounts& counts, qint64 elapsedMs);
 
 // 0 when a device was found, 3 when none.
-int discoverExitStatus(const DiscoveryCounts& counts);
+int discoverExitStatus(const quillon::link::DiscoveryCounts& counts);
 
 } // namespace cli

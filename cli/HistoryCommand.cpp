@@ -15,6 +15,9 @@
 #include <QJsonDocument>
 #include <cstdio>
 
+using namespace profile;
+using namespace quillon::link;
+
 namespace cli
 {
 

@@ -18,7 +18,7 @@ namespace cli
 int runHistory(const HistoryRequest& request);
 
 // One entry as "history --json" shows it: secret values read "(hidden)".
-QJsonObject historyEntryReport(const HistoryEntry& entry, int number);
+QJsonObject historyEntryReport(const profile::HistoryEntry& entry, int number);
 
 // The option list that puts an entry's before-values back, in the entry's
 // order; an error text when one cannot be put back (a secret this user's key
@@ -29,7 +29,7 @@ struct RestoreOptions {
     QStringList skipped;
     QString error;
 };
-RestoreOptions restoreOptions(const HistoryEntry& entry, const QString& keyFile);
+RestoreOptions restoreOptions(const profile::HistoryEntry& entry, const QString& keyFile);
 
 // Plans a restore: every device's entry found and opened before the first
 // device is contacted.

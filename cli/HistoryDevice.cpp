@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+using namespace profile;
+
 namespace cli
 {
 

@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QStringList>
 
+using namespace profile;
+
 namespace cli
 {
 

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <limits>
 
+using namespace profile;
+
 namespace cli
 {
 

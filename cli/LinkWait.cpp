@@ -7,6 +7,8 @@
 #include <chrono>
 #include <thread>
 
+using namespace quillon::link;
+
 namespace cli
 {
 

@@ -22,15 +22,15 @@ struct LinkTarget {
 };
 
 // The link's address: a device path goes to the library as it is, comN as "COMn".
-LinkAddress linkAddressOf(const LinkTarget& target);
+quillon::link::LinkAddress linkAddressOf(const LinkTarget& target);
 
 // The "~OS" probe the batch starts with, made first so that a device which
 // takes the link but answers nothing is told apart from one that differs.
 // The link keeps its answer for the batch.
-bool answers(DeviceLink& link);
+bool answers(quillon::link::DeviceLink& link);
 
 struct AnsweringLink {
-    std::unique_ptr<DeviceLink> link;
+    std::unique_ptr<quillon::link::DeviceLink> link;
     QString error; // why there is no link: the report's message
 };
 

@@ -16,6 +16,8 @@
 #include <QList>
 #include <cmath>
 
+using namespace profile;
+
 namespace cli
 {
 

@@ -12,6 +12,9 @@
 
 #include <utility>
 
+using namespace common;
+using namespace profile;
+
 namespace cli
 {
 

@@ -16,7 +16,7 @@ namespace cli
 {
 
 struct FieldsLoad {
-    std::optional<ModemFields> fields;
+    std::optional<profile::ModemFields> fields;
     QString error; // the check's own message, and the profile key it concerns
 };
 

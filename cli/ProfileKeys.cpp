@@ -4,6 +4,8 @@
 #include "profile/ModemKeys.h"
 #include "profile/SecretKeys.h"
 
+using namespace profile;
+
 namespace cli
 {
 

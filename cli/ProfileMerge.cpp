@@ -8,6 +8,8 @@
 #include "profile/ModemKeys.h"
 #include "profile/ModemOptions.h"
 
+using namespace profile;
+
 namespace cli
 {
 

@@ -25,6 +25,6 @@ struct ProfileMerge {
 // device value cannot be read, or cannot be a value of its field, is an error:
 // the merge would otherwise write a value nobody chose. When the profile names
 // one server address (by IP or by DNS) but not the kind, the kind follows it.
-ProfileMerge mergeProfileWithDevice(const Profile& given, const DeviceValues& device);
+ProfileMerge mergeProfileWithDevice(const Profile& given, const profile::DeviceValues& device);
 
 } // namespace cli

@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <cstdio>
 
+using namespace quillon::link;
+
 namespace cli
 {
 

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <optional>
 
+namespace common
+{
+
 namespace
 {
 
@@ -96,3 +99,5 @@ QString formatAddress(const std::array<uint8_t, 4>& bytes)
 {
     return QStringLiteral("%1.%2.%3.%4").arg(bytes[0]).arg(bytes[1]).arg(bytes[2]).arg(bytes[3]);
 }
+
+} // namespace common

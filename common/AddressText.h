@@ -9,6 +9,9 @@
 #include <array>
 #include <cstdint>
 
+namespace common
+{
+
 // What the user is told about an address with an empty field, and about one
 // with a field from 256 to 65535.
 inline const QString EmptyAddressFieldText = QStringLiteral("Ip is vice,please reimport!");
@@ -38,3 +41,5 @@ AddressReading parseDottedAddress(const QString& text);
 
 // The four bytes as decimal numbers joined by ".".
 QString formatAddress(const std::array<uint8_t, 4>& bytes);
+
+} // namespace common

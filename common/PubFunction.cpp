@@ -6,6 +6,9 @@
 
 #include <QLineEdit>
 
+namespace common
+{
+
 bool CheckIpEdit(QLineEdit* edit)
 {
     const AddressReading reading = checkAddressText(edit->displayText());
@@ -48,3 +51,5 @@ void NormalizeIpEdit(QLineEdit* edit, QString& text)
         throw platform::RangeError();
     }
 }
+
+} // namespace common

@@ -8,6 +8,9 @@
 
 class QLineEdit;
 
+namespace common
+{
+
 // True when the edit holds an address. False after telling the user about an
 // empty field or a value from 256 to 65535 and focusing the edit. Throws
 // platform::IpError (edit focused) or platform::RangeError otherwise.
@@ -17,3 +20,5 @@ bool CheckIpEdit(QLineEdit* edit);
 // to the user, the edit focused and text left as it was; a bad value throws
 // platform::IpError (edit focused) and a "." too far out platform::RangeError.
 void NormalizeIpEdit(QLineEdit* edit, QString& text);
+
+} // namespace common

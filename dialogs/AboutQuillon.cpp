@@ -7,6 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace dialogs
+{
+
 namespace
 {
 
@@ -89,3 +92,5 @@ AboutQuillon::AboutQuillon(const AboutFacts& facts, QWidget* parent) : QDialog(p
     buttons->button(QDialogButtonBox::Close)->setFocus();
     resize(520, sizeHint().height());
 }
+
+} // namespace dialogs

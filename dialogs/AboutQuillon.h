@@ -7,6 +7,9 @@
 #include <QDialog>
 #include <QString>
 
+namespace dialogs
+{
+
 struct AboutFacts {
     QString settingsDirectory; // where options.ini and IPconfig.ini live
     QString historyDirectory;  // where the history of applied changes lives
@@ -22,3 +25,5 @@ class AboutQuillon : public QDialog
     // This build's version, as the programs report it with --version.
     static QString programVersion();
 };
+
+} // namespace dialogs

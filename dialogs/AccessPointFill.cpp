@@ -5,6 +5,9 @@
 #include <QPalette>
 #include <QVariant>
 
+namespace dialogs
+{
+
 namespace
 {
 
@@ -69,3 +72,5 @@ bool isFilledFromCarrierList(const QLineEdit* edit)
 {
     return edit && edit->property(FilledProperty).toBool();
 }
+
+} // namespace dialogs

@@ -10,6 +10,9 @@
 
 class QLineEdit;
 
+namespace dialogs
+{
+
 struct ModemFieldEdits {
     QLineEdit* apn = nullptr;
     QLineEdit* userName = nullptr;
@@ -27,3 +30,5 @@ QList<QLineEdit*> fillModemFields(const ModemFieldEdits& edits, const profile::A
 
 // Whether the edit still shows a value the carrier list put there.
 bool isFilledFromCarrierList(const QLineEdit* edit);
+
+} // namespace dialogs

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/AccessPointHitsModel.h"
 
+namespace dialogs
+{
+
 namespace
 {
 
@@ -192,3 +195,5 @@ Qt::ItemFlags AccessPointHitsModel::flags(const QModelIndex& index) const
     // Only an access point can be chosen; countries and providers only group.
     return found->accessPoint ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemIsEnabled;
 }
+
+} // namespace dialogs

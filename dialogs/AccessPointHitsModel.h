@@ -11,6 +11,9 @@
 #include <QIcon>
 #include <QList>
 
+namespace dialogs
+{
+
 class AccessPointHitsModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -61,3 +64,5 @@ class AccessPointHitsModel : public QAbstractItemModel
     QList<Node> nodes_;
     QList<int> countries_;
 };
+
+} // namespace dialogs

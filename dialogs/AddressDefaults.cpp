@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/AddressDefaults.h"
 
+namespace dialogs
+{
+
 std::optional<int> firstOctetOf(const QString& addressText)
 {
     QString group = addressText.section(QLatin1Char('.'), 0, 0);
@@ -27,3 +30,5 @@ bool isReservedFirstOctet(int firstOctet)
 {
     return firstOctet == 127 || firstOctet == 255;
 }
+
+} // namespace dialogs

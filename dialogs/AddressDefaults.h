@@ -6,6 +6,9 @@
 #include <QString>
 #include <optional>
 
+namespace dialogs
+{
+
 // The text of a masked address edit into which nothing has been typed.
 inline const QString EmptyAddressText = QStringLiteral("   .   .   .   ");
 
@@ -19,3 +22,5 @@ QString defaultSubnetMask(int firstOctet);
 
 // 127 is loopback and 255 broadcast: neither can start an interface address.
 bool isReservedFirstOctet(int firstOctet);
+
+} // namespace dialogs

@@ -16,6 +16,9 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+namespace dialogs
+{
+
 namespace
 {
 
@@ -235,3 +238,5 @@ void ChooseAccessPoint::notListed()
     outcome_ = Outcome::NotListed;
     reject();
 }
+
+} // namespace dialogs

@@ -10,13 +10,17 @@
 
 #include <QDialog>
 
-class AccessPointHitsModel;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QModelIndex;
 class QPushButton;
 class QTreeView;
+
+namespace dialogs
+{
+
+class AccessPointHitsModel;
 
 struct ChooseAccessPointOptions {
     // Country codes listed first, in this order: the user's own, the last used.
@@ -69,3 +73,5 @@ class ChooseAccessPoint : public QDialog
     QLabel* fitProblems_ = nullptr;
     QPushButton* useButton_ = nullptr;
 };
+
+} // namespace dialogs

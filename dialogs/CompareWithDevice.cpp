@@ -12,6 +12,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+using namespace profile;
+
+namespace dialogs
+{
+
 namespace
 {
 
@@ -159,3 +164,5 @@ void CompareWithDeviceDialog::setRunner(Runner runner)
 {
     currentRunner() = std::move(runner);
 }
+
+} // namespace dialogs

@@ -12,12 +12,15 @@
 
 class QTableWidget;
 
+namespace dialogs
+{
+
 struct CompareDialogContent {
-    QList<CompareRow> rows;
-    int reads = 0;         // keys asked for
-    bool linkLost = false; // the link went part-way
-    int answered = 0;      // reads answered before it went
-    QList<KeptField> kept; // fields "Use device values" leaves alone
+    QList<profile::CompareRow> rows;
+    int reads = 0;                  // keys asked for
+    bool linkLost = false;          // the link went part-way
+    int answered = 0;               // reads answered before it went
+    QList<profile::KeptField> kept; // fields "Use device values" leaves alone
     bool anyValueRead = false;
     QString suggestedFile; // the save dialog's proposal, a full path
     // Names a read's status in an unreadable row's tooltip; empty: the number alone.
@@ -56,3 +59,5 @@ class CompareWithDeviceDialog : public QDialog
 
     QString suggestedFile_;
 };
+
+} // namespace dialogs

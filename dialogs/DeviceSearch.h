@@ -9,6 +9,9 @@
 #include <QString>
 #include <cstdint>
 
+namespace dialogs
+{
+
 struct SearchRequest {
     QString range; // targets separated by blanks or commas
     std::uint16_t port = 4370;
@@ -29,7 +32,6 @@ struct SearchHit {
     QString apn;
     qint64 elapsedMs = 0;
 };
-Q_DECLARE_METATYPE(SearchHit)
 
 class DeviceSearch : public QObject
 {
@@ -49,3 +51,7 @@ class DeviceSearch : public QObject
     void progress(quint64 done, quint64 total, quint64 devices);
     void finished(quint64 done, quint64 total, quint64 devices, bool stopped);
 };
+
+} // namespace dialogs
+
+Q_DECLARE_METATYPE(dialogs::SearchHit)

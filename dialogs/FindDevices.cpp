@@ -11,6 +11,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace dialogs
+{
+
 namespace
 {
 
@@ -223,3 +226,5 @@ void FindDevices::updateButtons()
     serial_->setEnabled(!running);
     useButton_->setEnabled(list_->currentItem() != nullptr);
 }
+
+} // namespace dialogs

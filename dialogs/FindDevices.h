@@ -14,6 +14,9 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 
+namespace dialogs
+{
+
 class FindDevices : public QDialog
 {
     Q_OBJECT
@@ -56,3 +59,5 @@ class FindDevices : public QDialog
     QList<SearchHit> hits_;
     std::optional<SearchHit> chosen_;
 };
+
+} // namespace dialogs

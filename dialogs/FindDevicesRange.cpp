@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+namespace dialogs
+{
+
 QStringList defaultSearchRanges(const QList<platform::InterfaceNetwork>& networks)
 {
     QStringList ranges;
@@ -26,3 +29,5 @@ QStringList defaultSearchRanges(const QList<platform::InterfaceNetwork>& network
     }
     return ranges;
 }
+
+} // namespace dialogs

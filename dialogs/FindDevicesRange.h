@@ -11,7 +11,12 @@
 #include <QString>
 #include <QStringList>
 
+namespace dialogs
+{
+
 inline constexpr int WidestDefaultPrefix = 22;
 
 // CIDR texts ("10.20.0.0/22"), each network once, in interface order.
 QStringList defaultSearchRanges(const QList<platform::InterfaceNetwork>& networks);
+
+} // namespace dialogs

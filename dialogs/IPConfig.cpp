@@ -15,6 +15,11 @@
 #include <QScreen>
 #include <QShowEvent>
 
+using namespace common;
+
+namespace dialogs
+{
+
 template <typename Handler> void TIPconfigFrm::runCheck(Handler&& handler)
 {
     if (checkRunning)
@@ -195,3 +200,5 @@ void closeAllIpConfigDialogs()
             dialog->close();
     }
 }
+
+} // namespace dialogs

@@ -9,11 +9,13 @@
 #include <memory>
 
 class QLineEdit;
-
 namespace Ui
 {
 class TIPconfigFrm;
 }
+
+namespace dialogs
+{
 
 class TIPconfigFrm : public QDialog
 {
@@ -55,3 +57,5 @@ void openIpConfigDialog();
 // the main window calls it when it closes, since open parentless dialogs
 // would keep the program running. Nothing is saved.
 void closeAllIpConfigDialogs();
+
+} // namespace dialogs

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace dialogs
+{
+
 namespace
 {
 
@@ -65,3 +68,5 @@ void SaveStaticAddress(const QString& address, const QString& mask, const QStrin
     // Last, so that a failed write never marks a half-stored address as chosen.
     file.writeString(Section, ChoiceKey, QStringLiteral("1"));
 }
+
+} // namespace dialogs

@@ -6,6 +6,9 @@
 
 #include <QString>
 
+namespace dialogs
+{
+
 // The directory that holds IPconfig.ini. An empty directory (the default)
 // means the executable's directory; tests point it at a directory of their own.
 void setIpConfigDirectory(const QString& directory);
@@ -19,3 +22,5 @@ void LoadIpConfig(QString& address, QString& mask, QString& gateway, QString& ch
 // keys are written one by one, so a failure can leave the earlier ones.
 void SaveDhcpChoice();
 void SaveStaticAddress(const QString& address, const QString& mask, const QString& gateway);
+
+} // namespace dialogs

@@ -10,6 +10,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using namespace profile;
+
+namespace dialogs
+{
+
 namespace
 {
 
@@ -188,3 +193,5 @@ void SetHistoryDialog::setRunner(Runner runner)
 {
     currentRunner() = std::move(runner);
 }
+
+} // namespace dialogs

@@ -17,10 +17,14 @@ class QLabel;
 class QPushButton;
 class QTreeWidget;
 
+namespace dialogs
+{
+
 // The before-values of an entry as the page takes device values: a key the
 // device lacked reads "no such option", a key whose value was not read (or
 // a secret this user's key cannot open) is left out.
-DeviceValues historyBeforeValues(const HistoryEntry& entry, const QString& keyFile);
+profile::DeviceValues historyBeforeValues(const profile::HistoryEntry& entry,
+                                          const QString& keyFile);
 
 class SetHistoryDialog : public QDialog
 {
@@ -31,7 +35,7 @@ class SetHistoryDialog : public QDialog
 
     // entries: newest first. notice: a line above the list (a damaged file
     // set aside, no history kept), empty for none.
-    SetHistoryDialog(const QString& device, const QList<HistoryEntry>& entries,
+    SetHistoryDialog(const QString& device, const QList<profile::HistoryEntry>& entries,
                      const QString& notice, QWidget* parent = nullptr);
 
     // The entry "Put these values back" took; -1 before.
@@ -47,9 +51,11 @@ class SetHistoryDialog : public QDialog
     void showEntry(int row);
     void putValuesBack();
 
-    QList<HistoryEntry> entries_;
+    QList<profile::HistoryEntry> entries_;
     QTreeWidget* list_ = nullptr;
     QTreeWidget* values_ = nullptr;
     QPushButton* putBack_ = nullptr;
     int chosen_ = -1;
 };
+
+} // namespace dialogs

@@ -20,6 +20,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace common;
+
 namespace
 {
 

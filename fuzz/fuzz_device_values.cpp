@@ -40,6 +40,8 @@
 #include <cstdint>
 #include <cstdio>
 
+using namespace profile;
+
 namespace
 {
 

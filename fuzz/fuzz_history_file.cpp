@@ -27,6 +27,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace profile;
+
 namespace
 {
 

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <string_view>
 
+using namespace quillon::link;
+
 namespace
 {
 

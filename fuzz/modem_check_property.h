@@ -50,7 +50,7 @@ inline bool isAddressMessage(const QString& key, const QString& message)
 {
     if (key != QLatin1String("AuthServerIP") && key != QLatin1String("Auth_DNS"))
         return false;
-    return message == EmptyAddressFieldText || message == BadAddressText ||
+    return message == common::EmptyAddressFieldText || message == common::BadAddressText ||
            message == platform::IpError().text() || message == platform::RangeError().text();
 }
 
@@ -62,8 +62,8 @@ inline void checkModemCheckOutcome(const cli::Profile& profile)
     const cli::FieldsLoad checked = cli::checkedFields(profile);
     if (checked.fields) {
         FUZZ_CHECK(checked.error.isEmpty());
-        FUZZ_CHECK(!checkModemFields(*checked.fields));
-        for (const QString& option : buildModemOptionList(*checked.fields))
+        FUZZ_CHECK(!profile::checkModemFields(*checked.fields));
+        for (const QString& option : profile::buildModemOptionList(*checked.fields))
             FUZZ_CHECK(cli::deviceKeys().contains(option.section(QLatin1Char('='), 0, 0)));
         return;
     }

@@ -4,6 +4,9 @@
 #include "link/LibraryCalls.h"
 #include "link/LinkCallRunner.h"
 
+namespace quillon::link
+{
+
 namespace
 {
 
@@ -32,3 +35,5 @@ bool RestartDevice(std::int32_t handle, std::uint16_t& word)
     sendControl(handle, COMMPRO_CMD_RESTART_DEVICE, 1000, word);
     return true;
 }
+
+} // namespace quillon::link

@@ -8,6 +8,9 @@
 
 #include <algorithm>
 
+namespace quillon::link
+{
+
 namespace
 {
 
@@ -242,3 +245,5 @@ void DeviceLink::close() noexcept
     // No later step may pick up a handle that is already closed.
     handle_ = 0;
 }
+
+} // namespace quillon::link

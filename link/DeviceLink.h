@@ -25,6 +25,9 @@
 #include <memory>
 #include <optional>
 
+namespace quillon::link
+{
+
 // What a caller has already read on a link before its batch, so the batch
 // need not ask again: the "~OS" probe's answer (whether hidden values go
 // scrambled; nothing when it was not made or got no answer) and readings by
@@ -126,3 +129,5 @@ class DeviceLink
 
 // How many outcomes of a batch mean the entry is on the device.
 int countOnDevice(const QList<EntryOutcome>& outcomes);
+
+} // namespace quillon::link

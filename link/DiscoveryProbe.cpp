@@ -11,6 +11,9 @@
 #include <cstring>
 #include <optional>
 
+namespace quillon::link
+{
+
 namespace
 {
 
@@ -123,3 +126,5 @@ ProbeResult probeSerialPort(const QString& portName, std::int32_t baud, const Pr
         },
         refusalState, limits);
 }
+
+} // namespace quillon::link

@@ -13,6 +13,9 @@
 #include <QString>
 #include <cstdint>
 
+namespace quillon::link
+{
+
 enum class ProbeState {
     Device,    // the session opened and the reads answered
     NoAnswer,  // the session opened, a read went unanswered
@@ -46,3 +49,5 @@ ProbeResult probeTcpAddress(std::uint32_t address, std::uint16_t port, const Pro
 
 // portName: "COMn" or the device's path, as the library opens it.
 ProbeResult probeSerialPort(const QString& portName, std::int32_t baud, const ProbeLimits& limits);
+
+} // namespace quillon::link

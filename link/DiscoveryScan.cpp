@@ -7,6 +7,9 @@
 #include <mutex>
 #include <vector>
 
+namespace quillon::link
+{
+
 namespace
 {
 
@@ -196,3 +199,5 @@ QList<SerialProbeTarget> serialProbeTargets(const QStringList& devices)
     }
     return targets;
 }
+
+} // namespace quillon::link

@@ -14,6 +14,9 @@
 #include <cstdint>
 #include <functional>
 
+namespace quillon::link
+{
+
 struct SerialProbeTarget {
     QString device;   // as the report shows it: the path, or "comN" as written
     QString portName; // as the library opens it: "COMn", or the device's path
@@ -64,3 +67,5 @@ DiscoveryCounts runDiscovery(const DiscoveryPlan& plan, const DiscoveryHandlers&
 // device path as it is (the library takes paths, so the environment is left
 // alone and any number of devices can be searched).
 QList<SerialProbeTarget> serialProbeTargets(const QStringList& devices);
+
+} // namespace quillon::link

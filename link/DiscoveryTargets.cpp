@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+namespace quillon::link
+{
+
 namespace
 {
 
@@ -165,3 +168,5 @@ DiscoveryTargetsParse parseDiscoveryTargets(const QStringList& texts)
     targets.ranges = merged(ranges);
     return {targets, QString()};
 }
+
+} // namespace quillon::link

@@ -13,6 +13,9 @@
 #include <cstdint>
 #include <optional>
 
+namespace quillon::link
+{
+
 struct Ipv4Range {
     std::uint32_t first = 0;
     std::uint32_t last = 0;
@@ -46,3 +49,5 @@ std::optional<std::uint32_t> parseIpv4(const QString& text);
 
 // The most a search covers unless the user raises it.
 inline constexpr std::uint64_t DefaultMaxAddresses = 4096;
+
+} // namespace quillon::link

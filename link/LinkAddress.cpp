@@ -7,6 +7,9 @@
 
 #include <QByteArray>
 
+namespace quillon::link
+{
+
 namespace
 {
 
@@ -42,3 +45,5 @@ std::int32_t OpenLink(const LinkAddress& address)
 {
     return std::visit([](const auto& where) { return open(where); }, address);
 }
+
+} // namespace quillon::link

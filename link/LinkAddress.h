@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <variant>
 
+namespace quillon::link
+{
+
 struct TcpLinkAddress {
     QString host; // handed over as typed, blanks included
     std::uint16_t port = 0;
@@ -28,3 +31,5 @@ QString devicePathName(const QString& portName);
 
 // Opens a link and returns its handle; 0 when the device could not be reached.
 std::int32_t OpenLink(const LinkAddress& address);
+
+} // namespace quillon::link

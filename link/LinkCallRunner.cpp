@@ -5,6 +5,9 @@
 #include <QThread>
 #include <atomic>
 
+namespace quillon::link
+{
+
 namespace
 {
 
@@ -41,3 +44,5 @@ bool onApplicationThread()
     const QCoreApplication* app = QCoreApplication::instance();
     return app && QThread::currentThread() == app->thread();
 }
+
+} // namespace quillon::link

@@ -10,6 +10,9 @@
 #include <type_traits>
 #include <utility>
 
+namespace quillon::link
+{
+
 class LinkCallRunner
 {
   public:
@@ -51,3 +54,5 @@ template <typename Call> auto runLinkCall(Call&& call) -> std::invoke_result_t<C
         return result;
     }
 }
+
+} // namespace quillon::link

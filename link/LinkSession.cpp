@@ -3,7 +3,12 @@
 
 #include "link/PunParam.h"
 
+namespace quillon::link
+{
+
 LinkSession::LinkSession()
     : DeviceLink({DeviceHandle, CommandWord, ScrambleHiddenKeys}, Ownership::Owns)
 {
 }
+
+} // namespace quillon::link

@@ -9,6 +9,9 @@
 
 #include "link/DeviceLink.h"
 
+namespace quillon::link
+{
+
 class LinkSession : public DeviceLink
 {
   public:
@@ -21,3 +24,5 @@ class LinkSession : public DeviceLink
     // and clears DeviceHandle. Runs once; later calls do nothing.
     void finish() noexcept { close(); }
 };
+
+} // namespace quillon::link

@@ -6,6 +6,9 @@
 
 #include <optional>
 
+namespace quillon::link
+{
+
 namespace
 {
 
@@ -45,3 +48,5 @@ int writeOptionBatch(std::int32_t handle, const QStringList& list, const BatchPa
     DeviceLink link({linkHandle, CommandWord, ScrambleHiddenKeys}, DeviceLink::Ownership::Borrows);
     return countOnDevice(link.writeBatch(list, pacing));
 }
+
+} // namespace quillon::link

@@ -17,6 +17,9 @@
 #include <functional>
 #include <optional>
 
+namespace quillon::link
+{
+
 // The value of option `key` on the link `handle`, or an empty text when the
 // read fails. A key over MaxOptionKeyLength bytes, or one holding a zero
 // character, is not sent and reads as empty.
@@ -39,3 +42,5 @@ bool WriteOption(std::int32_t handle, const QString& option, bool scramble);
 // Throws OptionTooLongError, ending the batch, for an over-long hidden option.
 int writeOptionBatch(std::int32_t handle, const QStringList& list,
                      const BatchPacing& pacing = BatchPacing{});
+
+} // namespace quillon::link

@@ -3,6 +3,9 @@
 
 #include "link/LinkSession.h"
 
+namespace quillon::link
+{
+
 OptionReadBack readOptionsAndClose(const QStringList& keys, const ReadBackPacing& pacing)
 {
     // Owns the link from here on; it never disables the device, so closing
@@ -12,3 +15,5 @@ OptionReadBack readOptionsAndClose(const QStringList& keys, const ReadBackPacing
     link.finish();
     return result;
 }
+
+} // namespace quillon::link

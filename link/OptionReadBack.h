@@ -11,6 +11,9 @@
 #include <QStringList>
 #include <functional>
 
+namespace quillon::link
+{
+
 struct OptionReadBack {
     QList<OptionReading> readings; // one per key asked for, in that order
     // The link was lost part-way: the keys after the last answered one were
@@ -31,3 +34,5 @@ struct ReadBackPacing {
 // then closes the link and clears DeviceHandle, on every path.
 OptionReadBack readOptionsAndClose(const QStringList& keys,
                                    const ReadBackPacing& pacing = ReadBackPacing{});
+
+} // namespace quillon::link

@@ -3,6 +3,9 @@
 
 #include "link/LibraryCalls.h"
 
+namespace quillon::link
+{
+
 bool OptionReading::isRead() const
 {
     return status == COMMPRO_STATUS_OK;
@@ -28,3 +31,5 @@ bool OptionReading::holds(const QByteArray& wanted) const
         return isMissing() && wanted.isEmpty();
     return value == wanted;
 }
+
+} // namespace quillon::link

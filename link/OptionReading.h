@@ -8,6 +8,9 @@
 #include <QString>
 #include <cstdint>
 
+namespace quillon::link
+{
+
 struct OptionReading {
     QString key;
     // 2000: read; 2001: the device has no such option; anything else: the
@@ -31,3 +34,5 @@ struct OptionReading {
 // The library's English text for a status of the device or the library
 // ("no reply within the time-out"), for messages and tooltips.
 QString linkStatusText(int status);
+
+} // namespace quillon::link

@@ -3,6 +3,9 @@
 
 #include <mutex>
 
+namespace quillon::link
+{
+
 namespace
 {
 
@@ -114,3 +117,5 @@ QByteArray ScrambleOption(const QByteArray& option)
     // leaves the sequence where it was.
     return scrambleChecked(option, equalsAt, nextProgramKeyByte());
 }
+
+} // namespace quillon::link

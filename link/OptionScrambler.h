@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <random>
 
+namespace quillon::link
+{
+
 // Longest scrambled option text we send. A longer one is refused, never cut:
 // a cut value would be stored wrong without anyone noticing.
 inline constexpr int MaxScrambledLength = 400;
@@ -53,3 +56,5 @@ KeyByteGenerator& programKeyBytes();
 QByteArray ScrambleOption(const QByteArray& option, std::uint8_t keyByte);
 // The same with the next key byte of programKeyBytes().
 QByteArray ScrambleOption(const QByteArray& option);
+
+} // namespace quillon::link

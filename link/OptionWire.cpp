@@ -13,6 +13,9 @@
 #include <cstring>
 #include <thread>
 
+namespace quillon::link
+{
+
 static_assert(MaxOptionMessageLength == COMMPRO_MAX_PAYLOAD);
 
 namespace
@@ -99,3 +102,5 @@ void BatchPacing::defaultPause(int milliseconds)
     while (steady_clock::now() < deadline)
         std::this_thread::yield();
 }
+
+} // namespace quillon::link

@@ -10,6 +10,9 @@
 #include <functional>
 #include <optional>
 
+namespace quillon::link
+{
+
 // Longest key ReadOption sends, as the read request has always allowed; the
 // reply's room is the protocol's whole message (COMMPRO_MAX_PAYLOAD bytes),
 // so any value a write can store is read back whole.
@@ -71,3 +74,5 @@ enum class EntryOutcome {
     NoAnswer,        // sent or meant to be sent, and no answer came: time-out or lost link
     NotSent,         // the batch was stopped before this entry
 };
+
+} // namespace quillon::link

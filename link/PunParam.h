@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+namespace quillon::link
+{
+
 // Handle of the current link; 0 means no link is open.
 extern std::int32_t DeviceHandle;
 // In/out word of the control commands and of the read on the current link:
@@ -12,3 +15,5 @@ extern std::int32_t DeviceHandle;
 extern std::uint16_t CommandWord;
 // Set by each batch's "~OS" probe: whether values of hidden keys go scrambled.
 extern bool ScrambleHiddenKeys;
+
+} // namespace quillon::link

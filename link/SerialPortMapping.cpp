@@ -6,6 +6,9 @@
 #include <atomic>
 #include <optional>
 
+namespace quillon::link
+{
+
 namespace
 {
 
@@ -65,3 +68,5 @@ void rememberSerialOpenError(int error)
 {
     serialOpenError.store(error);
 }
+
+} // namespace quillon::link

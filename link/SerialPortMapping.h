@@ -10,6 +10,9 @@
 #include <QStringView>
 #include <optional>
 
+namespace quillon::link
+{
+
 // The n of a variable named COMMPRO_COMn: 1 to 999, no leading zeros;
 // nothing for any other name.
 std::optional<int> comNumberOfVariable(QStringView name);
@@ -22,3 +25,5 @@ const QMap<int, QString>& startUpComVariables();
 // succeeded or before any.
 int lastSerialOpenError();
 void rememberSerialOpenError(int error);
+
+} // namespace quillon::link

@@ -7,6 +7,9 @@
 #include <exception>
 #include <mutex>
 
+namespace quillon::link
+{
+
 namespace
 {
 
@@ -81,3 +84,5 @@ void WorkerLinkCallRunner::run(const std::function<void()>& call)
     if (failure)
         std::rethrow_exception(failure);
 }
+
+} // namespace quillon::link

@@ -13,6 +13,9 @@
 
 #include <QThread>
 
+namespace quillon::link
+{
+
 class WorkerLinkCallRunner : public LinkCallRunner
 {
   public:
@@ -28,3 +31,5 @@ class WorkerLinkCallRunner : public LinkCallRunner
     QThread worker_;
     QObject* onWorker_; // lives on worker_; calls are queued to it
 };
+
+} // namespace quillon::link

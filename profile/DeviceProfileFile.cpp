@@ -15,6 +15,9 @@
 #include <QTemporaryFile>
 #include <cstdio>
 
+namespace profile
+{
+
 namespace
 {
 
@@ -76,3 +79,5 @@ void writeDeviceProfile(const QString& path, const QString& keyFile,
         throw platform::WriteError(path);
     building.setAutoRemove(false);
 }
+
+} // namespace profile

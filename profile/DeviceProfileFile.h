@@ -10,6 +10,9 @@
 #include <QList>
 #include <QString>
 
+namespace profile
+{
+
 // One entry per option the device gave, in the values' order, the password
 // marked secret. Options the device has not or could not give are left out:
 // the profile holds only what is known. The server's kind follows, so the
@@ -25,3 +28,5 @@ QString deviceProfileFileName(const QString& address, const QDate& date);
 // whole or not at all. Throws WriteError when it cannot be written.
 void writeDeviceProfile(const QString& path, const QString& keyFile,
                         const QList<SettingEntry>& entries);
+
+} // namespace profile

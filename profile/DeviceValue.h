@@ -6,6 +6,9 @@
 #include <QList>
 #include <QString>
 
+namespace profile
+{
+
 // The device's answers that the read-back tells apart; every other status is
 // a read that failed.
 inline constexpr int DeviceStatusRead = 2000;
@@ -20,3 +23,5 @@ struct DeviceValue {
 };
 
 using DeviceValues = QList<DeviceValue>;
+
+} // namespace profile

@@ -7,6 +7,9 @@
 #include <pwd.h>
 #include <unistd.h>
 
+namespace profile
+{
+
 namespace
 {
 
@@ -179,3 +182,5 @@ bool historyJsonIsShallow(const QByteArray& text)
     }
     return true;
 }
+
+} // namespace profile

@@ -12,6 +12,9 @@
 #include <QStringList>
 #include <optional>
 
+namespace profile
+{
+
 // What a read of a key's value showed before the apply.
 enum class BeforeState {
     Value,   // the device held `before`
@@ -68,3 +71,5 @@ QJsonObject historyValueToJson(const HistoryValue& value);
 // history anyway.
 bool historyJsonIsShallow(const QByteArray& text);
 std::optional<HistoryValue> historyValueFromJson(const QJsonValue& json);
+
+} // namespace profile

@@ -14,6 +14,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+namespace profile
+{
+
 namespace
 {
 
@@ -168,3 +171,5 @@ QList<PendingJournal> pendingJournals(const QString& historyFile)
                      });
     return journals;
 }
+
+} // namespace profile

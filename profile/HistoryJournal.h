@@ -23,6 +23,9 @@
 #include <QString>
 #include <optional>
 
+namespace profile
+{
+
 class HistoryJournal
 {
   public:
@@ -68,3 +71,5 @@ struct PendingJournal {
 
 // The journals beside `historyFile`, in the order of their entries' times.
 QList<PendingJournal> pendingJournals(const QString& historyFile);
+
+} // namespace profile

@@ -10,6 +10,9 @@
 #include <exception>
 #include <mutex>
 
+namespace profile
+{
+
 namespace
 {
 
@@ -172,3 +175,5 @@ bool waitForHistoryFolds(int milliseconds)
 {
     return foldPool().waitForDone(milliseconds);
 }
+
+} // namespace profile

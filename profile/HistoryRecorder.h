@@ -16,6 +16,9 @@
 #include <future>
 #include <memory>
 
+namespace profile
+{
+
 struct HistorySettings {
     QString directory; // empty: no history is kept
     int keep = DefaultHistoryKeep;
@@ -88,3 +91,5 @@ class HistoryRecorder
 // false when some are still running. The program waits for them on its way
 // out as well.
 bool waitForHistoryFolds(int milliseconds = 5000);
+
+} // namespace profile

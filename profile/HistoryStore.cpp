@@ -21,6 +21,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+namespace profile
+{
+
 namespace
 {
 
@@ -269,3 +272,5 @@ QString HistoryStore::save(const HistoryEntry& entry, QString* warning, bool dur
             QFile::remove(folded);
     return error;
 }
+
+} // namespace profile

@@ -14,6 +14,9 @@
 #include <QList>
 #include <QString>
 
+namespace profile
+{
+
 inline constexpr int DefaultHistoryKeep = 100;
 
 struct HistoryLoad {
@@ -57,3 +60,5 @@ class HistoryStore
     QString directory_;
     int keep_;
 };
+
+} // namespace profile

@@ -6,6 +6,11 @@
 #include "platform/IntConversion.h"
 #include "platform/TextTrim.h"
 
+using namespace common;
+
+namespace profile
+{
+
 namespace
 {
 
@@ -121,3 +126,5 @@ platform::Message unreadablePasswordWarning()
         QStringLiteral(
             "The saved modem password could not be read. Type it again before pressing Set."));
 }
+
+} // namespace profile

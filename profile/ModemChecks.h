@@ -10,6 +10,9 @@
 
 #include <optional>
 
+namespace profile
+{
+
 // The fields a failed check takes the user to.
 enum class ModemField {
     None, // the focus stays where it is
@@ -38,3 +41,5 @@ std::optional<ModemCheckFailure> checkModemFields(const ModemFields& fields);
 // damaged key, damaged text): the page then holds no password, and "&Set"
 // would wipe the device's, so it refuses until the user has typed one.
 platform::Message unreadablePasswordWarning();
+
+} // namespace profile

@@ -12,6 +12,11 @@
 
 #include <limits>
 
+using namespace common;
+
+namespace profile
+{
+
 namespace
 {
 
@@ -131,3 +136,5 @@ QList<CompareRow> buildCompareRows(const DeviceValues& device, const ModemFields
     }
     return rows;
 }
+
+} // namespace profile

@@ -11,6 +11,9 @@
 #include <QString>
 #include <optional>
 
+namespace profile
+{
+
 enum class CompareState { Same, Differs, NotOnDevice, Unreadable };
 
 // "same", "differs", "not on device", "unreadable".
@@ -38,3 +41,5 @@ QHash<QString, std::optional<QString>> pageOptionValues(const ModemFields& field
 // One row per device value, in the values' order. Secrets show
 // HiddenValueText in both value cells; their state is still worked out.
 QList<CompareRow> buildCompareRows(const DeviceValues& device, const ModemFields& page);
+
+} // namespace profile

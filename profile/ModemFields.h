@@ -5,6 +5,9 @@
 
 #include <QString>
 
+namespace profile
+{
+
 // The modem page's values as the apply reads them. A list position is -1
 // when nothing is selected. Texts are taken as they stand (never trimmed).
 struct ModemFields {
@@ -36,3 +39,5 @@ struct ModemFields {
 
     bool serialLink = false; // "RS232" chosen on the connection page
 };
+
+} // namespace profile

@@ -7,6 +7,11 @@
 #include <QHash>
 #include <functional>
 
+using namespace common;
+
+namespace profile
+{
+
 namespace
 {
 
@@ -216,3 +221,5 @@ QString keptReasonText(KeptReason reason)
     }
     return {};
 }
+
+} // namespace profile

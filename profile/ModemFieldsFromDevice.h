@@ -11,6 +11,9 @@
 #include <QList>
 #include <QStringList>
 
+namespace profile
+{
+
 // Why a field kept the page's value.
 enum class KeptReason {
     NotOnDevice, // the device has no such option
@@ -41,3 +44,5 @@ FieldsFromDevice modemFieldsFromValues(const ModemFields& page, const DeviceValu
 
 // "not on device", "unreadable", "not a valid value".
 QString keptReasonText(KeptReason reason);
+
+} // namespace profile

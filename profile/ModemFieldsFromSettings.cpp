@@ -6,6 +6,9 @@
 #include "platform/Errors.h"
 #include "platform/IntConversion.h"
 
+namespace profile
+{
+
 namespace
 {
 
@@ -142,3 +145,5 @@ ModemFields designedModemFields()
     fields.addressType = true;
     return fields;
 }
+
+} // namespace profile

@@ -10,6 +10,9 @@
 #include <functional>
 #include <optional>
 
+namespace profile
+{
+
 struct ModemSettingsReader {
     // The saved value of a key; empty when there is none.
     std::function<QString(const QString& key)> read;
@@ -43,3 +46,5 @@ ModemRestore modemFieldsFromSettings(const ModemFields& designed, const ModemSet
 // The page before any restore: the lists' designed choices, the server off,
 // the server given by its address.
 ModemFields designedModemFields();
+
+} // namespace profile

@@ -6,6 +6,9 @@
 #include <QHash>
 #include <limits>
 
+namespace profile
+{
+
 namespace
 {
 
@@ -194,3 +197,5 @@ QString modemKeyValue(const ModemKeyRow& row, const ModemFields& fields)
     }
     return fields.*row.text;
 }
+
+} // namespace profile

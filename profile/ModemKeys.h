@@ -11,6 +11,9 @@
 #include <QString>
 #include <QStringList>
 
+namespace profile
+{
+
 // Every key, by what it is for; the rows come in this order.
 enum class ModemKey {
     ModemType,
@@ -88,3 +91,5 @@ QString modemKeyValue(const ModemKeyRow& row, const ModemFields& fields);
 const QStringList& modemTypeItems(); // "GPRS"
 const QStringList& yesNoItems();     // "N", "Y" (connect, keep-alive)
 const QStringList& checkModeItems(); // "LAN", "GPRS"
+
+} // namespace profile

@@ -5,6 +5,9 @@
 
 #include <optional>
 
+namespace profile
+{
+
 namespace
 {
 
@@ -79,3 +82,5 @@ QList<SettingEntry> modemSettingEntries(const ModemFields& fields)
                             fields.serialLink ? QStringLiteral("2") : QStringLiteral("1")};
     return entries;
 }
+
+} // namespace profile

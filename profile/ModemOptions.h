@@ -9,6 +9,9 @@
 #include <QList>
 #include <QStringList>
 
+namespace profile
+{
+
 // The option list for the device, in the order the device expects it.
 QStringList buildModemOptionList(const ModemFields& fields);
 
@@ -16,3 +19,5 @@ QStringList buildModemOptionList(const ModemFields& fields);
 // link settings are saved before them). The server's keys other than its switch
 // are left out when the server is off, so the file keeps its older values.
 QList<SettingEntry> modemSettingEntries(const ModemFields& fields);
+
+} // namespace profile

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+namespace profile
+{
+
 namespace
 {
 
@@ -66,3 +69,5 @@ std::optional<OptionValueProblem> optionListProblem(const QStringList& options)
     }
     return std::nullopt;
 }
+
+} // namespace profile

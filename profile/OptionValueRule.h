@@ -12,6 +12,9 @@
 #include <QStringList>
 #include <optional>
 
+namespace profile
+{
+
 // One message of the link carries at most this many payload bytes, both a
 // write ("Key=Value" and a zero byte) and the reply to a read ("Key", zero,
 // "Value", zero).
@@ -41,3 +44,5 @@ struct OptionValueProblem {
 // The first problem of an option list ("Key=Value" entries, split at the
 // first "="), in list order; nothing when every value can go.
 std::optional<OptionValueProblem> optionListProblem(const QStringList& options);
+
+} // namespace profile

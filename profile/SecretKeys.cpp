@@ -4,6 +4,9 @@
 #include "profile/ModemKeys.h"
 #include "profile/WirelessOptions.h"
 
+namespace profile
+{
+
 const QStringList& secretOptionKeys()
 {
     static const QStringList Keys = [] {
@@ -20,3 +23,5 @@ bool isSecretOptionKey(const QString& key)
 {
     return secretOptionKeys().contains(key);
 }
+
+} // namespace profile

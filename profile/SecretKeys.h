@@ -7,8 +7,13 @@
 #include <QString>
 #include <QStringList>
 
+namespace profile
+{
+
 // The modem password, the WEP keys and the WPA passphrase, spelled exactly.
 bool isSecretOptionKey(const QString& key);
 
 // The same keys as a list: the modem table's secrets, then the wireless ones.
 const QStringList& secretOptionKeys();
+
+} // namespace profile

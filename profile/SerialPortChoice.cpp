@@ -3,6 +3,9 @@
 
 #include <QStringList>
 
+namespace profile
+{
+
 using platform::SerialPortState;
 
 namespace
@@ -181,3 +184,5 @@ QString serialPortStatus(const QString& comText, const QString& choice,
     }
     return prefix + device;
 }
+
+} // namespace profile

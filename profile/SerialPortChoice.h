@@ -14,6 +14,9 @@
 #include <functional>
 #include <optional>
 
+namespace profile
+{
+
 // The n of "COMn" (1..256, digits only) as the library takes it; nothing for
 // other text.
 std::optional<int> comPortNumber(const QString& text);
@@ -83,3 +86,5 @@ QString serialPortStatus(const QString& comText, const QString& choice,
                          const QMap<int, QString>& startUpVariables,
                          const QList<platform::StableDeviceName>& names,
                          const SerialPortProbeFunction& probe, int lastOpenError = 0);
+
+} // namespace profile

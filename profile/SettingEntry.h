@@ -4,8 +4,13 @@
 
 #include <QString>
 
+namespace profile
+{
+
 struct SettingEntry {
     QString key;
     QString value;
     bool secret = false; // stored in protected form, never in the clear
 };
+
+} // namespace profile

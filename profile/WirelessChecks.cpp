@@ -4,6 +4,9 @@
 #include "platform/TextTrim.h"
 #include "profile/WirelessOptions.h"
 
+namespace profile
+{
+
 namespace
 {
 
@@ -86,3 +89,5 @@ std::optional<WirelessCheckFailure> checkWirelessPage(const WirelessFields& fiel
         return failure;
     return checkDefaultKeyLength(fields);
 }
+
+} // namespace profile

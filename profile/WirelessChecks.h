@@ -9,6 +9,9 @@
 
 #include <optional>
 
+namespace profile
+{
+
 // The fields a failed check takes the user to.
 enum class WirelessField {
     None,
@@ -46,3 +49,5 @@ std::optional<WirelessCheckFailure> checkDefaultKeyLength(const WirelessFields& 
 
 // Both, in the apply's order.
 std::optional<WirelessCheckFailure> checkWirelessPage(const WirelessFields& fields);
+
+} // namespace profile

@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <array>
 
+namespace profile
+{
+
 // What the option list is built from, read off the page (and IPconfig.ini)
 // when "Set" is pressed. Texts are as the controls hold them, untrimmed.
 struct WirelessFields {
@@ -39,3 +42,5 @@ struct WirelessFields {
     QString subMask;
     QString gateway;
 };
+
+} // namespace profile

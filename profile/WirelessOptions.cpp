@@ -5,6 +5,9 @@
 
 #include <QRegularExpression>
 
+namespace profile
+{
+
 namespace
 {
 
@@ -147,3 +150,5 @@ QStringList buildWirelessOptionList(const WirelessFields& fields)
     }
     return list;
 }
+
+} // namespace profile

@@ -9,6 +9,9 @@
 #include <QStringList>
 #include <optional>
 
+namespace profile
+{
+
 // The four WEP key formats, by their position in the key-format list.
 inline constexpr int WepKeyFormatCount = 4;
 
@@ -34,3 +37,5 @@ const QStringList& wirelessSecretKeys();
 
 // The option strings "Key=Value" in the order the device is to get them.
 QStringList buildWirelessOptionList(const WirelessFields& fields);
+
+} // namespace profile

@@ -33,6 +33,9 @@
 #include <functional>
 #include <vector>
 
+using namespace app;
+using namespace dialogs;
+
 namespace
 {
 

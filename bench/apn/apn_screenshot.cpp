@@ -22,6 +22,9 @@
 #include <QTreeView>
 #include <cstdio>
 
+using namespace app;
+using namespace dialogs;
+
 int main(int argc, char** argv)
 {
     if (argc != 2 && argc != 3) {

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <cstdio>
 
+using namespace app;
+
 namespace
 {
 

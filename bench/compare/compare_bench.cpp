@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+using namespace app;
+using namespace dialogs;
+
 using namespace quillon::bench;
 
 namespace

@@ -27,6 +27,9 @@
 #include <utility>
 #include <vector>
 
+using namespace app;
+using namespace quillon::link;
+
 using namespace quillon::bench;
 
 namespace

@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QWidget>
 
+using namespace app;
+
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);

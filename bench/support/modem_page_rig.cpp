@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+using namespace app;
+
 namespace quillon::bench
 {
 

@@ -33,9 +33,9 @@ platform::SystemActions harmlessSystemActions();
 void startTerminal(quillon::testing::TerminalProcess& terminal, bool holdingPageOptions);
 
 // The settings file and key of a window, in a directory of the run's own.
-AppSettingsPaths settingsIn(const QTemporaryDir& dir);
+app::AppSettingsPaths settingsIn(const QTemporaryDir& dir);
 
-template <typename T> T* control(TLinkset& window, const char* name)
+template <typename T> T* control(app::TLinkset& window, const char* name)
 {
     T* found = window.findChild<T*>(QString::fromLatin1(name));
     if (!found) {
@@ -46,6 +46,6 @@ template <typename T> T* control(TLinkset& window, const char* name)
 }
 
 // A TCP link to 127.0.0.1:port and a GPRS modem page that gives ModemPageOptions.
-void fillModemPage(TLinkset& window, std::uint16_t port);
+void fillModemPage(app::TLinkset& window, std::uint16_t port);
 
 } // namespace quillon::bench

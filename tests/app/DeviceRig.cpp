@@ -11,6 +11,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+using namespace app;
+
 QStringList steps(const QList<JournalLine>& journal)
 {
     QStringList out;

@@ -55,7 +55,7 @@ QStringList described(const QList<platform::Message>& messages);
 void pointAtLoopback(WindowFixture& fixture, std::uint16_t port);
 
 // Opens the window shown and active, so focus moves can be observed.
-TLinkset& openActiveWindow(WindowFixture& fixture);
+app::TLinkset& openActiveWindow(WindowFixture& fixture);
 
 // The "Key=Value" lines of options.ini in file order; empty when there is no file.
 QStringList configLines(const QString& optionsFile);
@@ -64,4 +64,4 @@ QStringList configKeys(const QString& optionsFile);
 
 // Settings paths under a regular file instead of a directory: no write can
 // succeed and every read is empty, whoever runs the test (root included).
-AppSettingsPaths unwritableSettings(const WindowFixture& fixture);
+app::AppSettingsPaths unwritableSettings(const WindowFixture& fixture);

@@ -17,6 +17,9 @@
 #include <QTreeView>
 #include <QtTest>
 
+using namespace app;
+using namespace dialogs;
+
 using profile::AccessPointCatalog;
 
 namespace

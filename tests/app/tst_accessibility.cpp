@@ -20,6 +20,10 @@
 #include <QTabWidget>
 #include <QTimer>
 
+using namespace app;
+using namespace dialogs;
+using namespace quillon::link;
+
 using quillon::testing::AccessibleEventSpy;
 using quillon::testing::spokenName;
 using quillon::testing::tabChain;

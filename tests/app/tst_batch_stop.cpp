@@ -16,6 +16,9 @@
 #include <QRadioButton>
 #include <QTimer>
 
+using namespace app;
+using namespace quillon::link;
+
 namespace
 {
 

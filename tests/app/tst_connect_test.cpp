@@ -10,6 +10,9 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+using namespace app;
+using namespace quillon::link;
+
 namespace
 {
 

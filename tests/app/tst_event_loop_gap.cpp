@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <algorithm>
 
+using namespace quillon::link;
+
 class EventLoopGapTest : public QObject
 {
     Q_OBJECT

@@ -35,6 +35,9 @@
 #include <QTimer>
 #include <algorithm>
 
+using namespace app;
+using namespace quillon::link;
+
 namespace
 {
 

@@ -18,6 +18,9 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+using namespace dialogs;
+using namespace quillon::link;
+
 Q_DECLARE_METATYPE(platform::InterfaceNetwork)
 
 namespace

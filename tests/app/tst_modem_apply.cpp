@@ -18,6 +18,9 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+using namespace app;
+using namespace quillon::link;
+
 namespace
 {
 

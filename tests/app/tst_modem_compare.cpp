@@ -22,6 +22,10 @@
 #include <QTableWidget>
 #include <QTimer>
 
+using namespace dialogs;
+using namespace profile;
+using namespace quillon::link;
+
 namespace
 {
 

@@ -15,6 +15,10 @@
 #include <QLabel>
 #include <QTreeWidget>
 
+using namespace app;
+using namespace dialogs;
+using namespace profile;
+
 namespace
 {
 

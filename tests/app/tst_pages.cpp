@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+using namespace app;
+
 class PagesTest : public QObject
 {
     Q_OBJECT

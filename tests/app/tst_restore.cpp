@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QTabWidget>
 
+using namespace app;
+
 class RestoreTest : public QObject
 {
     Q_OBJECT

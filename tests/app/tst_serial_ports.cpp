@@ -22,6 +22,9 @@
 #include <cerrno>
 #include <memory>
 
+using namespace app;
+using namespace quillon::link;
+
 namespace
 {
 

@@ -16,6 +16,8 @@
 #include <QStyleFactory>
 #include <QTest>
 
+using namespace app;
+
 namespace
 {
 

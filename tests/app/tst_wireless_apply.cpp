@@ -17,6 +17,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+using namespace app;
+using namespace dialogs;
+using namespace quillon::link;
+
 namespace
 {
 
@@ -297,7 +301,7 @@ void WirelessApplyTest::opensAddressDialogs()
     const auto openDialogs = [] {
         int count = 0;
         for (QWidget* widget : QApplication::topLevelWidgets())
-            count += widget->inherits("TIPconfigFrm") && widget->isVisible();
+            count += widget->inherits("dialogs::TIPconfigFrm") && widget->isVisible();
         return count;
     };
     auto* button = f.control<QPushButton>(QStringLiteral("IPoptionsBitB"));

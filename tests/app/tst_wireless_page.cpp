@@ -12,6 +12,8 @@
 
 #include <QRadioButton>
 
+using namespace app;
+
 namespace
 {
 

@@ -12,6 +12,8 @@
 #include <QJsonObject>
 #include <QtTest>
 
+using namespace profile;
+
 class CliKeysTest : public QObject
 {
     Q_OBJECT

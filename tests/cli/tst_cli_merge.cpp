@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+using namespace profile;
+
 using namespace cli;
 
 namespace

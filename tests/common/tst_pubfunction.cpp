@@ -11,6 +11,8 @@
 
 #include <memory>
 
+using namespace common;
+
 using platform::MessageKind;
 
 namespace

@@ -14,8 +14,8 @@
 class IpConfigTestDirectory
 {
   public:
-    IpConfigTestDirectory() { setIpConfigDirectory(dir_.path()); }
-    ~IpConfigTestDirectory() { setIpConfigDirectory(QString()); }
+    IpConfigTestDirectory() { dialogs::setIpConfigDirectory(dir_.path()); }
+    ~IpConfigTestDirectory() { dialogs::setIpConfigDirectory(QString()); }
     IpConfigTestDirectory(const IpConfigTestDirectory&) = delete;
     IpConfigTestDirectory& operator=(const IpConfigTestDirectory&) = delete;
 
@@ -38,7 +38,7 @@ class IpConfigTestDirectory
         const QString notADirectory = filePath(QStringLiteral("blocker"));
         if (!createBlockingFile(notADirectory))
             return QString();
-        setIpConfigDirectory(notADirectory);
+        dialogs::setIpConfigDirectory(notADirectory);
         return notADirectory;
     }
 

@@ -15,6 +15,8 @@
 #include <QTreeView>
 #include <QtTest>
 
+using namespace dialogs;
+
 using namespace profile;
 using quillon::testing::fixtureCarrierList;
 

@@ -20,6 +20,9 @@
 #include <functional>
 #include <memory>
 
+using namespace dialogs;
+using namespace profile;
+
 namespace
 {
 

@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QtTest>
 
+using namespace dialogs;
+
 namespace
 {
 

@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+using namespace dialogs;
+
 class IpConfigFileTest : public QObject
 {
     Q_OBJECT

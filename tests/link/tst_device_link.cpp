@@ -11,6 +11,8 @@
 
 #include <QTest>
 
+using namespace quillon::link;
+
 namespace
 {
 

@@ -17,6 +17,8 @@
 #include <stdexcept>
 #include <thread>
 
+using namespace quillon::link;
+
 class LinkCallRunnerTest : public QObject
 {
     Q_OBJECT

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <stdexcept>
 
+using namespace quillon::link;
+
 namespace
 {
 

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <tuple>
 
+using namespace quillon::link;
+
 namespace
 {
 

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using namespace quillon::link;
+
 class OptionScramblerTest : public QObject
 {
     Q_OBJECT

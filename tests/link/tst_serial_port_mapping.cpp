@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+using namespace quillon::link;
+
 class SerialPortMappingTest : public QObject
 {
     Q_OBJECT

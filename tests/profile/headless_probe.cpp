@@ -15,6 +15,9 @@
 
 #include <cstdio>
 
+using namespace profile;
+using namespace quillon::link;
+
 int main(int argc, char** /*argv*/)
 {
     const ModemFields modem;

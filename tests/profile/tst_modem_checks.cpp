@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using namespace profile;
+
 Q_DECLARE_METATYPE(ModemFields)
 Q_DECLARE_METATYPE(ModemField)
 Q_DECLARE_METATYPE(platform::MessageKind)

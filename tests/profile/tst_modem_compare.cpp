@@ -22,6 +22,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
+using namespace profile;
+
 Q_DECLARE_METATYPE(ModemFields)
 
 using quillon::testing::gprsModem;

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <functional>
 
+using namespace profile;
+
 namespace
 {
 

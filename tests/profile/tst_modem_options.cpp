@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+using namespace profile;
+
 Q_DECLARE_METATYPE(ModemFields)
 
 namespace

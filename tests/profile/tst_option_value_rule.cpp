@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using namespace profile;
+
 class OptionValueRuleTest : public QObject
 {
     Q_OBJECT

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <cerrno>
 
+using namespace profile;
+
 using platform::SerialPortInfo;
 using platform::SerialPortState;
 using platform::StableDeviceName;

@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+using namespace profile;
+
 Q_DECLARE_METATYPE(WirelessFields)
 Q_DECLARE_METATYPE(WirelessField)
 Q_DECLARE_METATYPE(platform::MessageKind)

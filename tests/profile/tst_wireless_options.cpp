@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using namespace profile;
+
 Q_DECLARE_METATYPE(WirelessFields)
 
 namespace

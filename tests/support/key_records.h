@@ -7,16 +7,16 @@
 
 #include <QString>
 
-inline void setRecords(WepKeyRecords& records, int key, const QString& packed)
+inline void setRecords(app::WepKeyRecords& records, int key, const QString& packed)
 {
-    WepKeyRecord& r = records[key - 1];
+    app::WepKeyRecord& r = records[key - 1];
     r.type = packed.section(QLatin1Char(','), 0, 0);
     r.text = packed.section(QLatin1Char(','), 1, 1);
     r.mode = packed.section(QLatin1Char(','), 2, 2).toInt();
 }
 
-inline QString recordsText(const WepKeyRecords& records, int key)
+inline QString recordsText(const app::WepKeyRecords& records, int key)
 {
-    const WepKeyRecord& r = records[key - 1];
+    const app::WepKeyRecord& r = records[key - 1];
     return r.type + QLatin1Char(',') + r.text + QLatin1Char(',') + QString::number(r.mode);
 }

@@ -9,9 +9,9 @@ namespace quillon::testing
 {
 
 // Every value valid, the server off (and, when it is turned on, given by address).
-inline ModemFields gprsModem()
+inline profile::ModemFields gprsModem()
 {
-    ModemFields fields;
+    profile::ModemFields fields;
     fields.modemPosition = 0;
     fields.modemText = "GPRS";
     fields.connectPosition = 1;
@@ -27,7 +27,7 @@ inline ModemFields gprsModem()
 
 // The server on, by address or by DNS and URL; the selected address in the
 // form the apply sends, so typed and sent agree.
-inline ModemFields withServer(ModemFields fields, bool dnsType)
+inline profile::ModemFields withServer(profile::ModemFields fields, bool dnsType)
 {
     fields.authServer = true;
     fields.keepPosition = 1;

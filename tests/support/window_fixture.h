@@ -27,7 +27,7 @@ class WindowFixture
     WindowFixture(const WindowFixture&) = delete;
     WindowFixture& operator=(const WindowFixture&) = delete;
 
-    AppSettingsPaths paths() const
+    app::AppSettingsPaths paths() const
     {
         return {dir.filePath(QStringLiteral("options.ini")),
                 dir.filePath(QStringLiteral("secret.key"))};
@@ -43,9 +43,9 @@ class WindowFixture
         file.write("[Config]\n" + lines.toUtf8() + "\n");
     }
 
-    TLinkset& open()
+    app::TLinkset& open()
     {
-        window = std::make_unique<TLinkset>(paths());
+        window = std::make_unique<app::TLinkset>(paths());
         return *window;
     }
 
@@ -67,7 +67,7 @@ class WindowFixture
 
     QTemporaryDir dir;
     platform::RecordingPresenter presenter;
-    std::unique_ptr<TLinkset> window;
+    std::unique_ptr<app::TLinkset> window;
 };
 
 // What a control shows, in one comparable text: an edit's text, a list's

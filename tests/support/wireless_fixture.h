@@ -15,12 +15,12 @@
 class WirelessFixture : public WindowFixture
 {
   public:
-    WirelessFixture() { setIpConfigDirectory(dir.path()); }
-    ~WirelessFixture() { setIpConfigDirectory(QString()); }
+    WirelessFixture() { dialogs::setIpConfigDirectory(dir.path()); }
+    ~WirelessFixture() { dialogs::setIpConfigDirectory(QString()); }
 
-    TLinkset& openPage(const AppSettingsPaths* otherPaths = nullptr)
+    app::TLinkset& openPage(const app::AppSettingsPaths* otherPaths = nullptr)
     {
-        window = std::make_unique<TLinkset>(otherPaths ? *otherPaths : paths());
+        window = std::make_unique<app::TLinkset>(otherPaths ? *otherPaths : paths());
         window->show();
         auto* pages = control<QTabWidget>(QStringLiteral("PageControl1"));
         QWidget* page = control(QStringLiteral("TabSheet2"));
@@ -33,7 +33,7 @@ class WirelessFixture : public WindowFixture
         return *window;
     }
 
-    WepKeyRecords& keyRecords() const { return window->wirelessPage().keyRecords(); }
+    app::WepKeyRecords& keyRecords() const { return window->wirelessPage().keyRecords(); }
 
     QLineEdit* edit(const QString& name) const { return control<QLineEdit>(name); }
     QComboBox* list(const QString& name) const { return control<QComboBox>(name); }

@@ -11,6 +11,8 @@
 #include <set>
 #include <string>
 
+using namespace profile;
+
 namespace
 {
 
