@@ -390,4 +390,4 @@ void ModemCompareTest::failedSaveNamesTheChosenFile()
 }
 
 QTEST_GUILESS_MAIN(ModemCompareTest)
-#include "tst_modem_compare.moc"
+#include "tst_modem_compare_rows.moc"
