@@ -4,8 +4,3 @@
 // calls and their status codes come from the library's own header.
 
 #include "libcommpro/commpro.h"
-
-namespace quillon::link
-{
-
-} // namespace quillon::link
