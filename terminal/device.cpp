@@ -62,8 +62,9 @@ std::vector<Outgoing> DeviceSession::finishStoreWrite(bool stored)
         return out;
     const commpro::Frame request = std::move(pendingWrite_->request);
     pendingWrite_.reset();
-    out.push_back(
-        conclude(request, {stored ? COMMPRO_STATUS_OK : COMMPRO_STATUS_STORE_FAILED, {}}));
+    const auto status =
+        static_cast<std::uint16_t>(stored ? COMMPRO_STATUS_OK : COMMPRO_STATUS_STORE_FAILED);
+    out.push_back(conclude(request, {status, {}}));
     if (out.back().dropAfter) {
         dropped_ = true;
         decoder_.clear();

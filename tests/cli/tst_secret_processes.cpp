@@ -4,12 +4,15 @@
 // same user can carry a password out. The kernel shows it as the owner of
 // /proc/PID/status: root for a process that is not dumpable, the process's
 // own user otherwise. A test run by root starts the program as another user
-// so that the two can be told apart.
+// so that the two can be told apart, from a copy that user may start (the
+// build may sit in a folder closed to others).
 
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "program_copy.h"
 
 #include <grp.h>
 #include <sys/stat.h>
@@ -56,7 +59,17 @@ class SecretProcessesTest : public QObject
         if (root)
             QCOMPARE(::chown(QFile::encodeName(home.path()).constData(), Nobody, Nobody), 0);
 
+        std::unique_ptr<test_support::ProgramCopy> copy;
+        if (root) {
+            copy = std::make_unique<test_support::ProgramCopy>(program);
+            if (!copy->isValid())
+                QSKIP(qPrintable(copy->whyNot()));
+            program = copy->program();
+        }
+
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (copy)
+            environment = copy->environment(environment);
         environment.insert("HOME", home.path());
         environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
         environment.insert("XDG_CACHE_HOME", home.filePath("cache"));

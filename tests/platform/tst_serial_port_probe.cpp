@@ -4,6 +4,7 @@
 // test starts and ends itself.
 
 #include "lock_holder.h"
+#include "program_copy.h"
 
 #include "platform/SerialPortList.h"
 #include "platform/SerialPortProbe.h"
@@ -147,15 +148,18 @@ void SerialPortProbeTest::noPermission()
         const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
         if (setpriv.isEmpty())
             QSKIP("running as root and setpriv (util-linux) is not installed");
+        // The build may sit in a folder closed to that user: it runs a copy.
+        const test_support::ProgramCopy copy(QCoreApplication::applicationFilePath());
+        if (!copy.isValid())
+            QSKIP(qPrintable(copy.whyNot()));
         QProcess child;
+        child.setProcessEnvironment(copy.environment(QProcessEnvironment::systemEnvironment()));
         child.start(setpriv,
                     {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                     QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
+                     QStringLiteral("--clear-groups"), copy.program(),
                      QStringLiteral("noPermission")});
         QVERIFY(child.waitForFinished(30000));
         const QByteArray output = child.readAllStandardOutput() + child.readAllStandardError();
-        if (output.contains("Permission denied") && !output.contains("Totals"))
-            QSKIP("the unprivileged user may not run the test program here");
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
                  output.constData());
         QVERIFY2(output.contains("PASS   : SerialPortProbeTest::noPermission()"),
