@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/DeviceResult.h"
+#include "platform/Utf8Text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -50,7 +51,7 @@ QByteArray reportLine(const DeviceResult& result, bool withDiff)
                     QJsonObject{{QStringLiteral("status"), statusName(result.status)},
                                 {QStringLiteral("message"), result.errorMessage}});
     line.insert(QStringLiteral("duration_ms"), result.durationMs);
-    return QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
+    return platform::jsonText(QJsonDocument(line)) + '\n';
 }
 
 } // namespace cli

@@ -8,6 +8,7 @@
 #include "cli/ProfileKeys.h"
 #include "cli/ProfileMerge.h"
 #include "link/OptionScrambler.h"
+#include "platform/Utf8Text.h"
 #include "profile/OptionValueRule.h"
 
 #include <QElapsedTimer>
@@ -44,7 +45,7 @@ OptionEntry split(const QString& option)
 
 QString shown(const QString& key, const QByteArray& value)
 {
-    return isSecretKey(key) ? HiddenValue : QString::fromUtf8(value);
+    return isSecretKey(key) ? HiddenValue : platform::textFromUtf8(value);
 }
 
 // How the device's values stand against the list, judged by the batch's own

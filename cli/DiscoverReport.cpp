@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/DiscoverReport.h"
+#include "platform/Utf8Text.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -79,7 +80,7 @@ QByteArray discoverJsonLine(const FoundDevice& found)
         object.insert(QStringLiteral("modem_type"), r.modemType);
         object.insert(QStringLiteral("apn"), r.apn);
     }
-    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+    return platform::jsonText(QJsonDocument(object)) + '\n';
 }
 
 QByteArray discoverInventory(QList<FoundDevice> found)

@@ -9,6 +9,7 @@
 #include "link/OptionExchange.h"
 #include "platform/Secrets.h"
 #include "platform/SettingsLocation.h"
+#include "platform/Utf8Text.h"
 #include "profile/HistoryStore.h"
 
 #include <QJsonArray>
@@ -141,7 +142,7 @@ int runHistory(const HistoryRequest& request)
             text += entryText(entry, static_cast<int>(number));
     }
     if (request.json) {
-        print(stdout, QString::fromUtf8(QJsonDocument(reports).toJson(QJsonDocument::Compact)) +
+        print(stdout, platform::textFromUtf8(platform::jsonText(QJsonDocument(reports))) +
                           QLatin1Char('\n'));
     }
     if (load.entries.isEmpty()) {

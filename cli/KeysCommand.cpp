@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/KeysCommand.h"
 
+#include "platform/Utf8Text.h"
 #include "profile/ModemKeys.h"
 
 #include <QJsonArray>
@@ -135,7 +136,7 @@ QByteArray keysJson()
     QJsonArray keys;
     for (const ModemKeyRow& row : modemKeyRows())
         keys.append(keyObject(row));
-    return QJsonDocument(keys).toJson(QJsonDocument::Compact) + '\n';
+    return platform::jsonText(QJsonDocument(keys)) + '\n';
 }
 
 QByteArray keysTable()

@@ -32,13 +32,10 @@ ProfileLoad failure(const QString& message)
     return ProfileLoad{std::nullopt, message};
 }
 
+// The INI reader's own trim, so that both find the same sections and keys.
 QByteArrayView trimmed(QByteArrayView text)
 {
-    while (!text.isEmpty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r'))
-        text = text.sliced(1);
-    while (!text.isEmpty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.chop(1);
-    return text;
+    return platform::IniFile::trimmedBytes(text);
 }
 
 // The key names of the first [Config] section, found the way the INI reader

@@ -5,6 +5,7 @@
 #include "cli/LinkWait.h"
 #include "cli/OutputCheck.h"
 #include "cli/ProfileKeys.h"
+#include "platform/Utf8Text.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -60,7 +61,7 @@ int runRead(const ReadRequest& request)
     link->close();
 
     const QByteArray out =
-        request.json ? QJsonDocument(values).toJson(QJsonDocument::Compact) + '\n' : lines;
+        request.json ? platform::jsonText(QJsonDocument(values)) + '\n' : lines;
     standardOutput().write(out);
     if (!unanswered.isEmpty()) {
         std::fprintf(stderr, "quillon-cli: %s: no answer when reading %s\n",

@@ -5,7 +5,8 @@
 //  - an accepted profile holds profile keys only, and passes the modem
 //    page's checks or fails them with one of their messages about the key
 //    the error names (modem_check_property.h);
-//  - the reader's heap grows by no more than 64 bytes per input byte.
+//  - the reader's heap grows by no more than 64 bytes per input byte, plus a
+//    bounded cost of nesting.
 //
 // Input: the JSON text. Protected passwords open with the fixed key of
 // fuzz/scratch.h.
@@ -24,8 +25,12 @@ namespace
 
 const QString Source = QStringLiteral("fuzz");
 
-// What the JSON parser allocates whatever its input.
-constexpr std::int64_t FixedAllowance = 64 * 1024;
+// What the JSON parser allocates whatever its input, plus what it keeps for
+// each open array or object: some 130 bytes a level, and Qt's parser refuses
+// more than 1024 levels, so nesting costs a bounded amount however it is
+// written.
+constexpr std::int64_t QtNestingLimit = 1024;
+constexpr std::int64_t FixedAllowance = 64 * 1024 + QtNestingLimit * 256;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 
 #include "link/DeviceLink.h"
 #include "link/PunParam.h"
+#include "platform/Utf8Text.h"
 
 #include <optional>
 
@@ -14,7 +15,7 @@ namespace
 
 QString readOption(std::int32_t handle, const QString& key, std::uint16_t& word)
 {
-    return QString::fromUtf8(ReadOptionBytes(handle, key.toUtf8(), word).value_or(QByteArray()));
+    return platform::textFromUtf8(ReadOptionBytes(handle, key.toUtf8(), word).value_or(QByteArray()));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "platform/IniFile.h"
 
 #include "platform/Errors.h"
+#include "platform/Utf8Text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -260,7 +261,12 @@ QString IniFile::readStringFrom(const QByteArray& contents, const QString& secti
     const auto value = text.value(singleLine(section), singleLine(key));
     if (!value)
         return {};
-    return cutToMaxLength(QString::fromUtf8(*value));
+    return cutToMaxLength(textFromUtf8(*value));
+}
+
+QByteArrayView IniFile::trimmedBytes(QByteArrayView text)
+{
+    return trimmed(text);
 }
 
 QString IniFile::trimmedValue(const QString& value)

@@ -52,6 +52,9 @@ class IniFile
     // carriage returns, vertical tabs, form feeds): for values that come from
     // elsewhere (a CSV cell) but must read as an INI file's would.
     static QString trimmedValue(const QString& value);
+    // The same trim on a line's bytes, for readers of their own that must
+    // find sections and keys where this reader does.
+    static QByteArrayView trimmedBytes(QByteArrayView text);
 
     static constexpr int MaxValueLength = 2047;
 

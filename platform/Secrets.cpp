@@ -2,6 +2,7 @@
 #include "platform/Secrets.h"
 
 #include "platform/Errors.h"
+#include "platform/Utf8Text.h"
 
 #include <QDir>
 #include <QFile>
@@ -188,7 +189,7 @@ std::optional<QString> openWithKey(const QString& keyFile, const QByteArray& dec
                                    nonce + NonceSize, size_t(decoded.size() - NonceSize), nonce,
                                    key.bytes.data()) != 0)
         return std::nullopt;
-    const QString result = QString::fromUtf8(clear);
+    const QString result = platform::textFromUtf8(clear);
     sodium_memzero(clear.data(), size_t(clear.size()));
     return result;
 }

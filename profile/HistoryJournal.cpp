@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "profile/HistoryJournal.h"
+#include "platform/Utf8Text.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,7 +84,7 @@ QString HistoryJournal::record(const HistoryEntry& entry, bool durable)
             more.append(historyValueToJson(entry.values.at(i)));
         object[QStringLiteral("more")] = more;
     }
-    const QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+    const QByteArray line = platform::jsonText(QJsonDocument(object)) + '\n';
     if (!writeWhole(fd_, line))
         return QStringLiteral("cannot write %1").arg(path_);
     valuesWritten_ = entry.values.size();

@@ -2,6 +2,7 @@
 #include "profile/HistoryRecorder.h"
 
 #include "platform/Secrets.h"
+#include "platform/Utf8Text.h"
 #include "profile/SecretKeys.h"
 
 #include <QThreadPool>
@@ -72,8 +73,8 @@ void HistoryRecorder::noteBefore(const QString& key, BeforeState state, const QB
     value.beforeState = state;
     value.secret = isSecretOptionKey(key);
     value.changed = state != BeforeState::Value || before != sent;
-    const QString clearBefore = QString::fromUtf8(before);
-    const QString clearSent = QString::fromUtf8(sent);
+    const QString clearBefore = platform::textFromUtf8(before);
+    const QString clearSent = platform::textFromUtf8(sent);
     if (!value.secret) {
         value.before = clearBefore;
         value.sent = clearSent;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "profile/HistoryStore.h"
+#include "platform/Utf8Text.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -266,7 +267,7 @@ QString HistoryStore::save(const HistoryEntry& entry, QString* warning, bool dur
     document[QStringLiteral("device")] = entry.device;
     document[QStringLiteral("entries")] = entries;
     const QString error =
-        writeAtomically(file, QJsonDocument(document).toJson(QJsonDocument::Indented), durable);
+        writeAtomically(file, platform::jsonText(QJsonDocument(document), QJsonDocument::Indented), durable);
     if (error.isEmpty())
         for (const QString& folded : foldedJournals)
             QFile::remove(folded);

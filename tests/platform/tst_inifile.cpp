@@ -168,6 +168,9 @@ void TestIniFile::readString_data()
                                  << "";
     QTest::newRow("UTF-8 value") << QByteArray("[Config]\nAPN=caf\xc3\xa9\n") << "Config"
                                  << "APN" << QStringLiteral("caf\u00e9");
+    QTest::newRow("value that begins with U+FEFF")
+        << QByteArray("[Config]\nAPN=\xef\xbb\xbfm2m\n") << "Config"
+        << "APN" << QStringLiteral("\ufeffm2m");
     QTest::newRow("bytes that are not UTF-8")
         << QByteArray("[Config]\nAPN=\xff\xfe\xc3 ok\n") << "Config"
         << "APN" << QString::fromUtf8("\xff\xfe\xc3 ok");

@@ -78,6 +78,7 @@ void TestSecrets::roundTrip_data()
     QTest::newRow("non-ASCII") << QStringLiteral("p\u00e4ss \u5bc6\u7801");
     QTest::newRow("looks protected") << "qsb1:AAAA";
     QTest::newRow("long") << QString(3000, u'z');
+    QTest::newRow("begins with U+FEFF") << QStringLiteral("\ufeffpass");
 }
 
 void TestSecrets::roundTrip()
