@@ -1,5 +1,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Shared compile settings for our own targets.
+
+# CI turns this on (through ./test, from QUILLON_WARNINGS_AS_ERRORS=1), so a
+# new warning of gcc or clang fails the run; a user's build stays lenient,
+# as a newer compiler may warn where ours does not.
+option(QUILLON_WARNINGS_AS_ERRORS "Treat every compiler warning as an error" OFF)
+
 function(quillon_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  if(QUILLON_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()

@@ -154,10 +154,9 @@ void SerialPortProbeTest::noPermission()
             QSKIP(qPrintable(copy.whyNot()));
         QProcess child;
         child.setProcessEnvironment(copy.environment(QProcessEnvironment::systemEnvironment()));
-        child.start(setpriv,
-                    {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                     QStringLiteral("--clear-groups"), copy.program(),
-                     QStringLiteral("noPermission")});
+        child.start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                              QStringLiteral("--clear-groups"), copy.program(),
+                              QStringLiteral("noPermission")});
         QVERIFY(child.waitForFinished(30000));
         const QByteArray output = child.readAllStandardOutput() + child.readAllStandardError();
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
