@@ -82,10 +82,10 @@ void* workerMain(void* argument)
 
 std::size_t workerStackBytes()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     return 4u << 20;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
     return 4u << 20;
 #else
     return 256u << 10;

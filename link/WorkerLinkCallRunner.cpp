@@ -15,6 +15,13 @@ namespace
 
 constexpr std::chrono::milliseconds QuickAnswer{1};
 
+// Qt's event queue orders a posted call after its posting with futexes that
+// a thread sanitizer cannot see, so it would take every read of the posted
+// call's captures for a race. The posting is done under this lock and the
+// call takes it before it reads anything: an order every checker sees, for
+// the cost of an uncontended lock.
+std::mutex postingLock;
+
 } // namespace
 
 WorkerLinkCallRunner::WorkerLinkCallRunner() : onWorker_(new QObject)
@@ -52,9 +59,12 @@ void WorkerLinkCallRunner::run(const std::function<void()>& call)
     bool done = false;
     std::exception_ptr failure;
 
+    std::unique_lock posting(postingLock);
     QMetaObject::invokeMethod(
         onWorker_,
         [&] {
+            postingLock.lock();
+            postingLock.unlock();
             try {
                 call();
             } catch (...) {
@@ -68,6 +78,7 @@ void WorkerLinkCallRunner::run(const std::function<void()>& call)
             doneChanged.notify_one();
         },
         Qt::QueuedConnection);
+    posting.unlock();
 
     // A device that answers at once is waited for here: the window's event
     // loop would cost more than the exchange, and a millisecond goes unseen.

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <pwd.h>
+#include <vector>
 #include <unistd.h>
 
 namespace profile
@@ -108,8 +109,14 @@ QString historySerialDeviceId(const QString& path, int deviceNumber)
 
 QString currentUserName()
 {
-    if (const passwd* account = ::getpwuid(::geteuid()); account && account->pw_name)
-        return QString::fromLocal8Bit(account->pw_name);
+    // The reentrant lookup: a fleet's workers record their entries at once,
+    // and getpwuid's one static record would be shared among them.
+    passwd account{};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(::geteuid(), &account, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
     const QString user = qEnvironmentVariable("USER");
     return user.isEmpty() ? QString::number(::geteuid()) : user;
 }

@@ -690,8 +690,9 @@ TEST_P(DeferredWrite, ReplyAndLaterRequestsWaitForTheStoreInOrder)
         EXPECT_EQ(write->key, "APN");
         EXPECT_EQ(write->value, "new");
         EXPECT_FALSE(session.takeStoreWrite()) << "handed out twice";
-        if (row.stored)
+        if (row.stored) {
             ASSERT_TRUE(store.set(write->key, write->value));
+        }
         out = session.finishStoreWrite(row.stored);
         EXPECT_FALSE(session.awaitingStore());
     } else {
