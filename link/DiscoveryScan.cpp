@@ -48,12 +48,16 @@ class Search
         while (!stopRequested()) {
             const std::uint64_t index = next_.fetch_add(1);
             if (index >= counts_.total)
-                return;
+                break;
             if (index < addresses_)
                 probeAddress(plan_.targets.address(index));
             else
                 probePort(plan_.serial.at(qsizetype(index - addresses_)));
         }
+        // A worker's last step is under the lock that the caller's counts()
+        // takes after joining it: QThread::wait() orders the two with futexes
+        // a thread sanitizer cannot see, this lock with one it can.
+        const std::lock_guard lock(mutex_);
     }
 
     bool allClaimed() const { return next_.load() >= counts_.total || stopRequested(); }

@@ -10,6 +10,8 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+#include "spawned_program.h"
+
 struct CliRun {
     int exitCode = -1;
     QByteArray out;
@@ -34,11 +36,10 @@ runCli(const QStringList& arguments, const QByteArray& input = QByteArray(),
        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
        int limitMs = 120000, const QString& program = QStringLiteral(QUILLON_CLI_PATH))
 {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
+    test_support::SpawnedProgram process;
+    process.setEnvironment(environment);
     CliRun run;
-    if (!process.waitForStarted(10000))
+    if (!process.start(program, arguments))
         return run;
     process.write(input);
     process.closeWriteChannel();
@@ -47,7 +48,7 @@ runCli(const QStringList& arguments, const QByteArray& input = QByteArray(),
         process.waitForFinished(5000);
         return run;
     }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.exitCode = process.normalExit() ? process.exitCode() : -1;
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;

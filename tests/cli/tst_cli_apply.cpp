@@ -420,12 +420,11 @@ class CliApplyTest : public QObject
             writeFile("stop.csv", QStringLiteral("device\n%1\n%2\n")
                                       .arg(loopback(first.port()), loopback(second.port()))
                                       .toUtf8());
-        QProcess process;
-        process.setProcessEnvironment(environment());
-        process.start(
+        test_support::SpawnedProgram process;
+        process.setEnvironment(environment());
+        QVERIFY(process.start(
             QStringLiteral(QUILLON_CLI_PATH),
-            {"apply", "--json", "--jobs", "1", "--profile", profile_, "--inventory", inventory});
-        QVERIFY(process.waitForStarted(10000));
+            {"apply", "--json", "--jobs", "1", "--profile", profile_, "--inventory", inventory}));
         // Stop once the first device is being written to.
         QTRY_VERIFY_WITH_TIMEOUT(!requestsOf(first.journal(), 12).isEmpty(), 10000);
         process.terminate();
@@ -568,14 +567,14 @@ class CliApplyTest : public QObject
         QVERIFY2(terminal.startTcp(terminalArguments), qPrintable(terminal.error()));
         arguments.replaceInStrings("DEVICE", loopback(terminal.port()));
         arguments.replaceInStrings("PROFILE", profile_);
-        QProcess process;
-        process.setProcessEnvironment(environment());
+        test_support::SpawnedProgram process;
+        process.setEnvironment(environment());
         if (outputToFull)
             process.setStandardOutputFile(QStringLiteral("/dev/full"));
-        process.start(QStringLiteral(QUILLON_CLI_PATH), arguments);
+        QVERIFY(process.start(QStringLiteral(QUILLON_CLI_PATH), arguments));
         QVERIFY(process.waitForFinished(60000));
         const QByteArray err = process.readAllStandardError();
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QVERIFY(process.normalExit());
         QCOMPARE(process.exitCode(), exitCode);
         QVERIFY2(err.contains(message.toUtf8()), err.constData());
         QCOMPARE(err.count("cannot write"), 1);
@@ -610,11 +609,10 @@ class CliApplyTest : public QObject
             QTemporaryDir fifoDir;
             const QString fifo = fifoDir.filePath("profile.fifo");
             QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-            QProcess process;
-            process.setProcessEnvironment(environment());
-            process.start(QStringLiteral(QUILLON_CLI_PATH),
-                          QStringList{"apply", "--profile", fifo} + rest);
-            QVERIFY(process.waitForStarted(10000));
+            test_support::SpawnedProgram process;
+            process.setEnvironment(environment());
+            QVERIFY(process.start(QStringLiteral(QUILLON_CLI_PATH),
+                                  QStringList{"apply", "--profile", fifo} + rest));
             // Written once the program has opened it for reading (bounded).
             int fd = -1;
             for (int attempt = 0; attempt < 200 && fd < 0; ++attempt) {
@@ -629,7 +627,7 @@ class CliApplyTest : public QObject
             if (!process.waitForFinished(20000))
                 process.kill();
             process.waitForFinished(5000);
-            run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+            run.exitCode = process.normalExit() ? process.exitCode() : -1;
             run.out = process.readAllStandardOutput();
             run.err = process.readAllStandardError();
         }
@@ -669,11 +667,11 @@ class CliApplyTest : public QObject
         TerminalRig terminal;
         QVERIFY2(terminal.startTcp({"--restart-ms", "60000"}), qPrintable(terminal.error()));
         const QString device = loopback(terminal.port());
-        QProcess process;
-        process.setProcessEnvironment(environment());
-        process.start(QStringLiteral(QUILLON_CLI_PATH), {"apply", "--json", "--profile", profile_,
-                                                         "--device", device, "--verify", "90"});
-        QVERIFY(process.waitForStarted(10000));
+        test_support::SpawnedProgram process;
+        process.setEnvironment(environment());
+        QVERIFY(process.start(
+            QStringLiteral(QUILLON_CLI_PATH),
+            {"apply", "--json", "--profile", profile_, "--device", device, "--verify", "90"}));
         QTRY_VERIFY_WITH_TIMEOUT(countEvent(terminal.journal(), "disconnect") == 1, 20000);
         QTest::qWait(300); // waiting for the device to take a link again
         process.terminate();
