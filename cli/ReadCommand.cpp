@@ -60,8 +60,7 @@ int runRead(const ReadRequest& request)
     }
     link->close();
 
-    const QByteArray out =
-        request.json ? platform::jsonText(QJsonDocument(values)) + '\n' : lines;
+    const QByteArray out = request.json ? platform::jsonText(QJsonDocument(values)) + '\n' : lines;
     standardOutput().write(out);
     if (!unanswered.isEmpty()) {
         std::fprintf(stderr, "quillon-cli: %s: no answer when reading %s\n",

@@ -15,7 +15,8 @@ namespace
 
 QString readOption(std::int32_t handle, const QString& key, std::uint16_t& word)
 {
-    return platform::textFromUtf8(ReadOptionBytes(handle, key.toUtf8(), word).value_or(QByteArray()));
+    return platform::textFromUtf8(
+        ReadOptionBytes(handle, key.toUtf8(), word).value_or(QByteArray()));
 }
 
 } // namespace

@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <pwd.h>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace profile
 {

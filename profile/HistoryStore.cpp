@@ -266,8 +266,8 @@ QString HistoryStore::save(const HistoryEntry& entry, QString* warning, bool dur
     QJsonObject document;
     document[QStringLiteral("device")] = entry.device;
     document[QStringLiteral("entries")] = entries;
-    const QString error =
-        writeAtomically(file, platform::jsonText(QJsonDocument(document), QJsonDocument::Indented), durable);
+    const QString error = writeAtomically(
+        file, platform::jsonText(QJsonDocument(document), QJsonDocument::Indented), durable);
     if (error.isEmpty())
         for (const QString& folded : foldedJournals)
             QFile::remove(folded);
