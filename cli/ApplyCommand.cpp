@@ -94,6 +94,7 @@ DeviceResult notStarted(const DevicePlan& device)
 {
     DeviceResult result;
     result.device = device.device;
+    result.deviceNumber = device.target.deviceNumber;
     result.name = device.name;
     result.status = DeviceStatus::Failed;
     result.errorMessage = QStringLiteral("not contacted: the run was stopped");
@@ -236,7 +237,8 @@ int runApplyPlan(const ApplyPlan& plan, const ApplyRequest& request, const QStri
 
     const RunMode mode{
         request.check, request.diff, request.verifySeconds, request.waitSeconds,
-        HistorySettings{platform::historyDirectory(), request.historyKeep, keyFile, program}};
+        HistorySettings{request.noHistory ? QString() : platform::historyDirectory(),
+                        request.historyKeep, keyFile, program}};
     const auto total = static_cast<int>(plan.devices.size());
     Progress progress(total, ::isatty(STDERR_FILENO) == 1);
     ReportSink sink(report ? &*report : nullptr, request.json, request.diff, progress);
