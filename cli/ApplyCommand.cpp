@@ -95,6 +95,7 @@ DeviceResult notStarted(const DevicePlan& device)
     DeviceResult result;
     result.device = device.device;
     result.deviceNumber = device.target.deviceNumber;
+    result.serialLine = device.target.address.serial();
     result.name = device.name;
     result.status = DeviceStatus::Failed;
     result.errorMessage = QStringLiteral("not contacted: the run was stopped");
@@ -235,10 +236,9 @@ int runApplyPlan(const ApplyPlan& plan, const ApplyRequest& request, const QStri
                      "(hard limit reached); running %d jobs at once\n",
                      request.jobs, files.limit, files.jobs);
 
-    const RunMode mode{
-        request.check, request.diff, request.verifySeconds, request.waitSeconds,
-        HistorySettings{request.noHistory ? QString() : platform::historyDirectory(),
-                        request.historyKeep, keyFile, program}};
+    const RunMode mode{request.check, request.diff, request.verifySeconds, request.waitSeconds,
+                       HistorySettings{request.noHistory ? QString() : platform::historyDirectory(),
+                                       request.historyKeep, keyFile, program}};
     const auto total = static_cast<int>(plan.devices.size());
     Progress progress(total, ::isatty(STDERR_FILENO) == 1);
     ReportSink sink(report ? &*report : nullptr, request.json, request.diff, progress);

@@ -236,7 +236,8 @@ CommandLine parseCommandLine(const QStringList& arguments)
             const auto text = value();
             const auto jobs = text ? positive(*text, MaxJobs) : std::nullopt;
             if (!jobs)
-                return error(QStringLiteral("--jobs needs a whole number from 1 to %1").arg(MaxJobs));
+                return error(
+                    QStringLiteral("--jobs needs a whole number from 1 to %1").arg(MaxJobs));
             apply.jobs = *jobs;
         } else if (name == QLatin1String("--verify")) {
             std::optional<QString> text = option.inlineValue;

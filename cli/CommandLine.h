@@ -40,7 +40,7 @@ struct ApplyRequest {
     std::optional<int> waitSeconds;
     int historyKeep = profile::DefaultHistoryKeep; // entries kept per device
     bool noHistory = false; // --no-history: write without keeping what is replaced
-    int entry = 1;                                 // restore: 1 is the newest
+    int entry = 1;          // restore: 1 is the newest
 };
 
 // quillon-cli history DEVICE: the device's entries, newest first.

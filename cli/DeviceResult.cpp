@@ -62,9 +62,8 @@ QByteArray reportLine(const DeviceResult& result, bool withDiff)
                 result.verified ? QJsonValue(*result.verified) : QJsonValue());
     line.insert(QStringLiteral("restart"), controlAnswerName(result.restart));
     line.insert(QStringLiteral("enable"), controlAnswerName(result.enable));
-    line.insert(QStringLiteral("history"), result.historyFile.isEmpty()
-                                               ? QJsonValue()
-                                               : QJsonValue(result.historyFile));
+    line.insert(QStringLiteral("history"),
+                result.historyFile.isEmpty() ? QJsonValue() : QJsonValue(result.historyFile));
     if (result.errorMessage.isEmpty())
         line.insert(QStringLiteral("error"), QJsonValue());
     else

@@ -37,19 +37,20 @@ struct KeyDiff {
 struct DeviceResult {
     QString device; // as the user wrote it
     std::uint16_t deviceNumber = 1;
+    bool serialLine = false; // the number tells devices on one line apart
     QString name;
     DeviceStatus status = DeviceStatus::Unreachable;
     QStringList changedKeys;   // differed on the device (and were to be written)
     QStringList writtenKeys;   // the device acknowledged their write
     QStringList confirmedKeys; // their write got no answer; a read then found them in place
-    QStringList unknownKeys; // sent, or meant to be sent, with no answer: may or may not be on it
-    QStringList failedKeys;  // refused; after --verify, those that did not survive the restart
+    QStringList unknownKeys;   // sent, or meant to be sent, with no answer: may or may not be on it
+    QStringList failedKeys;    // refused; after --verify, those that did not survive the restart
     QList<KeyDiff> diff;
     std::optional<bool> verified; // only when --verify asked for it and the device restarted
     std::optional<ControlAnswer> restart; // nothing when no restart was due
     std::optional<ControlAnswer> enable;  // nothing when the device was never disabled
-    QString historyFile; // holds this run's entry; empty when none was made
-    QString errorMessage;         // empty for ok and changed
+    QString historyFile;                  // holds this run's entry; empty when none was made
+    QString errorMessage;                 // empty for ok and changed
     qint64 durationMs = 0;
 };
 

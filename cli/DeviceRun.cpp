@@ -82,8 +82,8 @@ template <typename ReadKey> Comparison compare(ReadKey readKey, const QStringLis
 struct BatchKeys {
     QStringList written;   // acknowledged
     QStringList confirmed; // unanswered, then found in place by a read
-    QStringList unknown; // only keys that differed: an unanswered write of a
-                         // value the device already held leaves it holding it
+    QStringList unknown;   // only keys that differed: an unanswered write of a
+                           // value the device already held leaves it holding it
     QStringList refused;
     bool complete = true; // every entry is on the device
 };
@@ -366,6 +366,7 @@ DeviceResult applyToDevice(const DevicePlan& plan, const RunMode& mode)
     DeviceResult result;
     result.device = plan.device;
     result.deviceNumber = plan.target.deviceNumber;
+    result.serialLine = plan.target.address.serial();
     result.name = plan.name;
     std::optional<HistoryRecorder> history;
     RunMode deviceMode = mode;

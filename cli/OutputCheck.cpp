@@ -95,10 +95,8 @@ bool WholeOutputFile::finish(const QByteArray& bytes)
     if (written == bytes.size() && replacing_->commit())
         return true;
     replacing_->cancelWriting();
-    std::fprintf(stderr, "quillon-cli: cannot write %s: %s\n",
-                 lineSafe(name_).toUtf8().constData(),
-                 lineSafe(replacing_->errorString().isEmpty() ? reason
-                                                              : replacing_->errorString())
+    std::fprintf(stderr, "quillon-cli: cannot write %s: %s\n", lineSafe(name_).toUtf8().constData(),
+                 lineSafe(replacing_->errorString().isEmpty() ? reason : replacing_->errorString())
                      .toUtf8()
                      .constData());
     return false;

@@ -147,8 +147,7 @@ ProfileLoad loadJsonProfile(const QByteArray& json, const QString& keyFile,
     return profileFromJson(document.object(), keyFile, QStringLiteral("profile ") + sourceName);
 }
 
-ProfileLoad profileFromJson(const QJsonObject& object, const QString& keyFile,
-                            const QString& where)
+ProfileLoad profileFromJson(const QJsonObject& object, const QString& keyFile, const QString& where)
 {
     Profile profile;
     for (auto it = object.begin(); it != object.end(); ++it) {

@@ -243,12 +243,12 @@ void DeviceLink::close() noexcept
     if (disabled_)
         enableAnswer_ = ControlAnswer::NoAnswer;
     if (handle_ != 0)
-        runLinkCall([enableAgain = disabled_, handle = handle_, &word = command_,
-                     &answer = enableAnswer_] {
-            if (enableAgain)
-                answer = EnableDeviceAgain(handle, word);
-            KAVEL_CLOSE(handle);
-        });
+        runLinkCall(
+            [enableAgain = disabled_, handle = handle_, &word = command_, &answer = enableAnswer_] {
+                if (enableAgain)
+                    answer = EnableDeviceAgain(handle, word);
+                KAVEL_CLOSE(handle);
+            });
     // No later step may pick up a handle that is already closed.
     handle_ = 0;
 }

@@ -181,8 +181,10 @@ QString HistoryStore::startJournal(HistoryJournal& journal, const HistoryEntry& 
     QString error = journal.record(entry, durable);
     // A journal that holds no whole entry would only be set aside as damaged
     // by the next save; nothing of it is left behind.
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
         journal.removeFile();
+        QDir().rmdir(historyJournalFolder(file)); // only when no other journal is in it
+    }
     return error;
 }
 

@@ -141,8 +141,7 @@ Outgoing DeviceSession::conclude(const commpro::Frame& request, Answer reply)
         note("restart-requested");
     if (request.code == COMMPRO_CMD_SESSION_CLOSE)
         restartIfPending();
-    if (hangUp ||
-        (config_.faults.closeAfter != 0 && requests_ >= config_.faults.closeAfter)) {
+    if (hangUp || (config_.faults.closeAfter != 0 && requests_ >= config_.faults.closeAfter)) {
         note("drop");
         out.dropAfter = true;
     }

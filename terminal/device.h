@@ -26,10 +26,10 @@ struct FaultPlan {
     std::set<std::uint16_t> noReplyCommands;
     std::set<std::uint16_t> refusedCommands; // answered 2003, nothing done
     std::set<std::uint16_t> hangUpCommands;  // the connection dropped, unanswered
-    int delayMs = 0;          // applied by the server before each reply
-    bool garbage = false;     // noise bytes before each reply
-    unsigned badCrcEvery = 0; // every N-th reply of a connection damaged; 0 = never
-    unsigned closeAfter = 0;  // drop the connection after N requests; 0 = never
+    int delayMs = 0;                         // applied by the server before each reply
+    bool garbage = false;                    // noise bytes before each reply
+    unsigned badCrcEvery = 0;                // every N-th reply of a connection damaged; 0 = never
+    unsigned closeAfter = 0;                 // drop the connection after N requests; 0 = never
 };
 
 struct DeviceConfig {

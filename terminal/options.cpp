@@ -259,9 +259,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
              return n.has_value();
          }},
         {"--refuse-on",
-         [](DeviceOverrides& d, const std::string& v) {
-             return addCommand(d.refusedCommands, v);
-         }},
+         [](DeviceOverrides& d, const std::string& v) { return addCommand(d.refusedCommands, v); }},
         {"--hang-up-on",
          [](DeviceOverrides& d, const std::string& v) { return addCommand(d.hangUpCommands, v); }},
         {"--delay-ms-on",

@@ -200,21 +200,21 @@ void DeviceLinkTest::restartAndEnableTellHowTheDeviceTookThem_data()
     QTest::addColumn<QStringList>("commands");
 
     const QStringList all{"1", "1003", "1004", "1002", "1002", "1014", "2"};
-    QTest::newRow("both acknowledged") << QStringList{} << "done" << "done" << all;
-    QTest::newRow("restart refused") << QStringList{"--refuse", "1004"} << "refused" << "done"
-                                     << all;
-    QTest::newRow("restart unanswered")
-        << QStringList{"--no-reply", "1004"} << "no answer" << "done" << all;
+    QTest::newRow("both acknowledged") << QStringList{} << "done"
+                                       << "done" << all;
+    QTest::newRow("restart refused") << QStringList{"--refuse", "1004"} << "refused"
+                                     << "done" << all;
+    QTest::newRow("restart unanswered") << QStringList{"--no-reply", "1004"} << "no answer"
+                                        << "done" << all;
     // Nothing after the restart reaches the device.
-    QTest::newRow("link dropped at the restart")
-        << QStringList{"--hang-up", "1004"} << "no answer" << "no answer"
-        << QStringList{"1", "1003", "1004"};
-    QTest::newRow("enable unanswered")
-        << QStringList{"--no-reply", "1002"} << "done" << "no answer" << all;
+    QTest::newRow("link dropped at the restart") << QStringList{"--hang-up", "1004"} << "no answer"
+                                                 << "no answer" << QStringList{"1", "1003", "1004"};
+    QTest::newRow("enable unanswered") << QStringList{"--no-reply", "1002"} << "done"
+                                       << "no answer" << all;
     QTest::newRow("link lost before the refresh") << QStringList{"--close-after", "5"} << "done"
-                                                << "no answer" << all.mid(0, 5);
-    QTest::newRow("refresh unanswered")
-        << QStringList{"--no-reply", "1014"} << "done" << "no answer" << all;
+                                                  << "no answer" << all.mid(0, 5);
+    QTest::newRow("refresh unanswered") << QStringList{"--no-reply", "1014"} << "done"
+                                        << "no answer" << all;
 }
 
 void DeviceLinkTest::restartAndEnableTellHowTheDeviceTookThem()

@@ -904,8 +904,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineRow{"RestartMs", {"--restart-ms", "0"}, A::Run},
         CommandLineRow{"AllFaults",
                        {"--fail-write", "A", "--fail-write", "B", "--no-reply", "11", "--garbage",
-                        "--bad-crc", "3", "--close-after", "2", "--refuse", "1004",
-                        "--hang-up", "1002"},
+                        "--bad-crc", "3", "--close-after", "2", "--refuse", "1004", "--hang-up",
+                        "1002"},
                        A::Run}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -937,12 +937,29 @@ TEST(CommandLine, GuardsHaveTheirDefaultsAndTakeValues)
 
 TEST(CommandLine, PerDeviceFaultsAndPresetsLandOnTheirDevice)
 {
-    const auto parsed = parseCommandLine(
-        {"--fleet", "8", "--listen", "127.0.1.1:0", "--fail-write-on", "127.0.1.7:APN",
-         "--fail-write-on=127.0.1.7:SSID", "--no-reply-on", "127.0.1.2:11", "--delay-ms-on",
-         "127.0.1.3:250", "--garbage-on", "127.0.1.4", "--bad-crc-on", "127.0.1.5:3",
-         "--close-after-on", "127.0.1.6:9", "--set-on", "127.0.1.8:APN=a=b", "--refuse-on",
-         "127.0.1.2:1004", "--hang-up-on", "127.0.1.3:1002"});
+    const auto parsed = parseCommandLine({"--fleet",
+                                          "8",
+                                          "--listen",
+                                          "127.0.1.1:0",
+                                          "--fail-write-on",
+                                          "127.0.1.7:APN",
+                                          "--fail-write-on=127.0.1.7:SSID",
+                                          "--no-reply-on",
+                                          "127.0.1.2:11",
+                                          "--delay-ms-on",
+                                          "127.0.1.3:250",
+                                          "--garbage-on",
+                                          "127.0.1.4",
+                                          "--bad-crc-on",
+                                          "127.0.1.5:3",
+                                          "--close-after-on",
+                                          "127.0.1.6:9",
+                                          "--set-on",
+                                          "127.0.1.8:APN=a=b",
+                                          "--refuse-on",
+                                          "127.0.1.2:1004",
+                                          "--hang-up-on",
+                                          "127.0.1.3:1002"});
     ASSERT_EQ(parsed.action, A::Run) << parsed.error;
     const auto& o = parsed.options;
     EXPECT_EQ(o.fleetSize, 8u);
