@@ -238,6 +238,8 @@ QList<EntryOutcome> writeCompared(DeviceLink& link, const QStringList& options,
     pacing.pause = [](int milliseconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     };
+    // Asked twice to stop: the batch ends after the write in hand.
+    pacing.stopRequested = [] { return hurried(); };
     ReadBeforeBatch known;
     known.scrambleHiddenKeys = link.probedScrambling();
     known.readings = before.byKey;
@@ -322,6 +324,12 @@ void run(const DevicePlan& plan, const RunMode& mode, DeviceResult& result,
         return;
     }
 
+    if (hurried()) {
+        link->close();
+        result.status = DeviceStatus::Failed;
+        result.errorMessage = QStringLiteral("stopped before anything was written");
+        return;
+    }
     if (!keptBefore(history, before, mode.historyFile, result)) {
         link->close();
         return;
@@ -355,6 +363,8 @@ void run(const DevicePlan& plan, const RunMode& mode, DeviceResult& result,
         result.errorMessage += QStringLiteral(" No answer, so it is not known whether the device "
                                               "holds: ") +
                                batch.unknown.join(QStringLiteral(", ")) + QLatin1Char('.');
+    if (hurried())
+        result.errorMessage += QStringLiteral(" Stopped: the batch was cut short.");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -404,6 +405,76 @@ class CliResultsTest : public QObject
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(told.toUtf8()), run.err.constData());
         QVERIFY(run.out.isEmpty());
+    }
+
+    // A second stop request cuts the batch in hand short: its device is
+    // enabled again and closed, every device gets its line, and the run ends
+    // within its bound. A device whose enable is not answered in that bound
+    // is reported as stopped while in progress.
+    void secondStopEnablesAndReportsEveryDevice_data()
+    {
+        QTest::addColumn<QStringList>("faults");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("enable");
+
+        QTest::newRow("enable answered")
+            << QStringList{"--no-reply", "12"} << "Stopped: the batch was cut short."
+            << "done";
+        QTest::newRow("enable unanswered within the bound")
+            << QStringList{"--no-reply", "12", "--no-reply", "1002", "--no-reply", "1014"}
+            << "stopped while in progress"
+            << "no answer";
+    }
+
+    void secondStopEnablesAndReportsEveryDevice()
+    {
+        QFETCH(QStringList, faults);
+        QFETCH(QString, told);
+        QFETCH(QString, enable);
+
+        TerminalRig slow;
+        TerminalRig second;
+        TerminalRig third;
+        QVERIFY2(slow.startTcp(faults), qPrintable(slow.error()));
+        QVERIFY2(second.startTcp(), qPrintable(second.error()));
+        QVERIFY2(third.startTcp(), qPrintable(third.error()));
+        const QStringList devices{loopback(slow.port()), loopback(second.port()),
+                                  loopback(third.port())};
+        const QString inventory =
+            writeFile("stop.csv", ("device\n" + devices.join('\n') + '\n').toUtf8());
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.start(
+            QStringLiteral(QUILLON_CLI_PATH),
+            {"apply", "--json", "--jobs", "1", "--profile", profile_, "--inventory", inventory});
+        QVERIFY(process.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!requestsOf(slow.journal(), 12).isEmpty(), 20000);
+        process.terminate();
+        // The second request once the first has been taken.
+        QByteArray err;
+        QTRY_VERIFY_WITH_TIMEOUT((err += process.readAllStandardError()).contains("stopping:"),
+                                 5000);
+        process.terminate();
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 2);
+
+        CliRun run;
+        run.out = process.readAllStandardOutput();
+        const auto reports = run.reports();
+        QCOMPARE(reports.size(), 3);
+        const QJsonObject cut = reports.value(devices.at(0));
+        QCOMPARE(cut.value("status").toString(), QString("failed"));
+        QVERIFY2(message(cut).contains(told), qPrintable(message(cut)));
+        QCOMPARE(answerOf(cut, "enable"), enable);
+        for (const QString& untouched : devices.mid(1))
+            QCOMPARE(message(reports.value(untouched)),
+                     QString("not contacted: the run was stopped"));
+        QCOMPARE(countEvent(second.journal(), "connect"), 0);
+        // The enable went out after the batch was cut short.
+        const QStringList seen = steps(slow.journal());
+        QVERIFY2(seen.contains("1002"), qPrintable(seen.join(' ')));
+        QVERIFY(!seen.contains("1004"));
     }
 
     // A write that got no answer, found in place by the read that follows
