@@ -179,7 +179,7 @@ enable:
       or C(no answer); null when it was never disabled (nothing written,
       check mode).
     - Anything but C(done) fails the task, with "the device may still be
-      disabled" in I(msg): its keypad may be locked.
+      disabled" in I(msg), since its keypad may be locked.
   returned: always
   type: str
   sample: done

@@ -23,7 +23,7 @@ description:
     I(devices) may give any of them again for its own device (a per-SIM user
     name or password). A value an entry gives as an empty text is written
     empty (a SIM without user name or password), not replaced by the task's.
-  - A device is its address or path together with its device number: two
+  - A device is its address or path together with its device number, so two
     devices on one serial line are two entries, two results and two backups.
   - Every device is compared first and changed only where a value differs. The
     task is C(changed) when any device changed, and fails when any device
@@ -276,7 +276,7 @@ results:
       description:
         - How the device took being enabled again, C(done), C(refused) or
           C(no answer); null when it was never disabled. Anything but C(done)
-          makes the device C(failed): it may still be disabled.
+          makes the device C(failed), as it may still be disabled.
       type: str
     history:
       description:
