@@ -160,6 +160,24 @@ check 'assert outcome == "failed" and result["changed"], (outcome, result)' \
   'assert result["msg"].startswith("backup not written: "), result["msg"]' \
   'assert result["status"] == "changed" and "backup_path" not in result, result'
 
+label="a backup named by a FIFO is written into it, not over it"
+echo "$label"
+mkdir -p "$work/fifo-backups"
+mkfifo "$work/fifo-backups/dev.json"
+timeout 60 cat "$work/fifo-backups/dev.json" >"$work/fifo-read.json" &
+pids+=("$!")
+reader=$!
+config_play "$plain" fifo.apn '        backup: true
+        backup_options:
+          dir_path: "'"$work"'/fifo-backups"
+          filename: dev.json' >"$work/fifo.yml"
+play "$work/fifo.yml"
+check 'assert outcome == "ok" and result["backup_path"].endswith("/dev.json"), (outcome, result)'
+wait "$reader" || fail "the FIFO's reader got nothing"
+[ -p "$work/fifo-backups/dev.json" ] || fail "the FIFO was replaced by a file"
+/usr/bin/python3 -c 'import json,sys; assert json.load(open(sys.argv[1]))["values"]' "$work/fifo-read.json" ||
+  fail "the FIFO's reader did not get the backup"
+
 label="quillon-cli's warnings are Ansible's"
 echo "$label"
 history_file=$(/usr/bin/python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))[-1]["result"]["history"])' "$work/results.json")
