@@ -1,8 +1,9 @@
 /* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
-// The device's control commands. No status is examined: the device's answer to
-// them changes nothing the tool does. Each leaves its status in `word`, the
-// link's status word (the window's is CommandWord).
+// The device's control commands. Their answers change nothing the flow does:
+// the window examines no status of them; quillon-cli reports what the device
+// answered (controlAnswerOf, EnableDeviceAgain). Each leaves its status in
+// `word`, the link's status word (the window's is CommandWord).
 
 #include <cstdint>
 
