@@ -5,8 +5,9 @@
 # one serial line (a pseudo-terminal) are two results, the one that answered
 # changed and backed up; a value given as "" for one device is not replaced
 # by the task's; a history that cannot be kept fails the task with nothing
-# written; a backup that cannot be written fails the task; quillon-cli's
-# warnings reach Ansible's. Loopback and pseudo-terminals only.
+# written; a backup that cannot be written fails the task, one named by a
+# FIFO is written into it, and none goes through a link left in its way;
+# quillon-cli's warnings reach Ansible's. Loopback and pseudo-terminals only.
 #   ansible_results_test.sh QUILLON_TERMINAL QUILLON_CLI COLLECTION_DIR
 set -euo pipefail
 
@@ -177,6 +178,21 @@ wait "$reader" || fail "the FIFO's reader got nothing"
 [ -p "$work/fifo-backups/dev.json" ] || fail "the FIFO was replaced by a file"
 /usr/bin/python3 -c 'import json,sys; assert json.load(open(sys.argv[1]))["values"]' "$work/fifo-read.json" ||
   fail "the FIFO's reader did not get the backup"
+
+label="a backup goes through no link left where its temporary file would be"
+echo "$label"
+mkdir -p "$work/link-backups"
+: >"$work/outside"
+ln -s "$work/outside" "$work/link-backups/dev.json.tmp"
+config_play "$plain" linked.apn '        backup: true
+        backup_options:
+          dir_path: "'"$work"'/link-backups"
+          filename: dev.json' >"$work/linked.yml"
+play "$work/linked.yml"
+check 'assert outcome == "ok" and result["backup_path"].endswith("/dev.json"), (outcome, result)'
+[ ! -s "$work/outside" ] || fail "the backup was written through a link"
+[ -f "$work/link-backups/dev.json" ] && [ ! -L "$work/link-backups/dev.json" ] ||
+  fail "the backup is not a file of its own"
 
 label="quillon-cli's warnings are Ansible's"
 echo "$label"
