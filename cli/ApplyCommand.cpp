@@ -2,6 +2,7 @@
 #include "cli/ApplyCommand.h"
 
 #include "cli/DeviceRun.h"
+#include "cli/HurryWatch.h"
 #include "cli/Interruption.h"
 #include "cli/Inventory.h"
 #include "cli/LineText.h"
@@ -17,7 +18,10 @@
 #include "profile/OptionValueRule.h"
 
 #include <QFile>
+#include <QSet>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
@@ -57,10 +61,59 @@ class ReportSink
     {
     }
 
-    void record(const DeviceResult& result)
+    void started(int index)
+    {
+        const std::lock_guard lock(mutex_);
+        inProgress_.insert(index);
+    }
+
+    void record(int index, const DeviceResult& result)
     {
         const QByteArray line = reportLine(result, withDiff_);
         const std::lock_guard lock(mutex_);
+        if (closed_)
+            return;
+        inProgress_.remove(index);
+        recorded_.insert(index);
+        write(line, result);
+    }
+
+    // The run ends before every device is done: a line for each one still
+    // in progress and each not started, and none from a worker after them.
+    void closeWithStopped(const QList<DevicePlan>& devices,
+                          const std::function<DeviceResult(const DevicePlan&)>& untouched)
+    {
+        const std::lock_guard lock(mutex_);
+        closed_ = true;
+        for (qsizetype i = 0; i < devices.size(); ++i) {
+            const int index = static_cast<int>(i);
+            if (recorded_.contains(index))
+                continue;
+            const DeviceResult result = inProgress_.contains(index)
+                                            ? stoppedInProgress(devices.at(i))
+                                            : untouched(devices.at(i));
+            write(reportLine(result, withDiff_), result);
+        }
+    }
+
+  private:
+    static DeviceResult stoppedInProgress(const DevicePlan& device)
+    {
+        DeviceResult result;
+        result.device = device.device;
+        result.deviceNumber = device.target.deviceNumber;
+        result.serialLine = device.target.address.serial();
+        result.name = device.name;
+        result.status = DeviceStatus::Failed;
+        // Its enable may have been on its way; no answer to it came.
+        result.enable = ControlAnswer::NoAnswer;
+        result.errorMessage = QStringLiteral("stopped while in progress: what the device holds "
+                                             "is not known, and it may still be disabled");
+        return result;
+    }
+
+    void write(const QByteArray& line, const DeviceResult& result)
+    {
         if (file_)
             file_->write(line);
         if (toStandardOutput_)
@@ -68,8 +121,10 @@ class ReportSink
         progress_.record(result);
     }
 
-  private:
     std::mutex mutex_;
+    QSet<int> inProgress_;
+    QSet<int> recorded_;
+    bool closed_ = false;
     CheckedOutput* file_;
     bool toStandardOutput_;
     bool withDiff_;
@@ -94,6 +149,8 @@ DeviceResult notStarted(const DevicePlan& device)
 {
     DeviceResult result;
     result.device = device.device;
+    result.deviceNumber = device.target.deviceNumber;
+    result.serialLine = device.target.address.serial();
     result.name = device.name;
     result.status = DeviceStatus::Failed;
     result.errorMessage = QStringLiteral("not contacted: the run was stopped");
@@ -234,33 +291,48 @@ int runApplyPlan(const ApplyPlan& plan, const ApplyRequest& request, const QStri
                      "(hard limit reached); running %d jobs at once\n",
                      request.jobs, files.limit, files.jobs);
 
-    const RunMode mode{
-        request.check, request.diff, request.verifySeconds, request.waitSeconds,
-        HistorySettings{platform::historyDirectory(), request.historyKeep, keyFile, program}};
+    const RunMode mode{request.check, request.diff, request.verifySeconds, request.waitSeconds,
+                       HistorySettings{request.noHistory ? QString() : platform::historyDirectory(),
+                                       request.historyKeep, keyFile, program}};
     const auto total = static_cast<int>(plan.devices.size());
     Progress progress(total, ::isatty(STDERR_FILENO) == 1);
     ReportSink sink(report ? &*report : nullptr, request.json, request.diff, progress);
 
     catchInterruption();
+    const auto finalStatus = [&] {
+        int status = 0;
+        if (report) {
+            report->close();
+            if (report->failed())
+                status |= OutputNotWrittenStatus;
+        }
+        progress.finish(request.check);
+        return status | applyExitStatus(progress.tally());
+    };
     QList<WireJob> jobs;
-    for (const DevicePlan& device : plan.devices)
-        jobs << WireJob{device.target.address.wire(), [&sink, &device, &mode] {
-                            sink.record(interrupted() ? notStarted(device)
-                                                      : applyToDevice(device, mode));
+    for (qsizetype i = 0; i < plan.devices.size(); ++i) {
+        const DevicePlan& device = plan.devices.at(i);
+        const int index = static_cast<int>(i);
+        jobs << WireJob{device.target.address.wire(), [&sink, &device, &mode, index] {
+                            if (interrupted())
+                                return sink.record(index, notStarted(device));
+                            sink.started(index);
+                            sink.record(index, applyToDevice(device, mode));
                         }};
+    }
+    // Asked twice to stop, the devices in hand get a bounded time to be
+    // enabled again and closed; then the run ends with a line for each.
+    HurryWatch watch([&] {
+        sink.closeWithStopped(plan.devices, notStarted);
+        std::_Exit(finishStandardOutput(finalStatus()));
+    });
     const PoolRun run = runOnWorkers(jobs, files.jobs);
     if (run.workersStarted < run.workersWanted)
         std::fprintf(stderr, "quillon-cli: the system started only %d of %d workers\n",
                      run.workersStarted, run.workersWanted);
 
-    int status = 0;
-    if (report) {
-        report->close();
-        if (report->failed())
-            status |= OutputNotWrittenStatus;
-    }
-    progress.finish(request.check);
-    return status | applyExitStatus(progress.tally());
+    watch.runOver();
+    return finalStatus();
 }
 
 } // namespace cli

@@ -14,12 +14,12 @@ const char* const Usage =
     "  quillon-cli apply --profile FILE|- (--device DEVICE | --inventory FILE|-)\n"
     "                    [--device-number N] [--check] [--diff] [--jobs N]\n"
     "                    [--report FILE] [--json] [--verify [SECONDS]]\n"
-    "                    [--merge] [--wait SECONDS] [--history-keep N]\n"
+    "                    [--merge] [--wait SECONDS] [--history-keep N | --no-history]\n"
     "  quillon-cli history DEVICE [--device-number N] [--json | --stored]\n"
     "  quillon-cli restore (--device DEVICE | --inventory FILE) [--entry N]\n"
     "                    [--device-number N] [--check] [--diff] [--jobs N]\n"
     "                    [--report FILE] [--json] [--verify [SECONDS]]\n"
-    "                    [--wait SECONDS] [--history-keep N]\n"
+    "                    [--wait SECONDS] [--history-keep N | --no-history]\n"
     "  quillon-cli discover TARGET... [--port N] [--device-number N] [--jobs N]\n"
     "                    [--timeout-ms N] [--json] [--csv FILE] [--max-addresses N]\n"
     "                    [--baud RATE[,RATE...]]\n"
@@ -223,6 +223,9 @@ CommandLine parseCommandLine(const QStringList& arguments)
         } else if (name == QLatin1String("--check")) {
             if (!flag(apply.check))
                 return error(QStringLiteral("--check takes no value"));
+        } else if (name == QLatin1String("--no-history")) {
+            if (!flag(apply.noHistory))
+                return error(QStringLiteral("--no-history takes no value"));
         } else if (name == QLatin1String("--merge")) {
             if (!flag(apply.merge))
                 return error(QStringLiteral("--merge takes no value"));
@@ -231,9 +234,10 @@ CommandLine parseCommandLine(const QStringList& arguments)
                 return error(QStringLiteral("--diff takes no value"));
         } else if (name == QLatin1String("--jobs")) {
             const auto text = value();
-            const auto jobs = text ? positive(*text, 100000) : std::nullopt;
+            const auto jobs = text ? positive(*text, MaxJobs) : std::nullopt;
             if (!jobs)
-                return error(QStringLiteral("--jobs needs a whole number of at least 1"));
+                return error(
+                    QStringLiteral("--jobs needs a whole number from 1 to %1").arg(MaxJobs));
             apply.jobs = *jobs;
         } else if (name == QLatin1String("--verify")) {
             std::optional<QString> text = option.inlineValue;

@@ -14,6 +14,7 @@ namespace cli
 {
 
 inline constexpr int DefaultJobs = 16;
+inline constexpr int MaxJobs = 100000;
 inline constexpr int DefaultVerifySeconds = 90;
 
 struct ReadRequest {
@@ -38,7 +39,8 @@ struct ApplyRequest {
     bool merge = false; // absent profile keys keep the device's values
     std::optional<int> waitSeconds;
     int historyKeep = profile::DefaultHistoryKeep; // entries kept per device
-    int entry = 1;                                 // restore: 1 is the newest
+    bool noHistory = false; // --no-history: write without keeping what is replaced
+    int entry = 1;          // restore: 1 is the newest
 };
 
 // quillon-cli history DEVICE: the device's entries, newest first.

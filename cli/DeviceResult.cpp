@@ -24,15 +24,32 @@ QString statusName(DeviceStatus status)
     return QString();
 }
 
+QJsonValue controlAnswerName(const std::optional<ControlAnswer>& answer)
+{
+    if (!answer)
+        return QJsonValue();
+    switch (*answer) {
+    case ControlAnswer::Done:
+        return QStringLiteral("done");
+    case ControlAnswer::Refused:
+        return QStringLiteral("refused");
+    case ControlAnswer::NoAnswer:
+        break;
+    }
+    return QStringLiteral("no answer");
+}
+
 QByteArray reportLine(const DeviceResult& result, bool withDiff)
 {
     QJsonObject line;
     line.insert(QStringLiteral("device"), result.device);
+    line.insert(QStringLiteral("device_number"), result.deviceNumber);
     line.insert(QStringLiteral("name"),
                 result.name.isEmpty() ? QJsonValue() : QJsonValue(result.name));
     line.insert(QStringLiteral("status"), statusName(result.status));
     line.insert(QStringLiteral("changed_keys"), QJsonArray::fromStringList(result.changedKeys));
     line.insert(QStringLiteral("written_keys"), QJsonArray::fromStringList(result.writtenKeys));
+    line.insert(QStringLiteral("confirmed_keys"), QJsonArray::fromStringList(result.confirmedKeys));
     line.insert(QStringLiteral("unknown_keys"), QJsonArray::fromStringList(result.unknownKeys));
     line.insert(QStringLiteral("failed_keys"), QJsonArray::fromStringList(result.failedKeys));
     if (withDiff) {
@@ -44,6 +61,10 @@ QByteArray reportLine(const DeviceResult& result, bool withDiff)
     }
     line.insert(QStringLiteral("verified"),
                 result.verified ? QJsonValue(*result.verified) : QJsonValue());
+    line.insert(QStringLiteral("restart"), controlAnswerName(result.restart));
+    line.insert(QStringLiteral("enable"), controlAnswerName(result.enable));
+    line.insert(QStringLiteral("history"),
+                result.historyFile.isEmpty() ? QJsonValue() : QJsonValue(result.historyFile));
     if (result.errorMessage.isEmpty())
         line.insert(QStringLiteral("error"), QJsonValue());
     else

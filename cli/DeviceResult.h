@@ -2,7 +2,10 @@
 #pragma once
 // What happened to one device in an apply run, and its line in the report.
 
+#include "link/DeviceControl.h"
+
 #include <QByteArray>
+#include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -13,12 +16,17 @@ namespace cli
 
 enum class DeviceStatus {
     Ok,          // every value was already on the device; nothing was sent
-    Changed,     // written and restarted (or, with --check, would be)
-    Failed,      // some value did not reach the device, or did not survive the restart
+    Changed,     // written, restart and enable acknowledged (or, with --check, would be)
+    Failed,      // some value did not reach the device, or did not survive the restart, or
+                 // the device did not acknowledge its restart or its enable
     Unreachable, // no link, or a link on which the device did not answer
 };
 
+using quillon::link::ControlAnswer;
+
 QString statusName(DeviceStatus status);
+// "done", "refused", "no answer"; null for nothing.
+QJsonValue controlAnswerName(const std::optional<ControlAnswer>& answer);
 
 struct KeyDiff {
     QString key;
@@ -28,15 +36,21 @@ struct KeyDiff {
 
 struct DeviceResult {
     QString device; // as the user wrote it
+    std::uint16_t deviceNumber = 1;
+    bool serialLine = false; // the number tells devices on one line apart
     QString name;
     DeviceStatus status = DeviceStatus::Unreachable;
-    QStringList changedKeys; // differed on the device (and were to be written)
-    QStringList writtenKeys; // the device acknowledged their write
-    QStringList unknownKeys; // sent, or meant to be sent, with no answer: may or may not be on it
-    QStringList failedKeys;  // refused; after --verify, those that did not survive the restart
+    QStringList changedKeys;   // differed on the device (and were to be written)
+    QStringList writtenKeys;   // the device acknowledged their write
+    QStringList confirmedKeys; // their write got no answer; a read then found them in place
+    QStringList unknownKeys;   // sent, or meant to be sent, with no answer: may or may not be on it
+    QStringList failedKeys;    // refused; after --verify, those that did not survive the restart
     QList<KeyDiff> diff;
     std::optional<bool> verified; // only when --verify asked for it and the device restarted
-    QString errorMessage;         // empty for ok and changed
+    std::optional<ControlAnswer> restart; // nothing when no restart was due
+    std::optional<ControlAnswer> enable;  // nothing when the device was never disabled
+    QString historyFile;                  // holds this run's entry; empty when none was made
+    QString errorMessage;                 // empty for ok and changed
     qint64 durationMs = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "cli/ProfileMerge.h"
 #include "link/OptionScrambler.h"
 #include "platform/Utf8Text.h"
+#include "profile/HistoryStore.h"
 #include "profile/OptionValueRule.h"
 
 #include <QElapsedTimer>
@@ -80,9 +81,10 @@ template <typename ReadKey> Comparison compare(ReadKey readKey, const QStringLis
 // What the batch's own answers tell, key by key; nothing is read again, so
 // a link lost part-way costs no further waits and proves nothing false.
 struct BatchKeys {
-    QStringList written;
-    QStringList unknown; // only keys that differed: an unanswered write of a
-                         // value the device already held leaves it holding it
+    QStringList written;   // acknowledged
+    QStringList confirmed; // unanswered, then found in place by a read
+    QStringList unknown;   // only keys that differed: an unanswered write of a
+                           // value the device already held leaves it holding it
     QStringList refused;
     bool complete = true; // every entry is on the device
 };
@@ -98,6 +100,9 @@ BatchKeys sortedByOutcome(const QStringList& options, const QList<EntryOutcome>&
             break;
         case EntryOutcome::Written:
             keys.written << key;
+            break;
+        case EntryOutcome::FoundInPlace:
+            keys.confirmed << key;
             break;
         case EntryOutcome::Refused:
             keys.refused << key;
@@ -234,6 +239,8 @@ QList<EntryOutcome> writeCompared(DeviceLink& link, const QStringList& options,
     pacing.pause = [](int milliseconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     };
+    // Asked twice to stop: the batch ends after the write in hand.
+    pacing.stopRequested = [] { return hurried(); };
     ReadBeforeBatch known;
     known.scrambleHiddenKeys = link.probedScrambling();
     known.readings = before.byKey;
@@ -241,20 +248,53 @@ QList<EntryOutcome> writeCompared(DeviceLink& link, const QStringList& options,
 }
 
 // The compare has read every value the batch may replace: all of them are
-// on disk before the first write goes out.
-void recordBefore(HistoryRecorder* history, const Comparison& before)
+// on disk before the first write goes out. Returns the save's error.
+QString recordBefore(HistoryRecorder& history, const Comparison& before)
 {
-    if (!history)
-        return;
     for (qsizetype i = 0; i < before.differing.size(); ++i) {
         const auto& [reading, wanted] = before.readings.at(i);
-        history->noteBefore(before.differing.at(i), beforeState(reading), reading.value, wanted);
+        history.noteBefore(before.differing.at(i), beforeState(reading), reading.value, wanted);
     }
-    history->saveBeforeWrite();
+    return history.saveBeforeWrite();
+}
+
+// A write that could not be undone is not made: the history's trouble ends
+// the device's run before its disable, with only the reads sent.
+bool keptBefore(HistoryRecorder* history, const Comparison& before, const QString& historyFile,
+                DeviceResult& result)
+{
+    if (!history)
+        return true;
+    const QString error = recordBefore(*history, before);
+    if (!error.isEmpty()) {
+        result.status = DeviceStatus::Failed;
+        result.errorMessage = QStringLiteral("history not kept: ") + error;
+        return false;
+    }
+    result.historyFile = historyFile;
+    return true;
+}
+
+// What the device did not acknowledge makes the run a failure whatever its
+// values: a restart it never confirmed may not come, and a device whose
+// enable went unanswered may still be disabled (its keypad locked).
+void judgeControlAnswers(DeviceResult& result)
+{
+    QStringList problems;
+    if (result.restart && *result.restart != ControlAnswer::Done)
+        problems << QStringLiteral("values written; the device did not confirm its restart");
+    if (result.enable && *result.enable != ControlAnswer::Done)
+        problems << QStringLiteral("the device may still be disabled");
+    if (problems.isEmpty())
+        return;
+    if (!result.errorMessage.isEmpty())
+        problems.prepend(result.errorMessage);
+    result.status = DeviceStatus::Failed;
+    result.errorMessage = problems.join(QStringLiteral("; "));
 }
 
 void run(const DevicePlan& plan, const RunMode& mode, DeviceResult& result,
-         HistoryRecorder* history)
+         HistoryRecorder* history, std::unique_ptr<DeviceLink>& opened)
 {
     AnsweringLink answering = openAnswering(plan.target, mode.waitSeconds);
     if (!answering.link) {
@@ -262,7 +302,8 @@ void run(const DevicePlan& plan, const RunMode& mode, DeviceResult& result,
         result.errorMessage = answering.error;
         return;
     }
-    DeviceLink* link = answering.link.get();
+    opened = std::move(answering.link);
+    DeviceLink* link = opened.get();
     const Resolved resolved = resolve(*link, plan);
     if (!resolved.error.isEmpty()) {
         link->close();
@@ -284,22 +325,36 @@ void run(const DevicePlan& plan, const RunMode& mode, DeviceResult& result,
         return;
     }
 
-    recordBefore(history, before);
+    if (hurried()) {
+        link->close();
+        result.status = DeviceStatus::Failed;
+        result.errorMessage = QStringLiteral("stopped before anything was written");
+        return;
+    }
+    if (!keptBefore(history, before, mode.historyFile, result)) {
+        link->close();
+        return;
+    }
     link->disable();
     const BatchKeys batch =
         sortedByOutcome(options, writeCompared(*link, options, before), before.differing);
     result.writtenKeys = batch.written;
+    result.confirmedKeys = batch.confirmed;
     result.unknownKeys = batch.unknown;
     result.failedKeys = batch.refused;
     if (batch.complete) {
-        link->restart();
+        result.restart = link->restart();
         link->close();
+        result.enable = link->enableAnswer();
         result.status = DeviceStatus::Changed;
-        if (mode.verifySeconds)
+        // A device that did not confirm its restart may never take the new
+        // values up: nothing a read-back found would be true of it.
+        if (mode.verifySeconds && result.restart == ControlAnswer::Done)
             verify(plan, options, *mode.verifySeconds, result);
         return;
     }
     link->close();
+    result.enable = link->enableAnswer();
     result.status = DeviceStatus::Failed;
     result.errorMessage = QStringLiteral("Set fail!");
     if (!batch.refused.isEmpty())
@@ -309,6 +364,8 @@ void run(const DevicePlan& plan, const RunMode& mode, DeviceResult& result,
         result.errorMessage += QStringLiteral(" No answer, so it is not known whether the device "
                                               "holds: ") +
                                batch.unknown.join(QStringLiteral(", ")) + QLatin1Char('.');
+    if (hurried())
+        result.errorMessage += QStringLiteral(" Stopped: the batch was cut short.");
 }
 
 } // namespace
@@ -319,23 +376,38 @@ DeviceResult applyToDevice(const DevicePlan& plan, const RunMode& mode)
     clock.start();
     DeviceResult result;
     result.device = plan.device;
+    result.deviceNumber = plan.target.deviceNumber;
+    result.serialLine = plan.target.address.serial();
     result.name = plan.name;
     std::optional<HistoryRecorder> history;
-    if (mode.history.enabled() && !mode.check)
-        history.emplace(mode.history, historyDeviceOf(plan.target));
+    RunMode deviceMode = mode;
+    if (mode.history.enabled() && !mode.check) {
+        const QString device = historyDeviceOf(plan.target);
+        history.emplace(mode.history, device);
+        deviceMode.historyFile = HistoryStore(mode.history.directory).fileFor(device);
+    }
+    std::unique_ptr<DeviceLink> link;
     try {
-        run(plan, mode, result, history ? &*history : nullptr);
+        run(plan, deviceMode, result, history ? &*history : nullptr, link);
     } catch (const std::exception& error) {
-        // The link closed as the stack unwound; the device is enabled again.
         result.status = DeviceStatus::Failed;
         result.errorMessage = QString::fromUtf8(error.what());
     }
-    if (history && history->hasValues()) {
+    if (link) {
+        // Closed here when an error ended the run early: the device is
+        // enabled again, and how it took that is told like any other.
+        link->close();
+        result.enable = link->enableAnswer();
+    }
+    judgeControlAnswers(result);
+    // No entry was begun when its first save failed: nothing to complete.
+    if (history && history->hasValues() && !result.historyFile.isEmpty()) {
         const bool changed = result.status == DeviceStatus::Changed;
         history->finish(changed ? HistoryResult::Changed : HistoryResult::Failed,
                         changed ? QStringList() : result.failedKeys + result.unknownKeys);
-        reportHistoryWarnings(history->warnings());
     }
+    if (history)
+        reportHistoryWarnings(history->warnings());
     result.durationMs = clock.elapsed();
     return result;
 }

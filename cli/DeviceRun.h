@@ -32,6 +32,7 @@ struct RunMode {
     std::optional<int> verifySeconds;
     std::optional<int> waitSeconds;   // how long to keep trying to take the link
     profile::HistorySettings history; // where the values a write replaces are kept
+    QString historyFile;              // the device's history file (set per device)
 };
 
 DeviceResult applyToDevice(const DevicePlan& plan, const RunMode& mode);

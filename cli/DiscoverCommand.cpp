@@ -4,13 +4,13 @@
 #include "cli/DiscoverReport.h"
 #include "cli/Interruption.h"
 #include "cli/OpenFilesLimit.h"
+#include "cli/OutputCheck.h"
 
 #include "link/DiscoveryScan.h"
 #include "platform/SerialPortList.h"
 #include "profile/ModemKeys.h"
 
 #include <QElapsedTimer>
-#include <QSaveFile>
 #include <cstdio>
 #include <unistd.h>
 
@@ -86,11 +86,11 @@ int runDiscover(const DiscoverRequest& request)
         return 1;
     }
     // Refuse an unwritable inventory before the search, not after it.
-    std::optional<QSaveFile> csv;
+    std::optional<WholeOutputFile> csv;
     if (!request.csv.isEmpty()) {
-        csv.emplace(request.csv);
-        if (!csv->open(QIODevice::WriteOnly)) {
-            complain(QStringLiteral("--csv %1: %2").arg(request.csv, csv->errorString()));
+        csv.emplace(request.csv, QStringLiteral("the inventory ") + request.csv);
+        if (const QString error = csv->open(); !error.isEmpty()) {
+            complain(QStringLiteral("--csv %1: %2").arg(request.csv, error));
             return 1;
         }
     }
@@ -130,14 +130,10 @@ int runDiscover(const DiscoverRequest& request)
     progress.clear();
     complain(discoverSummary(counts, clock.elapsed()));
 
-    if (csv) {
-        csv->write(discoverInventory(found));
-        if (!csv->commit()) {
-            complain(QStringLiteral("--csv %1: %2").arg(request.csv, csv->errorString()));
-            return 1;
-        }
-    }
-    return discoverExitStatus(counts);
+    // The devices found are on standard output all the same: the search's
+    // own status stands, and the lost inventory adds its bit.
+    const bool written = !csv || csv->finish(discoverInventory(found));
+    return discoverExitStatus(counts) | (written ? 0 : OutputNotWrittenStatus);
 }
 
 } // namespace cli

@@ -167,21 +167,22 @@ RestoreOptions restoreOptions(const HistoryEntry& entry, const QString& keyFile)
             result.skipped << value.key;
             continue;
         }
-        QString before;
-        // A missing option is put back by an empty value, which the batch
-        // counts as held by a device that lacks the option.
-        if (value.beforeState == BeforeState::Value) {
-            const auto clear = value.secret && !value.before.isEmpty()
-                                   ? secrets.tryReveal(value.before)
-                                   : std::optional<QString>(value.before);
-            if (!clear) {
-                result.error = QStringLiteral("the earlier value of %1 cannot be opened with "
-                                              "this user's key")
-                                   .arg(value.key);
-                return result;
-            }
-            before = *clear;
+        // The protocol cannot remove an option: an empty value would leave
+        // the key present, which is not how the device was.
+        if (value.beforeState == BeforeState::Missing) {
+            result.absent << value.key;
+            continue;
         }
+        const auto clear = value.secret && !value.before.isEmpty()
+                               ? secrets.tryReveal(value.before)
+                               : std::optional<QString>(value.before);
+        if (!clear) {
+            result.error = QStringLiteral("the earlier value of %1 cannot be opened with "
+                                          "this user's key")
+                               .arg(value.key);
+            return result;
+        }
+        const QString& before = *clear;
         if (before.contains(QChar(0))) {
             result.error =
                 QStringLiteral("the earlier value of %1 cannot be written").arg(value.key);
@@ -247,6 +248,10 @@ ApplyPlan planRestore(const ApplyRequest& request, const QString& keyFile, QIODe
                          "quillon-cli: %s: the value %s held before entry %d is not known; "
                          "it is left as it is\n",
                          row.device.toUtf8().constData(), key.toUtf8().constData(), request.entry);
+        for (const QString& key : options.absent)
+            std::fprintf(stderr,
+                         "quillon-cli: %s: %s not put back: the device had no such option\n",
+                         row.device.toUtf8().constData(), key.toUtf8().constData());
         if (options.options.isEmpty())
             return ApplyPlan{
                 {},

@@ -23,10 +23,12 @@ QJsonObject historyEntryReport(const profile::HistoryEntry& entry, int number);
 // The option list that puts an entry's before-values back, in the entry's
 // order; an error text when one cannot be put back (a secret this user's key
 // does not open). A key whose earlier value was never read is left out and
-// named in `skipped`.
+// named in `skipped`; one the device did not have is left out and named in
+// `absent` (the protocol can write an option, never remove one).
 struct RestoreOptions {
     QStringList options;
     QStringList skipped;
+    QStringList absent;
     QString error;
 };
 RestoreOptions restoreOptions(const profile::HistoryEntry& entry, const QString& keyFile);

@@ -9,6 +9,10 @@ namespace cli
 namespace
 {
 
+// More entries per device than anyone reads back; a bound keeps a typing
+// slip from making every save rewrite a file of millions of entries.
+constexpr int MaxHistoryKeep = 1000000;
+
 CommandLine refused(const QString& message)
 {
     CommandLine result;
@@ -35,16 +39,18 @@ std::optional<QString> parseHistoryOption(const QString& name,
                                           bool restoring, ApplyRequest& request)
 {
     if (name == QLatin1String("--history-keep")) {
-        const auto keep = wholeNumber(value(), 1000000);
+        const auto keep = wholeNumber(value(), MaxHistoryKeep);
         if (!keep)
-            return QStringLiteral("--history-keep needs a whole number of at least 1");
+            return QStringLiteral("--history-keep needs a whole number from 1 to %1")
+                .arg(MaxHistoryKeep);
         request.historyKeep = *keep;
         return QString();
     }
     if (name == QLatin1String("--entry") && restoring) {
-        const auto entry = wholeNumber(value(), 1000000);
+        const auto entry = wholeNumber(value(), MaxHistoryKeep);
         if (!entry)
-            return QStringLiteral("--entry needs an entry number of at least 1 (1 is the newest)");
+            return QStringLiteral("--entry needs an entry number from 1 to %1 (1 is the newest)")
+                .arg(MaxHistoryKeep);
         request.entry = *entry;
         return QString();
     }

@@ -10,7 +10,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
+#include <cmath>
 
 using namespace profile;
 
@@ -129,6 +133,14 @@ InventoryLoad failure(const QString& source, int line, int column, const QString
     return InventoryLoad{std::nullopt, QStringLiteral("inventory ") + where + message};
 }
 
+// On TCP/IP the device number is not on the wire: the endpoint alone names
+// the device. A serial line may carry several numbered devices.
+QString deviceIdentity(const InventoryRow& row)
+{
+    return row.address.wire() +
+           (row.address.serial() ? QStringLiteral(" #%1").arg(row.deviceNumber) : QString());
+}
+
 struct Columns {
     int device = -1;
     int number = -1;
@@ -226,11 +238,7 @@ InventoryLoad parseInventory(const QByteArray& csv, const QString& source,
             row.overrides.insert(key, value);
         }
 
-        // On TCP/IP the device number is not on the wire: the endpoint alone
-        // names the device. A serial line may carry several numbered devices.
-        const QString identity =
-            row.address.wire() +
-            (row.address.serial() ? QStringLiteral(" #%1").arg(row.deviceNumber) : QString());
+        const QString identity = deviceIdentity(row);
         if (const auto seen = firstLineOf.constFind(identity); seen != firstLineOf.cend())
             return failure(source, record.line, columns.device + 1,
                            QStringLiteral("device %1 is listed twice (first on line %2)")
@@ -242,12 +250,108 @@ InventoryLoad parseInventory(const QByteArray& csv, const QString& source,
     return InventoryLoad{rows, QString()};
 }
 
+namespace
+{
+
+InventoryLoad entryFailure(const QString& source, qsizetype index, const QString& message)
+{
+    return InventoryLoad{
+        std::nullopt,
+        QStringLiteral("inventory %1 entry %2: %3").arg(source).arg(index + 1).arg(message)};
+}
+
+bool looksLikeJson(const QByteArray& content)
+{
+    for (const char c : content) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+            continue;
+        return c == '[';
+    }
+    return false;
+}
+
+} // namespace
+
+InventoryLoad parseJsonInventory(const QByteArray& json, const QString& source,
+                                 std::uint16_t defaultDeviceNumber, const QString& keyFile)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return InventoryLoad{std::nullopt, QStringLiteral("inventory %1: not JSON: %2 at offset %3")
+                                               .arg(source, parseError.errorString())
+                                               .arg(parseError.offset)};
+    if (!document.isArray())
+        return InventoryLoad{
+            std::nullopt,
+            QStringLiteral("inventory %1: the JSON must be an array of objects").arg(source)};
+
+    QList<InventoryRow> rows;
+    QHash<QString, int> firstEntryOf;
+    const QJsonArray entries = document.array();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (!entries.at(i).isObject())
+            return entryFailure(source, i, QStringLiteral("must be an object"));
+        QJsonObject object = entries.at(i).toObject();
+        InventoryRow row;
+        row.line = static_cast<int>(i + 1);
+        const QJsonValue device = object.take(DeviceColumn);
+        if (!device.isString())
+            return entryFailure(source, i, QStringLiteral("\"device\" must be a text"));
+        row.device = device.toString().trimmed();
+        const DeviceParse parsed = parseDevice(row.device);
+        if (!parsed.address)
+            return entryFailure(source, i, parsed.error);
+        row.address = *parsed.address;
+
+        row.deviceNumber = defaultDeviceNumber;
+        const QJsonValue number = object.take(NumberColumn);
+        if (!number.isUndefined() && !number.isNull()) {
+            const double value = number.toDouble(-1);
+            if (!number.isDouble() || value != std::trunc(value) || value < 0 || value > 65535)
+                return entryFailure(source, i,
+                                    QStringLiteral("\"device_number\" must be a number from 0 "
+                                                   "to 65535"));
+            row.deviceNumber = static_cast<std::uint16_t>(value);
+        }
+        const QJsonValue name = object.take(NameColumn);
+        if (!name.isUndefined() && !name.isNull() && !name.isString())
+            return entryFailure(source, i, QStringLiteral("\"name\" must be a text"));
+        row.name = name.toString();
+
+        // Unlike a CSV cell, a key given as "" is a value of its own: empty.
+        const ProfileLoad overrides = profileFromJson(
+            object, keyFile, QStringLiteral("inventory %1 entry %2").arg(source).arg(i + 1));
+        if (!overrides.profile)
+            return InventoryLoad{std::nullopt, overrides.error};
+        row.overrides = *overrides.profile;
+
+        const QString identity = deviceIdentity(row);
+        if (const auto seen = firstEntryOf.constFind(identity); seen != firstEntryOf.cend())
+            return entryFailure(source, i,
+                                QStringLiteral("device %1 is listed twice (first as entry %2)")
+                                    .arg(row.device)
+                                    .arg(*seen));
+        firstEntryOf.insert(identity, row.line);
+        rows << row;
+    }
+    return InventoryLoad{rows, QString()};
+}
+
+InventoryLoad parseAnyInventory(const QByteArray& content, const QString& source,
+                                std::uint16_t defaultDeviceNumber, const QString& keyFile)
+{
+    if (looksLikeJson(content))
+        return parseJsonInventory(content, source, defaultDeviceNumber, keyFile);
+    return parseInventory(content, source, defaultDeviceNumber, keyFile);
+}
+
 InventoryLoad loadInventory(const QString& path, std::uint16_t defaultDeviceNumber,
                             const QString& keyFile, QIODevice& standardInput)
 {
     if (path == QLatin1String("-"))
-        return parseInventory(standardInput.readAll(), QStringLiteral("standard input"),
-                              defaultDeviceNumber, keyFile);
+        return parseAnyInventory(standardInput.readAll(), QStringLiteral("standard input"),
+                                 defaultDeviceNumber, keyFile);
     QFile file(path);
     if (QFileInfo(path).isDir())
         return InventoryLoad{std::nullopt,
@@ -255,7 +359,7 @@ InventoryLoad loadInventory(const QString& path, std::uint16_t defaultDeviceNumb
     if (!file.open(QIODevice::ReadOnly))
         return InventoryLoad{std::nullopt,
                              QStringLiteral("inventory %1: %2").arg(path, file.errorString())};
-    return parseInventory(file.readAll(), path, defaultDeviceNumber, keyFile);
+    return parseAnyInventory(file.readAll(), path, defaultDeviceNumber, keyFile);
 }
 
 } // namespace cli

@@ -7,6 +7,10 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdio>
+#include <memory>
+#include <optional>
+
+class QSaveFile;
 
 namespace cli
 {
@@ -37,6 +41,32 @@ class CheckedOutput
     std::FILE* file_;
     QString name_;
     bool failed_ = false;
+};
+
+// A file the run writes once, whole, at its end (discover's --csv). A
+// regular file is replaced atomically once every byte is in; any other
+// existing target (a device, a FIFO, a terminal, /dev/stdout) is written in
+// place, as a report is. A write or close that fails is told once, as
+// "cannot write NAME: reason".
+class WholeOutputFile
+{
+  public:
+    WholeOutputFile(QString path, QString name);
+    ~WholeOutputFile();
+    WholeOutputFile(const WholeOutputFile&) = delete;
+    WholeOutputFile& operator=(const WholeOutputFile&) = delete;
+
+    // Opened before the work, so a target that cannot be written stops the
+    // run before it starts. The reason when it cannot be opened.
+    QString open();
+    // Writes `bytes` and closes the file; false when they are lost.
+    bool finish(const QByteArray& bytes);
+
+  private:
+    QString path_;
+    QString name_;
+    std::unique_ptr<QSaveFile> replacing_;
+    std::optional<CheckedOutput> inPlace_;
 };
 
 // Standard output of the whole program, shared by every command.

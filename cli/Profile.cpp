@@ -73,11 +73,12 @@ std::optional<QString> clearPassword(const QString& stored, const QString& keyFi
     return platform::SecretStore(keyFile).tryReveal(stored);
 }
 
-QString passwordError(const QString& source, const QString& keyFile)
+// `where` names the source with its kind: "profile FILE".
+QString passwordError(const QString& where, const QString& keyFile)
 {
-    return QStringLiteral("profile %1: %2: the protected password cannot be opened with the key "
+    return QStringLiteral("%1: %2: the protected password cannot be opened with the key "
                           "in %3 (saved by another user or on another machine?)")
-        .arg(source, PasswordKey, keyFile);
+        .arg(where, PasswordKey, keyFile);
 }
 
 // A JSON number counts only when it is a whole number an integer field can
@@ -123,7 +124,7 @@ ProfileLoad loadIniProfile(const QString& path, const QString& keyFile)
     if (profile.contains(PasswordKey)) {
         const auto clear = clearPassword(profile.value(PasswordKey), keyFile);
         if (!clear)
-            return failure(passwordError(path, keyFile));
+            return failure(passwordError(QStringLiteral("profile ") + path, keyFile));
         profile.insert(PasswordKey, *clear);
     }
     return ProfileLoad{profile, QString()};
@@ -140,19 +141,21 @@ ProfileLoad loadJsonProfile(const QByteArray& json, const QString& keyFile,
                            .arg(parseError.offset));
     if (!document.isObject())
         return failure(QStringLiteral("profile %1: the JSON must be one object").arg(sourceName));
+    return profileFromJson(document.object(), keyFile, QStringLiteral("profile ") + sourceName);
+}
 
+ProfileLoad profileFromJson(const QJsonObject& object, const QString& keyFile, const QString& where)
+{
     Profile profile;
-    const QJsonObject object = document.object();
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (linkKeys().contains(it.key()))
             continue;
         if (!profileKeys().contains(it.key()))
-            return failure(
-                QStringLiteral("profile %1: unknown key '%2'").arg(sourceName, it.key()));
+            return failure(QStringLiteral("%1: unknown key '%2'").arg(where, it.key()));
         const auto text = jsonText(it.value(), isNumericKey(it.key()));
         if (!text)
-            return failure(QStringLiteral("profile %1: %2: must be %3")
-                               .arg(sourceName, it.key(),
+            return failure(QStringLiteral("%1: %2: must be %3")
+                               .arg(where, it.key(),
                                     isNumericKey(it.key())
                                         ? QStringLiteral("a text or a whole number")
                                         : QStringLiteral("a text")));
@@ -161,7 +164,7 @@ ProfileLoad loadJsonProfile(const QByteArray& json, const QString& keyFile,
     if (profile.contains(PasswordKey)) {
         const auto clear = clearPassword(profile.value(PasswordKey), keyFile);
         if (!clear)
-            return failure(passwordError(sourceName, keyFile));
+            return failure(passwordError(where, keyFile));
         profile.insert(PasswordKey, *clear);
     }
     return ProfileLoad{profile, QString()};

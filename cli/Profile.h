@@ -5,6 +5,7 @@
 // the window or written by hand) or from a JSON object on standard input.
 
 #include <QIODevice>
+#include <QJsonObject>
 #include <QMap>
 #include <QString>
 #include <optional>
@@ -31,6 +32,11 @@ ProfileLoad loadIniProfile(const QString& path, const QString& keyFile);
 // that cannot be opened are errors.
 ProfileLoad loadJsonProfile(const QByteArray& json, const QString& keyFile,
                             const QString& sourceName = QStringLiteral("standard input"));
+
+// The same from an object already parsed; `where` begins every error
+// ("profile FILE", "inventory FILE entry 3").
+ProfileLoad profileFromJson(const QJsonObject& object, const QString& keyFile,
+                            const QString& where);
 
 // `source` is a file path, or "-" for a JSON object on `standardInput`.
 ProfileLoad loadProfile(const QString& source, const QString& keyFile, QIODevice& standardInput);

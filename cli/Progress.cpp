@@ -72,7 +72,10 @@ void Progress::record(const DeviceResult& result)
         // Devices and names come from the user's inventory: one line each,
         // whatever they hold.
         problems_ << QStringLiteral("  %1%2: %3: %4")
-                         .arg(lineSafe(result.device),
+                         .arg(lineSafe(result.device) +
+                                  (result.serialLine
+                                       ? QStringLiteral(" device %1").arg(result.deviceNumber)
+                                       : QString()),
                               result.name.isEmpty()
                                   ? QString()
                                   : QStringLiteral(" (%1)").arg(lineSafe(result.name)),

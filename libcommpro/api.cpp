@@ -197,9 +197,11 @@ extern "C" COMMPRO_API int32_t KAVEL_INIT_WITHIN(const char* module, const char*
     if (timeout_ms < 1 || timeout_ms > kLongestOpenWaitMs)
         return refuseOpen(EINVAL);
     const Deadline limit = Clock::now() + std::chrono::milliseconds(timeout_ms);
-    return openLink(
-        module, address, number, baud,
-        OpenWaits{std::min(Clock::now() + kConnectWait, limit), kSessionOpenWait, limit});
+    // The caller's bound is the whole open's: the session open may take what
+    // the connect left of it, even beyond the unbounded open's own wait.
+    return openLink(module, address, number, baud,
+                    OpenWaits{std::min(Clock::now() + kConnectWait, limit),
+                              std::chrono::milliseconds(timeout_ms), limit});
 }
 
 extern "C" COMMPRO_API int32_t KAVEL_LAST_OPEN_REACHED(void)

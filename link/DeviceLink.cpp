@@ -16,7 +16,8 @@ namespace
 
 bool onDevice(EntryOutcome outcome)
 {
-    return outcome == EntryOutcome::AlreadyOnDevice || outcome == EntryOutcome::Written;
+    return outcome == EntryOutcome::AlreadyOnDevice || outcome == EntryOutcome::Written ||
+           outcome == EntryOutcome::FoundInPlace;
 }
 
 // What a write's status says about the option. Only a lost link or a
@@ -210,9 +211,10 @@ QList<EntryOutcome> DeviceLink::writeBatch(const QStringList& options, const Bat
         // is not what it held before.
         if (!onDevice(first) && !stopped()) {
             const EntryOutcome retry = put(entry, scramble, pacing, nullptr);
-            // A value found in place after an unanswered write is that write's.
+            // A value found in place after an unanswered write is that
+            // write's, though the device never said so.
             outcomes[i] = first == EntryOutcome::NoAnswer && retry == EntryOutcome::AlreadyOnDevice
-                              ? EntryOutcome::Written
+                              ? EntryOutcome::FoundInPlace
                               : retry;
         }
         if (pacing.entryDone)
@@ -223,9 +225,10 @@ QList<EntryOutcome> DeviceLink::writeBatch(const QStringList& options, const Bat
     return outcomes;
 }
 
-void DeviceLink::restart()
+ControlAnswer DeviceLink::restart()
 {
     RestartDevice(handle_, command_);
+    return controlAnswerOf(command_);
 }
 
 void DeviceLink::close() noexcept
@@ -236,12 +239,16 @@ void DeviceLink::close() noexcept
     // The control commands report through their status only, so nothing here
     // can throw; a lost link answers every call at once. Both wait as one
     // call: a hand-over to the link's worker costs a wake-up each way.
+    // A link lost before its close cannot carry the enable: no answer.
+    if (disabled_)
+        enableAnswer_ = ControlAnswer::NoAnswer;
     if (handle_ != 0)
-        runLinkCall([enableAgain = disabled_, handle = handle_, &word = command_] {
-            if (enableAgain)
-                SetDeviceEnabledOn(handle, true, word);
-            KAVEL_CLOSE(handle);
-        });
+        runLinkCall(
+            [enableAgain = disabled_, handle = handle_, &word = command_, &answer = enableAnswer_] {
+                if (enableAgain)
+                    answer = EnableDeviceAgain(handle, word);
+                KAVEL_CLOSE(handle);
+            });
     // No later step may pick up a handle that is already closed.
     handle_ = 0;
 }

@@ -12,6 +12,7 @@
 // PunParam instead (see LinkSession), so that its flow goes on reading and
 // setting DeviceHandle, CommandWord and ScrambleHiddenKeys.
 
+#include "link/DeviceControl.h"
 #include "link/LinkAddress.h"
 #include "link/OptionReadBack.h"
 #include "link/OptionReading.h"
@@ -102,11 +103,15 @@ class DeviceLink
     EntryOutcome writeOne(const QString& option, bool scramble);
 
     // Asks the device to restart (1004); it does so once the session ends.
-    void restart();
+    // Tells whether the device acknowledged the request.
+    ControlAnswer restart();
 
     // Enables the device again if this link disabled it, then closes the link
     // and clears the handle. Runs once; later calls do nothing.
     void close() noexcept;
+    // How the device took the enable of close(); nothing when this link
+    // never disabled it (or has not closed yet).
+    std::optional<ControlAnswer> enableAnswer() const { return enableAnswer_; }
 
   private:
     explicit DeviceLink(std::int32_t handle);
@@ -125,6 +130,7 @@ class DeviceLink
     std::optional<bool> probed_;
     bool disabled_ = false;
     bool closed_ = false;
+    std::optional<ControlAnswer> enableAnswer_;
 };
 
 // How many outcomes of a batch mean the entry is on the device.

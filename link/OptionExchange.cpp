@@ -40,7 +40,8 @@ bool WriteOption(std::int32_t handle, const QString& option, bool scramble)
     bool scrambleWord = scramble;
     DeviceLink link({linkHandle, word, scrambleWord}, DeviceLink::Ownership::Borrows);
     const EntryOutcome outcome = link.writeOne(option, scramble);
-    return outcome == EntryOutcome::AlreadyOnDevice || outcome == EntryOutcome::Written;
+    return outcome == EntryOutcome::AlreadyOnDevice || outcome == EntryOutcome::Written ||
+           outcome == EntryOutcome::FoundInPlace;
 }
 
 int writeOptionBatch(std::int32_t handle, const QStringList& list, const BatchPacing& pacing)

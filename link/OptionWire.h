@@ -70,6 +70,7 @@ inline constexpr int BatchPauseMs = 100;
 enum class EntryOutcome {
     AlreadyOnDevice, // the device held the value; nothing was sent
     Written,         // sent, and the device answered that it stored it
+    FoundInPlace,    // sent without an answer, and a read afterwards found the value in place
     Refused,         // answered with a refusal (by the device, or by the library before sending)
     NoAnswer,        // sent or meant to be sent, and no answer came: time-out or lost link
     NotSent,         // the batch was stopped before this entry

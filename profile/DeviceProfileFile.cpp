@@ -7,9 +7,11 @@
 
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
+#include "platform/OutputTarget.h"
 #include "platform/Secrets.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -22,6 +24,29 @@ namespace
 {
 
 const QString ConfigSection = QStringLiteral("Config");
+
+// Every byte of the built file into the target as it stands, each write
+// checked, so a short one (a full device) is an error, not a cut profile.
+void writeInPlace(const QString& path, const QString& built)
+{
+    QFile source(built);
+    if (!source.open(QIODevice::ReadOnly))
+        throw platform::WriteError(path);
+    const QByteArray bytes = source.readAll();
+    QFile target(path);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw platform::WriteError(path);
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const qint64 count = target.write(bytes.constData() + written, bytes.size() - written);
+        if (count <= 0)
+            throw platform::WriteError(path);
+        written += count;
+    }
+    target.close();
+    if (target.error() != QFileDevice::NoError)
+        throw platform::WriteError(path);
+}
 
 } // namespace
 
@@ -56,8 +81,13 @@ void writeDeviceProfile(const QString& path, const QString& keyFile,
                         const QList<SettingEntry>& entries)
 {
     // Built beside the target under a temporary name and renamed over it, so
-    // an older profile is replaced only by a complete one.
-    QTemporaryFile building(QFileInfo(path).absolutePath() + QStringLiteral("/.profile-XXXXXX"));
+    // an older profile is replaced only by a complete one. A target that is
+    // no regular file (a device, a FIFO) is written in place instead, from
+    // a file built where temporary files go: a rename would replace the
+    // device node itself.
+    const bool replacing = platform::replacedByRename(path);
+    QTemporaryFile building((replacing ? QFileInfo(path).absolutePath() : QDir::tempPath()) +
+                            QStringLiteral("/.profile-XXXXXX"));
     if (!building.open())
         throw platform::WriteError(path);
     building.close();
@@ -73,6 +103,10 @@ void writeDeviceProfile(const QString& path, const QString& keyFile,
     } catch (const platform::WriteError&) {
         // The temporary name means nothing to the user, who chose `path`.
         throw platform::WriteError(path);
+    }
+    if (!replacing) {
+        writeInPlace(path, building.fileName());
+        return;
     }
     if (std::rename(QFile::encodeName(building.fileName()).constData(),
                     QFile::encodeName(path).constData()) != 0)

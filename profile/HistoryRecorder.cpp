@@ -101,31 +101,40 @@ HistoryRecorder::~HistoryRecorder()
     awaitFirstSave();
 }
 
-void HistoryRecorder::saveBeforeWrite(FirstSave firstSave)
+QString HistoryRecorder::saveBeforeWrite(FirstSave firstSave)
 {
-    awaitFirstSave();
+    // The first save's trouble is told by the save after it, which goes on.
+    const QString earlier = awaitFirstSave();
+    const auto told = [&earlier](const QString& error) {
+        return earlier.isEmpty() ? error : earlier;
+    };
     if (!settings_.enabled() || !hasValues() || entry_.values.size() == savedValues_)
-        return;
+        return earlier;
     savedValues_ = static_cast<int>(entry_.values.size());
     if (journal_->isOpen()) {
-        note(QString(), journal_->record(entry_, false));
-        return;
+        const QString error = journal_->record(entry_, false);
+        note(QString(), error);
+        return told(error);
     }
     const bool syncNow = firstSave == FirstSave::OnDisk;
     const QString error =
         HistoryStore(settings_.directory, settings_.keep).startJournal(*journal_, entry_, syncNow);
     if (!error.isEmpty() || syncNow) {
         note(QString(), error);
-        return;
+        return told(error);
     }
     firstSave_ =
         std::async(std::launch::async, [journal = journal_.get()] { return journal->sync(); });
+    return earlier;
 }
 
-void HistoryRecorder::awaitFirstSave()
+QString HistoryRecorder::awaitFirstSave()
 {
-    if (firstSave_.valid())
-        note(QString(), firstSave_.get());
+    if (!firstSave_.valid())
+        return QString();
+    const QString error = firstSave_.get();
+    note(QString(), error);
+    return error;
 }
 
 void HistoryRecorder::complete(HistoryResult result, const QStringList& failedKeys)

@@ -56,7 +56,10 @@ class HistoryRecorder
     // by the time of the next save. Then the write that follows the first
     // save may go out while its line is still on the way to the disk (it
     // is in the journal already), and a batch does not wait for the disk.
-    void saveBeforeWrite(FirstSave firstSave = FirstSave::OnDisk);
+    // Returns what kept this save from its place (empty when it is there, or
+    // on its way to the disk on a thread of its own), so a caller that must
+    // not write without it can stop.
+    QString saveBeforeWrite(FirstSave firstSave = FirstSave::OnDisk);
 
     // Completes the entry and folds it into the device's history file.
     // Nothing is saved when no value was noted.
@@ -75,7 +78,7 @@ class HistoryRecorder
 
   private:
     void complete(HistoryResult result, const QStringList& failedKeys);
-    void awaitFirstSave();
+    QString awaitFirstSave(); // the first save's error, once
     void note(const QString& warning, const QString& error = QString());
     void keepWarnings(const QStringList& texts);
 

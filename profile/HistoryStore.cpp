@@ -179,7 +179,14 @@ QString HistoryStore::startJournal(HistoryJournal& journal, const HistoryEntry& 
         return QStringLiteral("cannot create a file in %1").arg(directory_);
     if (QString error = journal.createBeside(file, entry.id); !error.isEmpty())
         return error;
-    return journal.record(entry, durable);
+    QString error = journal.record(entry, durable);
+    // A journal that holds no whole entry would only be set aside as damaged
+    // by the next save; nothing of it is left behind.
+    if (!error.isEmpty()) {
+        journal.removeFile();
+        QDir().rmdir(historyJournalFolder(file)); // only when no other journal is in it
+    }
+    return error;
 }
 
 HistoryLoad HistoryStore::loadUnlocked(const QString& file) const

@@ -110,7 +110,9 @@ std::optional<Outgoing> DeviceSession::handle(const commpro::Frame& request)
                  " seq=" + std::to_string(request.sequence) +
                  " device=" + std::to_string(request.device) +
                  " payload=" + quoteJournalText(maskSecretOption(payloadText(request.payload)));
-    Answer reply = answer(request, journaled ? &fields : nullptr);
+    const bool refused = config_.faults.refusedCommands.count(request.code) != 0;
+    Answer reply = refused ? Answer{COMMPRO_STATUS_REFUSED, {}}
+                           : answer(request, journaled ? &fields : nullptr);
     if (journaled)
         note("request", fields);
     if (pendingWrite_)
@@ -121,7 +123,8 @@ std::optional<Outgoing> DeviceSession::handle(const commpro::Frame& request)
 Outgoing DeviceSession::conclude(const commpro::Frame& request, Answer reply)
 {
     const bool journaled = journal_.keepsLines();
-    const bool silent = config_.faults.noReplyCommands.count(request.code) != 0;
+    const bool hangUp = config_.faults.hangUpCommands.count(request.code) != 0;
+    const bool silent = hangUp || config_.faults.noReplyCommands.count(request.code) != 0;
     Outgoing out;
     const auto ids = [&request] {
         return "cmd=" + std::to_string(request.code) + " seq=" + std::to_string(request.sequence);
@@ -134,11 +137,12 @@ Outgoing DeviceSession::conclude(const commpro::Frame& request, Answer reply)
             note("reply", ids() + " status=" + std::to_string(reply.status));
         out.bytes = wireReply(request, std::move(reply));
     }
-    if (request.code == COMMPRO_CMD_RESTART_DEVICE)
+    // A refused restart is not pending.
+    if (request.code == COMMPRO_CMD_RESTART_DEVICE && restartPending_)
         note("restart-requested");
     if (request.code == COMMPRO_CMD_SESSION_CLOSE)
         restartIfPending();
-    if (config_.faults.closeAfter != 0 && requests_ >= config_.faults.closeAfter) {
+    if (hangUp || (config_.faults.closeAfter != 0 && requests_ >= config_.faults.closeAfter)) {
         note("drop");
         out.dropAfter = true;
     }

@@ -24,10 +24,12 @@ namespace quillon::terminal
 struct FaultPlan {
     std::set<std::string> failWriteKeys; // writes answered 2004
     std::set<std::uint16_t> noReplyCommands;
-    int delayMs = 0;          // applied by the server before each reply
-    bool garbage = false;     // noise bytes before each reply
-    unsigned badCrcEvery = 0; // every N-th reply of a connection damaged; 0 = never
-    unsigned closeAfter = 0;  // drop the connection after N requests; 0 = never
+    std::set<std::uint16_t> refusedCommands; // answered 2003, nothing done
+    std::set<std::uint16_t> hangUpCommands;  // the connection dropped, unanswered
+    int delayMs = 0;                         // applied by the server before each reply
+    bool garbage = false;                    // noise bytes before each reply
+    unsigned badCrcEvery = 0;                // every N-th reply of a connection damaged; 0 = never
+    unsigned closeAfter = 0;                 // drop the connection after N requests; 0 = never
 };
 
 struct DeviceConfig {

@@ -17,6 +17,9 @@ void applyOverrides(const DeviceOverrides& overrides, DeviceConfig& config)
     faults.failWriteKeys.insert(overrides.failWriteKeys.begin(), overrides.failWriteKeys.end());
     faults.noReplyCommands.insert(overrides.noReplyCommands.begin(),
                                   overrides.noReplyCommands.end());
+    faults.refusedCommands.insert(overrides.refusedCommands.begin(),
+                                  overrides.refusedCommands.end());
+    faults.hangUpCommands.insert(overrides.hangUpCommands.begin(), overrides.hangUpCommands.end());
     faults.delayMs = overrides.delayMs.value_or(faults.delayMs);
     faults.garbage = faults.garbage || overrides.garbage;
     faults.badCrcEvery = overrides.badCrcEvery.value_or(faults.badCrcEvery);

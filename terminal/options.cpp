@@ -35,6 +35,9 @@ const char* const kUsage =
     "                       seconds (default 30, 0 = never)\n"
     "  --fail-write KEY     answer 2004 to writes of KEY (repeatable)\n"
     "  --no-reply CMD       never answer command CMD (repeatable)\n"
+    "  --refuse CMD         answer 2003 to command CMD and do nothing (repeatable)\n"
+    "  --hang-up CMD        drop the connection when command CMD arrives, without\n"
+    "                       an answer (repeatable)\n"
     "  --delay-ms N         wait N ms before each reply\n"
     "  --garbage            send noise bytes before each reply\n"
     "  --bad-crc N          damage the CRC of every N-th reply of a connection\n"
@@ -49,6 +52,7 @@ const char* const kUsage =
     "                       0 for one device)\n"
     "  --fail-write-on ADDR:KEY, --no-reply-on ADDR:CMD, --delay-ms-on ADDR:N,\n"
     "  --garbage-on ADDR, --bad-crc-on ADDR:N, --close-after-on ADDR:N,\n"
+    "  --refuse-on ADDR:CMD, --hang-up-on ADDR:CMD,\n"
     "  --set-on ADDR:KEY=VALUE\n"
     "                       the same fault or preset for the device at ADDR only\n"
     "\n"
@@ -100,6 +104,15 @@ std::optional<std::pair<std::string, std::string>> splitDeviceAddress(const std:
     if (::inet_pton(AF_INET, host.c_str(), &probe) != 1)
         return std::nullopt;
     return std::pair(host, text.substr(colon + 1));
+}
+
+// A command code added to one of the faults' sets.
+bool addCommand(std::set<std::uint16_t>& commands, const std::string& text)
+{
+    const auto n = parseNumber<int>(text, 0, 65535);
+    if (n)
+        commands.insert(std::uint16_t(*n));
+    return n.has_value();
 }
 
 std::optional<std::pair<std::string, std::string>> splitOption(const std::string& text)
@@ -208,6 +221,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
                  faults.noReplyCommands.insert(std::uint16_t(*n));
              return n.has_value();
          }},
+        {"--refuse", [&](const std::string& v) { return addCommand(faults.refusedCommands, v); }},
+        {"--hang-up", [&](const std::string& v) { return addCommand(faults.hangUpCommands, v); }},
         {"--delay-ms",
          [&](const std::string& v) {
              const auto n = parseNumber<int>(v, 0, 600000);
@@ -243,6 +258,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
                  d.noReplyCommands.insert(std::uint16_t(*n));
              return n.has_value();
          }},
+        {"--refuse-on",
+         [](DeviceOverrides& d, const std::string& v) { return addCommand(d.refusedCommands, v); }},
+        {"--hang-up-on",
+         [](DeviceOverrides& d, const std::string& v) { return addCommand(d.hangUpCommands, v); }},
         {"--delay-ms-on",
          [](DeviceOverrides& d, const std::string& v) {
              d.delayMs = parseNumber<int>(v, 0, 600000);

@@ -20,6 +20,8 @@ namespace quillon::terminal
 struct DeviceOverrides {
     std::set<std::string> failWriteKeys;
     std::set<std::uint16_t> noReplyCommands;
+    std::set<std::uint16_t> refusedCommands;
+    std::set<std::uint16_t> hangUpCommands;
     std::optional<int> delayMs;
     bool garbage = false;
     std::optional<unsigned> badCrcEvery;

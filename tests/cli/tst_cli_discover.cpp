@@ -11,10 +11,17 @@
 #include "cli/DiscoverRequest.h"
 #include "link/DiscoveryTargets.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quillon::link;
 
@@ -255,6 +262,91 @@ class CliDiscoverTest : public QObject
 
         device.stop();
         QCOMPARE(requestSteps(journal), (QStringList{"1", "11 ~OS", "11 ~MODEM", "11 APN", "2"}));
+    }
+
+    // --timeout-ms bounds every wait of the probe, the session open too: a
+    // device that takes 1.5 s to answer each request is found at 4000.
+    void slowDeviceIsFoundWithinTheTimeOut()
+    {
+        quillon::testing::TerminalProcess device;
+        const QString journal = dir_.filePath(QStringLiteral("slow.journal"));
+        QVERIFY(startAt(device, QStringLiteral("127.0.15.1:0"), {"--delay-ms", "1500"}, journal));
+        const CliRun run =
+            runCli({"discover", "127.0.15.1", "--port", QString::number(device.port()), "--json",
+                    "--timeout-ms", "4000"},
+                   {}, QProcessEnvironment::systemEnvironment(), 60000);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(found(run).value(QStringLiteral("127.0.15.1")).value("state").toString(),
+                 QString("device"));
+        device.stop();
+        QCOMPARE(requestSteps(journal), (QStringList{"1", "11 ~OS", "11 ~MODEM", "11 APN", "2"}));
+    }
+
+    // An inventory named by something other than a regular file is written
+    // where it is (a FIFO stays a FIFO); a regular file is replaced whole or
+    // not at all, and a write that fails is said once with exit bit 8.
+    void inventoryIsWrittenInPlaceOrWhole_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("exitCode");
+
+        QTest::newRow("a FIFO, written in place") << "fifo" << 0;
+        QTest::newRow("a regular file on a full disk") << "full" << 8;
+    }
+
+    void inventoryIsWrittenInPlaceOrWhole()
+    {
+        QFETCH(QString, target);
+        QFETCH(int, exitCode);
+
+        quillon::testing::TerminalProcess device;
+        QVERIFY(startAt(device, QStringLiteral("127.0.16.1:0"), {}));
+        const QString port = QString::number(device.port());
+        QTemporaryDir own;
+        const QString path = own.filePath(QStringLiteral("found.csv"));
+        int reader = -1;
+        QProcess process;
+        if (target == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            // Open for reading first, so the program's open does not wait.
+            reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+            QVERIFY(reader >= 0);
+        } else {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("device,name,device_number\nold,,1\n");
+            old.close();
+            process.setChildProcessModifier([] {
+                std::signal(SIGXFSZ, SIG_IGN);
+                rlimit limit{10, 10};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            });
+        }
+        process.start(QStringLiteral(QUILLON_CLI_PATH),
+                      {"discover", "127.0.16.1", "--port", port, "--csv", path});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), exitCode);
+        const QByteArray err = process.readAllStandardError();
+        const QByteArray expected =
+            "device,name,device_number\n127.0.16.1:" + port.toUtf8() + ",,1\n";
+        struct stat info {
+        };
+        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &info), 0);
+        if (target == "fifo") {
+            QVERIFY(S_ISFIFO(info.st_mode));
+            QByteArray text(4096, '\0');
+            const ssize_t got = ::read(reader, text.data(), size_t(text.size()));
+            ::close(reader);
+            QCOMPARE(text.left(got), expected);
+            QVERIFY(!err.contains("cannot write"));
+        } else {
+            QVERIFY(S_ISREG(info.st_mode));
+            QFile kept(path);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), QByteArray("device,name,device_number\nold,,1\n"));
+            QCOMPARE(err.count("cannot write the inventory " + path.toUtf8()), 1);
+            QCOMPARE(QDir(own.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        }
     }
 
     void exitsWithThreeWhenNothingAnswers()

@@ -279,6 +279,34 @@ class CliHistoryTest : public QObject
         QVERIFY(!(newest.out + newest.err + oldest.out + oldest.err).contains(OldPassword));
     }
 
+    // A key the device did not have before the apply cannot be taken away
+    // again (the protocol writes options, it removes none): the restore
+    // names it and writes no empty value in its place.
+    void restoreNamesWhatTheDeviceDidNotHave()
+    {
+        TerminalRig terminal;
+        QVERIFY2(terminal.startTcp(presetArguments()), qPrintable(terminal.error()));
+        const QString device = loopback(terminal.port());
+        QCOMPARE(cli({"apply", "--profile", writeFile("absent.ini", profileWith("new.apn")),
+                      "--device", device})
+                     .exitCode,
+                 0);
+        QCOMPARE(
+            valueOf(history(device).first().toObject(), "ConnectMODEM").value("before").toString(),
+            QString("(not on device)"));
+
+        const qsizetype seen = settledJournal(terminal).size();
+        const CliRun restore = cli({"restore", "--json", "--device", device});
+        QCOMPARE(restore.exitCode, 0);
+        const QStringList written = writes(settledJournal(terminal).mid(seen));
+        QVERIFY(written.contains("APN=old.apn"));
+        for (const QString& option : written)
+            QVERIFY2(!option.endsWith('='), qPrintable(option));
+        QVERIFY2(restore.err.contains("ConnectMODEM not put back: the device had no such option"),
+                 restore.err.constData());
+        QCOMPARE(deviceValues(device).value("ConnectMODEM").toString(), QString("1"));
+    }
+
     void restoreRefusesAnEntryThatIsNotThere()
     {
         TerminalRig terminal;

@@ -258,6 +258,23 @@ class CliInputTest : public QObject
         QTest::newRow("profile and inventory both on standard input")
             << QStringList{"apply", "--profile", "-", "--inventory", "-"} << int(A::Error)
             << "standard input";
+        // A number past the bound is refused with the bound named.
+        QTest::newRow("history-keep past its bound")
+            << QStringList{"apply", "--profile", "p", "--device", "d", "--history-keep", "1000001"}
+            << int(A::Error) << "--history-keep needs a whole number from 1 to 1000000";
+        QTest::newRow("jobs past its bound")
+            << QStringList{"apply", "--profile", "p", "--device", "d", "--jobs", "100001"}
+            << int(A::Error) << "--jobs needs a whole number from 1 to 100000";
+        QTest::newRow("apply without history")
+            << QStringList{"apply", "--profile", "p", "--device", "d", "--no-history"}
+            << int(A::Apply) << "";
+        QTest::newRow("restore without history")
+            << QStringList{"restore", "--device", "d", "--no-history"} << int(A::Restore) << "";
+        QTest::newRow("no-history with a value")
+            << QStringList{"apply", "--profile", "p", "--device", "d", "--no-history=yes"}
+            << int(A::Error) << "--no-history takes no value";
+        QTest::newRow("read takes no --no-history")
+            << QStringList{"read", "d", "--no-history"} << int(A::Error) << "unknown option";
     }
 
     void parsesCommandLines()
@@ -268,6 +285,8 @@ class CliInputTest : public QObject
         const CommandLine parsed = parseCommandLine(arguments);
         QCOMPARE(int(parsed.action), action);
         QVERIFY2(parsed.error.contains(error), qPrintable(parsed.error));
+        if (parsed.action != CommandLine::Action::Error)
+            QCOMPARE(parsed.apply.noHistory, arguments.contains("--no-history"));
     }
 
     void doubleDashEndsTheOptions_data()

@@ -487,12 +487,14 @@ TEST_P(BoundedOpen, TellsWhatAnswered)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BoundedOpen,
-    ::testing::Values(BoundedOpenRow{"SessionOpens", {"--os", "NONE"}, 1000, true, 0, 1},
-                      BoundedOpenRow{
-                          "SilentListener", {"--no-reply", "1"}, 150, false, ETIMEDOUT, 1},
-                      BoundedOpenRow{"NothingListening", {}, 1000, false, ECONNREFUSED, 0},
-                      BoundedOpenRow{"BoundTooSmall", {"--os", "NONE"}, 0, false, EINVAL, 0},
-                      BoundedOpenRow{"BoundTooLarge", {"--os", "NONE"}, 4001, false, EINVAL, 0}),
+    ::testing::Values(
+        BoundedOpenRow{"SessionOpens", {"--os", "NONE"}, 1000, true, 0, 1},
+        BoundedOpenRow{"SilentListener", {"--no-reply", "1"}, 150, false, ETIMEDOUT, 1},
+        // Slower than the unbounded open's session wait, within the bound.
+        BoundedOpenRow{"SlowSessionWithinTheBound", {"--delay-ms", "1500"}, 4000, true, 0, 1},
+        BoundedOpenRow{"NothingListening", {}, 1000, false, ECONNREFUSED, 0},
+        BoundedOpenRow{"BoundTooSmall", {"--os", "NONE"}, 0, false, EINVAL, 0},
+        BoundedOpenRow{"BoundTooLarge", {"--os", "NONE"}, 4001, false, EINVAL, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Close, UnknownHandlesAreIgnored)

@@ -55,6 +55,8 @@ QString nameOf(EntryOutcome outcome)
         return QStringLiteral("already");
     case EntryOutcome::Written:
         return QStringLiteral("written");
+    case EntryOutcome::FoundInPlace:
+        return QStringLiteral("found in place");
     case EntryOutcome::Refused:
         return QStringLiteral("refused");
     case EntryOutcome::NoAnswer:
@@ -90,6 +92,8 @@ class DeviceLinkTest : public QObject
     void batchSendsOnlyWhatTheReadingsShowDiffers();
     void closesWithTheDeviceEnabledAgain_data();
     void closesWithTheDeviceEnabledAgain();
+    void restartAndEnableTellHowTheDeviceTookThem_data();
+    void restartAndEnableTellHowTheDeviceTookThem();
 };
 
 void DeviceLinkTest::batchSendsOnlyWhatTheReadingsShowDiffers_data()
@@ -185,6 +189,62 @@ void DeviceLinkTest::closesWithTheDeviceEnabledAgain()
             link->close();
         }
     }
+    QCOMPARE(::commands(terminal.finalJournal()), commands);
+}
+
+void DeviceLinkTest::restartAndEnableTellHowTheDeviceTookThem_data()
+{
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<QString>("restart");
+    QTest::addColumn<QString>("enable");
+    QTest::addColumn<QStringList>("commands");
+
+    const QStringList all{"1", "1003", "1004", "1002", "1002", "1014", "2"};
+    QTest::newRow("both acknowledged") << QStringList{} << "done"
+                                       << "done" << all;
+    QTest::newRow("restart refused") << QStringList{"--refuse", "1004"} << "refused"
+                                     << "done" << all;
+    QTest::newRow("restart unanswered") << QStringList{"--no-reply", "1004"} << "no answer"
+                                        << "done" << all;
+    // Nothing after the restart reaches the device.
+    QTest::newRow("link dropped at the restart") << QStringList{"--hang-up", "1004"} << "no answer"
+                                                 << "no answer" << QStringList{"1", "1003", "1004"};
+    QTest::newRow("enable unanswered") << QStringList{"--no-reply", "1002"} << "done"
+                                       << "no answer" << all;
+    QTest::newRow("link lost before the refresh") << QStringList{"--close-after", "5"} << "done"
+                                                  << "no answer" << all.mid(0, 5);
+    QTest::newRow("refresh unanswered") << QStringList{"--no-reply", "1014"} << "done"
+                                        << "no answer" << all;
+}
+
+void DeviceLinkTest::restartAndEnableTellHowTheDeviceTookThem()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(QString, restart);
+    QFETCH(QString, enable);
+    QFETCH(QStringList, commands);
+
+    const auto named = [](ControlAnswer answer) {
+        switch (answer) {
+        case ControlAnswer::Done:
+            return QStringLiteral("done");
+        case ControlAnswer::Refused:
+            return QStringLiteral("refused");
+        case ControlAnswer::NoAnswer:
+            break;
+        }
+        return QStringLiteral("no answer");
+    };
+    TerminalRig terminal;
+    QVERIFY2(terminal.startTcp(faults), qPrintable(terminal.error()));
+    const auto link = openTo(terminal);
+    QVERIFY(link);
+    QVERIFY(!link->enableAnswer());
+    link->disable();
+    QCOMPARE(named(link->restart()), restart);
+    link->close();
+    QVERIFY(link->enableAnswer());
+    QCOMPARE(named(*link->enableAnswer()), enable);
     QCOMPARE(::commands(terminal.finalJournal()), commands);
 }
 

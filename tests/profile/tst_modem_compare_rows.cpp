@@ -20,7 +20,10 @@
 #include <QTest>
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace profile;
 
@@ -126,6 +129,7 @@ class ModemCompareTest : public QObject
     void buildsCompareRows();
     void savesProfileTheIniLayerReadsBack();
     void failedSaveNamesTheChosenFile();
+    void savesIntoAFifoInPlace();
 };
 
 void ModemCompareTest::readsEveryKeyTheApplyCanWrite()
@@ -387,6 +391,33 @@ void ModemCompareTest::failedSaveNamesTheChosenFile()
 
     QCOMPARE(error, QStringLiteral("Unable to write to %1").arg(path));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+}
+
+// A target that is no regular file is written where it is: a FIFO stays a
+// FIFO and its reader gets the whole profile (a rename would have put a
+// regular file in its place).
+void ModemCompareTest::savesIntoAFifoInPlace()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("values.fifo");
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+    writeDeviceProfile(path, dir.filePath("secret.key"),
+                       deviceProfileEntries(deviceHolding(buildModemOptionList(gprsModem()))));
+    QByteArray text(65536, '\0');
+    const ssize_t got = ::read(reader, text.data(), size_t(text.size()));
+    ::close(reader);
+    QVERIFY(got > 0);
+    text.truncate(got);
+    struct stat info {
+    };
+    QCOMPARE(::lstat(QFile::encodeName(path).constData(), &info), 0);
+    QVERIFY(S_ISFIFO(info.st_mode));
+    QVERIFY(text.startsWith("[Config]"));
+    QCOMPARE(platform::IniFile::readStringFrom(text, "Config", "APN"), QStringLiteral("internet"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             (QStringList{"secret.key", "values.fifo"}));
 }
 
 QTEST_GUILESS_MAIN(ModemCompareTest)

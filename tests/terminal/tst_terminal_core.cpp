@@ -403,6 +403,34 @@ TEST(DeviceFaults, NoReplyLeavesOnlyThatCommandUnanswered)
     EXPECT_EQ(device.status(bare(1)), COMMPRO_STATUS_OK);
 }
 
+// A refused restart is answered and restarts nothing; a hang-up answers
+// nothing and drops the link, and the restart it was asked for still happens.
+TEST(DeviceFaults, RefusedRestartIsAnsweredAndRestartsNothing)
+{
+    DeviceConfig config;
+    config.faults.refusedCommands = {1004};
+    Device device(config);
+    EXPECT_EQ(device.status(bare(1004)), COMMPRO_STATUS_REFUSED);
+    EXPECT_EQ(device.status(bare(2, 2)), COMMPRO_STATUS_OK);
+    EXPECT_FALSE(device.session->takeRestart());
+    EXPECT_EQ(device.journalText().find("restart-requested"), std::string::npos);
+}
+
+TEST(DeviceFaults, HangUpDropsTheLinkUnanswered)
+{
+    DeviceConfig config;
+    config.faults.hangUpCommands = {1004};
+    Device device(config);
+    EXPECT_EQ(device.status(bare(1)), COMMPRO_STATUS_OK);
+    const auto out = device.session->consume(bare(1004, 2));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_TRUE(out[0].bytes.empty());
+    EXPECT_TRUE(out[0].dropAfter);
+    EXPECT_TRUE(device.session->consume(bare(1, 3)).empty());
+    device.session->end();
+    EXPECT_TRUE(device.session->takeRestart());
+}
+
 TEST(DeviceFaults, GarbageBeforeRepliesStillDecodes)
 {
     DeviceConfig config;
@@ -877,7 +905,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineRow{"RestartMs", {"--restart-ms", "0"}, A::Run},
         CommandLineRow{"AllFaults",
                        {"--fail-write", "A", "--fail-write", "B", "--no-reply", "11", "--garbage",
-                        "--bad-crc", "3", "--close-after", "2"},
+                        "--bad-crc", "3", "--close-after", "2", "--refuse", "1004", "--hang-up",
+                        "1002"},
                        A::Run}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -909,17 +938,37 @@ TEST(CommandLine, GuardsHaveTheirDefaultsAndTakeValues)
 
 TEST(CommandLine, PerDeviceFaultsAndPresetsLandOnTheirDevice)
 {
-    const auto parsed = parseCommandLine(
-        {"--fleet", "8", "--listen", "127.0.1.1:0", "--fail-write-on", "127.0.1.7:APN",
-         "--fail-write-on=127.0.1.7:SSID", "--no-reply-on", "127.0.1.2:11", "--delay-ms-on",
-         "127.0.1.3:250", "--garbage-on", "127.0.1.4", "--bad-crc-on", "127.0.1.5:3",
-         "--close-after-on", "127.0.1.6:9", "--set-on", "127.0.1.8:APN=a=b"});
+    const auto parsed = parseCommandLine({"--fleet",
+                                          "8",
+                                          "--listen",
+                                          "127.0.1.1:0",
+                                          "--fail-write-on",
+                                          "127.0.1.7:APN",
+                                          "--fail-write-on=127.0.1.7:SSID",
+                                          "--no-reply-on",
+                                          "127.0.1.2:11",
+                                          "--delay-ms-on",
+                                          "127.0.1.3:250",
+                                          "--garbage-on",
+                                          "127.0.1.4",
+                                          "--bad-crc-on",
+                                          "127.0.1.5:3",
+                                          "--close-after-on",
+                                          "127.0.1.6:9",
+                                          "--set-on",
+                                          "127.0.1.8:APN=a=b",
+                                          "--refuse-on",
+                                          "127.0.1.2:1004",
+                                          "--hang-up-on",
+                                          "127.0.1.3:1002"});
     ASSERT_EQ(parsed.action, A::Run) << parsed.error;
     const auto& o = parsed.options;
     EXPECT_EQ(o.fleetSize, 8u);
     EXPECT_EQ(o.effectiveRestartMs(), 2000);
     EXPECT_EQ(o.overrides.at("127.0.1.7").failWriteKeys, (std::set<std::string>{"APN", "SSID"}));
     EXPECT_EQ(o.overrides.at("127.0.1.2").noReplyCommands, (std::set<std::uint16_t>{11}));
+    EXPECT_EQ(o.overrides.at("127.0.1.2").refusedCommands, (std::set<std::uint16_t>{1004}));
+    EXPECT_EQ(o.overrides.at("127.0.1.3").hangUpCommands, (std::set<std::uint16_t>{1002}));
     EXPECT_EQ(o.overrides.at("127.0.1.3").delayMs, 250);
     EXPECT_TRUE(o.overrides.at("127.0.1.4").garbage);
     EXPECT_EQ(o.overrides.at("127.0.1.5").badCrcEvery, 3u);

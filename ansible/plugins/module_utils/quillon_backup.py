@@ -14,6 +14,7 @@ __metaclass__ = type
 import json
 import os
 import re
+import tempfile
 import time
 
 from ansible_collections.quillon.fleet.plugins.module_utils.quillon_cli import run_cli
@@ -99,11 +100,24 @@ def write_entry(entry, path):
                   values=[dict(key=value["key"], state=value["beforeState"],
                                value=value["before"], protected=value["secret"])
                           for value in entry.get("values", [])])
+    if os.path.exists(path) and not os.path.isfile(path):
+        # A device or a FIFO named for the backup is written where it is: a
+        # rename would put a regular file in its place.
+        with open(path, "w") as handle:
+            json.dump(backup, handle, indent=2)
+        return path
     os.makedirs(directory, mode=0o700, exist_ok=True)
-    descriptor = os.open(path + ".tmp", os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
-    with os.fdopen(descriptor, "w") as handle:
-        json.dump(backup, handle, indent=2)
-    os.replace(path + ".tmp", path)
+    # A new file of a name nobody else can have chosen (a fixed ".tmp" name
+    # could be a link someone left there), renamed over the backup whole.
+    descriptor, temporary = tempfile.mkstemp(dir=directory, prefix="." + os.path.basename(path) + ".")
+    try:
+        with os.fdopen(descriptor, "w") as handle:
+            json.dump(backup, handle, indent=2)
+        os.replace(temporary, path)
+    except BaseException:
+        if os.path.exists(temporary):
+            os.unlink(temporary)
+        raise
     return path
 
 

@@ -91,10 +91,39 @@ def last_json_line(text):
 def device_changed(report):
     """Whether a device was changed (or, in check mode, would be).
 
-    A failed batch still changed the device when some write was acknowledged,
-    and may have when a write got no answer (a link lost part-way): then
-    "changed" is the only claim that cannot be false.
+    A failed batch still changed the device when some write was acknowledged
+    or found in place afterwards, and may have when a write got no answer (a
+    link lost part-way): then "changed" is the only claim that cannot be
+    false. So is a device whose restart or enable went unacknowledged: its
+    values were written all the same.
     """
     if report.get("status") == "changed":
         return True
-    return bool(report.get("written_keys") or report.get("unknown_keys"))
+    return bool(report.get("written_keys") or report.get("confirmed_keys")
+                or report.get("unknown_keys"))
+
+
+def cli_warnings(err):
+    """quillon-cli's own messages on standard error (a history not kept, a
+    damaged history file set aside, a value not put back), for the module to
+    pass on as Ansible warnings. The summary and its per-device lines are
+    not among them: the results say the same."""
+    prefix = "quillon-cli: "
+    return [line[len(prefix):].strip() for line in err.splitlines()
+            if line.startswith(prefix) and line[len(prefix):].strip()]
+
+
+def report_fields(report):
+    """What a report line tells beyond the diff, as the modules return it."""
+    return dict(
+        device_number=report.get("device_number"),
+        written_keys=report.get("written_keys", []),
+        confirmed_keys=report.get("confirmed_keys", []),
+        unknown_keys=report.get("unknown_keys", []),
+        failed_keys=report.get("failed_keys", []),
+        restart=report.get("restart"),
+        enable=report.get("enable"),
+        history=report.get("history"),
+        verified=report.get("verified"),
+        duration_ms=report.get("duration_ms"),
+    )

@@ -42,6 +42,8 @@ options:
         controller user's key (C(quillon-cli restore) opens them), never in
         clear. Nothing is written when the task changes nothing, or in check
         mode.
+      - A task that changed the device but could not write its backup fails
+        (still C(changed)), saying why in I(msg).
     type: bool
     default: false
   backup_options:
@@ -119,12 +121,19 @@ written_keys:
   type: list
   elements: str
   sample: [APN]
+confirmed_keys:
+  description:
+    - Keys whose write got no answer, and which a read right after found in
+      place. Not in I(written_keys), which the device acknowledged.
+  returned: always
+  type: list
+  elements: str
 unknown_keys:
   description:
     - Keys that were sent, or were to be sent, without an answer (the link was
       lost or timed out); the device may or may not hold their new values.
-    - When this or I(written_keys) is not empty the task reports C(changed=true),
-      even when it failed.
+    - When this, I(written_keys) or I(confirmed_keys) is not empty the task
+      reports C(changed=true), even when it failed.
   returned: always
   type: list
   elements: str
@@ -149,6 +158,39 @@ verified:
   description: With I(verify), whether the values read back after the restart matched.
   returned: always
   type: bool
+device_number:
+  description: The device number the task addressed (it tells devices on one serial line apart).
+  returned: always
+  type: int
+  sample: 1
+restart:
+  description:
+    - How the device took the restart asked of it after its values were
+      written, C(done), C(refused) or C(no answer); null when no restart was
+      due (nothing written, check mode, a failed batch).
+    - Anything but C(done) fails the task (still C(changed)), with
+      "values written; the device did not confirm its restart" in I(msg).
+  returned: always
+  type: str
+  sample: done
+enable:
+  description:
+    - How the device took being enabled again at the end, C(done), C(refused)
+      or C(no answer); null when it was never disabled (nothing written,
+      check mode).
+    - Anything but C(done) fails the task, with "the device may still be
+      disabled" in I(msg), since its keypad may be locked.
+  returned: always
+  type: str
+  sample: done
+history:
+  description:
+    - The history file on the controller that keeps the values this task
+      replaced; null when no entry was made (nothing written, check mode).
+    - The values replaced are on disk before the first write, or nothing is
+      written and the task fails with "history not kept" in I(msg).
+  returned: always
+  type: str
 duration_ms:
   description: Time the device took, in milliseconds.
   returned: always
@@ -164,9 +206,11 @@ from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.quillon.fleet.plugins.module_utils.quillon_cli import (
     DEVICE_PARAMETERS,
     cli_failure,
+    cli_warnings,
     device_changed,
     last_json_line,
     profile_from_params,
+    report_fields,
     run_cli,
 )
 from ansible_collections.quillon.fleet.plugins.module_utils.quillon_parameters import (
@@ -212,6 +256,8 @@ def main():
     backing_up = params["backup"] and not module.check_mode
     known = known_entry_ids(module) if backing_up else set()
     rc, out, err = run_cli(module, arguments, data=profile)
+    for warning in cli_warnings(err):
+        module.warn(warning)
     report = last_json_line(out) if rc != 1 else None
     if report is None:
         module.fail_json(msg=cli_failure(rc, err), rc=rc)
@@ -221,24 +267,31 @@ def main():
         changed=device_changed(report),
         status=report["status"],
         changed_keys=report["changed_keys"],
-        written_keys=report.get("written_keys", []),
-        unknown_keys=report.get("unknown_keys", []),
-        failed_keys=report["failed_keys"],
         before=before,
         after=after,
-        verified=report.get("verified"),
-        duration_ms=report.get("duration_ms"),
     )
-    if backing_up:
-        backup_path = write_backup(module, known)
+    result.update(report_fields(report))
+    backup_problem = None
+    if backing_up and result["changed"]:
+        try:
+            backup_path = write_backup(module, known)
+        except (OSError, ValueError) as error:
+            backup_path, backup_problem = None, "backup not written: %s" % error
         if backup_path:
             result["backup_path"] = backup_path
+        elif not backup_problem:
+            backup_problem = "backup not written: the history holds no entry of this run"
     if module._diff:
         result["diff"] = dict(before=before, after=after)
     if report["status"] in ("failed", "unreachable"):
         error = report.get("error") or {}
-        module.fail_json(msg=error.get("message") or report["status"],
-                         error_status=error.get("status", report["status"]), **result)
+        message = error.get("message") or report["status"]
+        if backup_problem:
+            message += "; " + backup_problem
+        module.fail_json(msg=message, error_status=error.get("status", report["status"]), **result)
+    if backup_problem:
+        # The device took the values; what it held before is not kept.
+        module.fail_json(msg=backup_problem, **result)
     module.exit_json(**result)
 
 

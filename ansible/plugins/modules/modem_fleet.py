@@ -21,7 +21,10 @@ description:
     at a time. Ansible's own cost per host is paid once for the whole list.
   - The parameters given at the top apply to every device; an entry of
     I(devices) may give any of them again for its own device (a per-SIM user
-    name or password).
+    name or password). A value an entry gives as an empty text is written
+    empty (a SIM without user name or password), not replaced by the task's.
+  - A device is its address or path together with its device number, so two
+    devices on one serial line are two entries, two results and two backups.
   - Every device is compared first and changed only where a value differs. The
     task is C(changed) when any device changed, and fails when any device
     failed or was unreachable, naming them in C(msg); I(results) holds every
@@ -127,6 +130,8 @@ options:
         the first write; secrets stay protected with the controller user's key
         (C(quillon-cli restore) opens them), never in clear. Nothing is
         written for a device that did not change, or in check mode.
+      - A changed device whose backup could not be written gets
+        C(backup_error) in RV(results), and the task fails.
     type: bool
     default: false
   backup_options:
@@ -229,6 +234,9 @@ results:
     device:
       description: The device as given.
       type: str
+    device_number:
+      description: Its device number (the entry's, else the task's).
+      type: int
     name:
       description: Its name as given, or null.
       type: str
@@ -242,10 +250,40 @@ results:
       description: Device keys whose value differed.
       type: list
       elements: str
+    written_keys:
+      description: Device keys whose write the device acknowledged.
+      type: list
+      elements: str
+    confirmed_keys:
+      description: Device keys whose write got no answer and which a read right after found in place.
+      type: list
+      elements: str
+    unknown_keys:
+      description: Device keys sent (or to be sent) without an answer; the device may or may not hold them.
+      type: list
+      elements: str
     failed_keys:
       description: Device keys that did not reach the device.
       type: list
       elements: str
+    restart:
+      description:
+        - How the device took its restart, C(done), C(refused) or C(no answer);
+          null when none was due. Anything but C(done) makes the device
+          C(failed) (still C(changed)).
+      type: str
+    enable:
+      description:
+        - How the device took being enabled again, C(done), C(refused) or
+          C(no answer); null when it was never disabled. Anything but C(done)
+          makes the device C(failed), as it may still be disabled.
+      type: str
+    history:
+      description:
+        - The history file that keeps the values replaced on the device; null
+          when no entry was made. A device whose values could not be saved
+          first is not written to and fails with "history not kept".
+      type: str
     before:
       description: The device's values of the changed parameters, by parameter name; secrets C((hidden)).
       type: dict
@@ -265,10 +303,15 @@ results:
       description: The file with the values the task replaced on this device.
       returned: when I(backup) is set and the task wrote to the device
       type: str
+    backup_error:
+      description: Why no backup could be written for a device the task changed; the task fails.
+      returned: when I(backup) is set and the backup of a changed device failed
+      type: str
   sample:
-    - {device: "10.20.0.7:4370", name: site-a, status: changed, changed: true, changed_keys: [APN],
-       failed_keys: [], before: {apn: cmnet}, after: {apn: internet.example}, verified: null,
-       error: null, duration_ms: 212}
+    - {device: "10.20.0.7:4370", device_number: 1, name: site-a, status: changed, changed: true,
+       changed_keys: [APN], written_keys: [APN], confirmed_keys: [], unknown_keys: [], failed_keys: [],
+       restart: done, enable: done, history: /home/ops/.local/state/quillon/history/10.20.0.7%3A4370.json,
+       before: {apn: cmnet}, after: {apn: internet.example}, verified: null, error: null, duration_ms: 212}
 summary:
   description: How many devices ended in each status.
   returned: always
@@ -276,8 +319,6 @@ summary:
   sample: {ok: 18, changed: 1, failed: 1, unreachable: 0}
 """
 
-import csv
-import io
 import json
 import os
 import threading
@@ -288,8 +329,10 @@ from ansible_collections.quillon.fleet.plugins.module_utils.quillon_cli import (
     CHOICE_VALUES,
     PROFILE_PARAMETERS,
     cli_failure,
+    cli_warnings,
     device_changed,
     profile_from_params,
+    report_fields,
     run_cli,
 )
 from ansible_collections.quillon.fleet.plugins.module_utils.quillon_parameters import (
@@ -355,26 +398,29 @@ def checked_entries(module):
     return entries
 
 
-def inventory_csv(entries, default_number):
-    """quillon-cli's inventory: device, device_number, name, then a column for
-    every profile key an entry gives (an empty cell keeps the profile's)."""
-    given = set()
+def entry_number(entry, default_number):
+    return entry["device_number"] if entry["device_number"] is not None else default_number
+
+
+def inventory_json(entries, default_number):
+    """quillon-cli's inventory, as JSON: one object per entry with its device,
+    device_number and name, and the profile keys it gives. A key the entry
+    leaves out takes the task's value; one given as "" is written empty (a
+    CSV inventory could not say so: its empty cell means the profile's)."""
+    rows = []
     for entry in entries:
-        given.update(entry["profile"])
-    columns = [(parameter, key) for parameter, key in PROFILE_PARAMETERS if parameter in given]
-    out = io.StringIO()
-    writer = csv.writer(out, lineterminator="\n")
-    writer.writerow(["device", "device_number", "name"] + [key for _, key in columns])
-    for entry in entries:
-        number = entry["device_number"] if entry["device_number"] is not None else default_number
-        row = [entry["device"], str(number), entry["name"] or ""]
-        for parameter, _ in columns:
+        row = dict(device=entry["device"], device_number=entry_number(entry, default_number))
+        if entry["name"]:
+            row["name"] = entry["name"]
+        for parameter, key in PROFILE_PARAMETERS:
             value = entry["profile"].get(parameter)
-            if value is not None and parameter in CHOICE_VALUES:
+            if value is None:
+                continue
+            if parameter in CHOICE_VALUES:
                 value = CHOICE_VALUES[parameter][value]
-            row.append("" if value is None else str(value))
-        writer.writerow(row)
-    return out.getvalue()
+            row[key] = str(value)
+        rows.append(row)
+    return json.dumps(rows)
 
 
 class InventoryPipe(object):
@@ -417,39 +463,49 @@ class InventoryPipe(object):
 def result_entry(report):
     before, after = diff_by_parameter(report.get("diff") or {})
     error = report.get("error") or {}
-    return dict(
+    entry = dict(
         device=report["device"],
         name=report.get("name"),
         status=report["status"],
         changed=device_changed(report),
         changed_keys=report.get("changed_keys", []),
-        written_keys=report.get("written_keys", []),
-        unknown_keys=report.get("unknown_keys", []),
-        failed_keys=report.get("failed_keys", []),
         before=before,
         after=after,
-        verified=report.get("verified"),
         error=error.get("message"),
-        duration_ms=report.get("duration_ms"),
     )
+    entry.update(report_fields(report))
+    return entry
 
 
-def reports_in_order(out, entries):
+def reports_in_order(out, entries, default_number):
     """The report lines in the order of the entries (quillon-cli writes them
-    as devices finish). A device with no line is reported as failed."""
+    as devices finish). A device is its address or path with its device
+    number: two devices on one serial line are two entries. A device with no
+    line is reported as failed."""
     by_device = {}
     for line in out.splitlines():
         line = line.strip()
         if line.startswith("{"):
             report = json.loads(line)
-            by_device[(report["device"], report.get("name") or None)] = report
+            by_device[(report["device"], report.get("device_number"))] = report
     reports = []
     for entry in entries:
-        key = (entry["device"], entry["name"] or None)
-        reports.append(by_device.get(key) or dict(
-            device=entry["device"], name=entry["name"], status="failed", changed_keys=[],
-            failed_keys=[], error=dict(message="quillon-cli reported nothing for this device")))
+        number = entry_number(entry, default_number)
+        reports.append(by_device.get((entry["device"], number)) or dict(
+            device=entry["device"], device_number=number, name=entry["name"], status="failed",
+            changed_keys=[], failed_keys=[],
+            error=dict(message="quillon-cli reported nothing for this device")))
     return reports
+
+
+def label(entry):
+    """How a message names a device: its name, else its address or path (with
+    its number when that is not 1, so devices on one line are told apart)."""
+    if entry["name"]:
+        return entry["name"]
+    if entry.get("device_number") not in (None, 1):
+        return "%s device %d" % (entry["device"], entry["device_number"])
+    return entry["device"]
 
 
 def main():
@@ -465,7 +521,7 @@ def main():
     if not entries:
         module.exit_json(changed=False, results=[], summary=dict(ok=0, changed=0, failed=0, unreachable=0))
 
-    pipe = InventoryPipe(inventory_csv(entries, params["device_number"]))
+    pipe = InventoryPipe(inventory_json(entries, params["device_number"]))
     arguments = ["apply", "--profile", "-", "--inventory", pipe.path, "--json", "--diff",
                  "--jobs", str(params["jobs"])]
     if module.check_mode:
@@ -478,32 +534,48 @@ def main():
                                pass_fds=(pipe.read_fd,), before_communicate_callback=pipe.started)
     finally:
         pipe.finish()
+    for warning in cli_warnings(err):
+        module.warn(warning)
     if rc == 1 or not out.strip():
         module.fail_json(msg=cli_failure(rc, err), rc=rc)
 
-    results = [result_entry(report) for report in reports_in_order(out, entries)]
+    results = [result_entry(report)
+               for report in reports_in_order(out, entries, params["device_number"])]
+    unkept = []
     if backing_up:
         for entry, result in zip(entries, results):
             if not result["changed"]:
                 continue
-            number = entry["device_number"] if entry["device_number"] is not None else params["device_number"]
-            path = write_fleet_backup(module, entry["device"], number, run_started)
+            number = entry_number(entry, params["device_number"])
+            try:
+                path = write_fleet_backup(module, entry["device"], number, run_started)
+                problem = None if path else "the history holds no entry of this run"
+            except (OSError, ValueError) as error:
+                path, problem = None, str(error)
             if path:
                 result["backup_path"] = path
+            else:
+                result["backup_error"] = "backup not written: %s" % problem
+                unkept.append(result)
     summary = dict(ok=0, changed=0, failed=0, unreachable=0)
     for entry in results:
         summary[entry["status"]] = summary.get(entry["status"], 0) + 1
     outcome = dict(changed=any(entry["changed"] for entry in results), results=results, summary=summary)
     if module._diff:
-        outcome["diff"] = [dict(before_header=entry["name"] or entry["device"],
-                                after_header=entry["name"] or entry["device"],
+        outcome["diff"] = [dict(before_header=label(entry), after_header=label(entry),
                                 before=entry["before"], after=entry["after"])
                            for entry in results if entry["before"] or entry["after"]]
     bad = [entry for entry in results if entry["status"] in ("failed", "unreachable")]
+    messages = []
     if bad:
-        outcome["msg"] = "%d of %d devices failed or were unreachable: %s" % (
-            len(bad), len(results), "; ".join("%s (%s: %s)" % (entry["name"] or entry["device"], entry["status"], entry["error"])
-                                              for entry in bad))
+        messages.append("%d of %d devices failed or were unreachable: %s" % (
+            len(bad), len(results), "; ".join("%s (%s: %s)" % (label(entry), entry["status"], entry["error"])
+                                              for entry in bad)))
+    if unkept:
+        messages.append("%d changed devices have no backup: %s" % (
+            len(unkept), "; ".join("%s (%s)" % (label(entry), entry["backup_error"]) for entry in unkept)))
+    if messages:
+        outcome["msg"] = "; ".join(messages)
         module.fail_json(**outcome)
     module.exit_json(**outcome)
 
