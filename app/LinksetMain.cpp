@@ -16,9 +16,9 @@
 
 #include "dialogs/AboutQuillon.h"
 #include "dialogs/IPConfig.h"
+#include "history/HistoryRecorder.h"
 #include "platform/ErrorReport.h"
 #include "platform/SettingsLocation.h"
-#include "profile/HistoryRecorder.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>

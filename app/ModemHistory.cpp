@@ -11,7 +11,7 @@
 #include "app/ModemPageFields.h"
 #include "app/WindowLink.h"
 #include "dialogs/SetHistory.h"
-#include "profile/HistoryStore.h"
+#include "history/HistoryStore.h"
 #include "profile/ModemFieldsFromDevice.h"
 
 #include <QComboBox>

@@ -10,7 +10,7 @@
 #include "app/ConnectPage.h"
 #include "app/ConnectPagePorts.h"
 #include "app/WindowHistory.h"
-#include "profile/HistoryEntry.h"
+#include "history/HistoryEntry.h"
 #include "ui_ConnectPage.h"
 
 #include "link/LinkAddress.h"

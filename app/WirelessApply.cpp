@@ -7,7 +7,7 @@
 #include "app/WindowLink.h"
 #include "app/WirelessForm.h"
 #include "app/WirelessPage.h"
-#include "profile/HistoryEntry.h"
+#include "history/HistoryEntry.h"
 #include "ui_WirelessPage.h"
 
 #include "dialogs/IPConfig.h"

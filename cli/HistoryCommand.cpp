@@ -6,10 +6,10 @@
 #include "cli/Inventory.h"
 #include "cli/ProfileKeys.h"
 
+#include "history/HistoryStore.h"
 #include "link/OptionExchange.h"
 #include "platform/Secrets.h"
 #include "platform/SettingsLocation.h"
-#include "profile/HistoryStore.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

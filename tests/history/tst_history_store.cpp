@@ -3,9 +3,9 @@
 // entries kept per device, private files, protected secrets, and damaged
 // files set aside rather than fatal.
 
+#include "history/HistoryRecorder.h"
+#include "history/HistoryStore.h"
 #include "platform/Secrets.h"
-#include "profile/HistoryRecorder.h"
-#include "profile/HistoryStore.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -16,7 +16,7 @@
 // The writer holds an advisory lock on its journal for as long as it is
 // open: a journal that can be locked belongs to nobody and is left over.
 
-#include "profile/HistoryEntry.h"
+#include "history/HistoryEntry.h"
 
 #include <QByteArray>
 #include <QList>

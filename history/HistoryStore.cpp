@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "profile/HistoryStore.h"
+#include "history/HistoryStore.h"
 
 #include <QDateTime>
 #include <QDir>

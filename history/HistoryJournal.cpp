@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "profile/HistoryJournal.h"
+#include "history/HistoryJournal.h"
 
 #include <QDir>
 #include <QFile>

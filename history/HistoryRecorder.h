@@ -6,9 +6,9 @@
 // that cannot be written never stops an apply: the trouble is kept as a
 // warning for the caller to show.
 
-#include "profile/HistoryEntry.h"
-#include "profile/HistoryJournal.h"
-#include "profile/HistoryStore.h"
+#include "history/HistoryEntry.h"
+#include "history/HistoryJournal.h"
+#include "history/HistoryStore.h"
 
 #include <QByteArray>
 #include <QString>

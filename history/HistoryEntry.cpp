@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "profile/HistoryEntry.h"
+#include "history/HistoryEntry.h"
 
 #include <QDir>
 #include <QFileInfo>

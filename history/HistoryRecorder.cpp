@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "profile/HistoryRecorder.h"
+#include "history/HistoryRecorder.h"
 
 #include "platform/Secrets.h"
 #include "profile/SecretKeys.h"

@@ -8,8 +8,8 @@
 // in progress keeps its entry in a journal beside the file (HistoryJournal)
 // until it is folded in.
 
-#include "profile/HistoryEntry.h"
-#include "profile/HistoryJournal.h"
+#include "history/HistoryEntry.h"
+#include "history/HistoryJournal.h"
 
 #include <QList>
 #include <QString>
