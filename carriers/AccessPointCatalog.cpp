@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "profile/AccessPointCatalog.h"
+#include "carriers/AccessPointCatalog.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "profile/AccessPointFit.h"
+#include "carriers/AccessPointFit.h"
 
 #include "profile/ModemKeys.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "profile/AccessPointDatabase.h"
+#include "carriers/AccessPointDatabase.h"
 
 #include <QFile>
 #include <QXmlStreamReader>

@@ -3,8 +3,8 @@
 // The installed carrier list, read at most once per run and only when first
 // asked for, so start-up never pays for it.
 
-#include "profile/AccessPointDatabase.h"
-#include "profile/AccessPointSearch.h"
+#include "carriers/AccessPointDatabase.h"
+#include "carriers/AccessPointSearch.h"
 
 #include <QString>
 #include <memory>

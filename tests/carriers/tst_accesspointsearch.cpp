@@ -4,7 +4,7 @@
 
 #include "apn_fixture.h"
 
-#include "profile/AccessPointSearch.h"
+#include "carriers/AccessPointSearch.h"
 
 #include <QTest>
 

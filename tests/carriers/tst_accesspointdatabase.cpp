@@ -3,8 +3,8 @@
 // keeps or passes over, and damaged files) and, for structure only, on the
 // list that the package installs.
 
-#include "profile/AccessPointCatalog.h"
-#include "profile/AccessPointDatabase.h"
+#include "carriers/AccessPointCatalog.h"
+#include "carriers/AccessPointDatabase.h"
 
 #include <QBuffer>
 #include <QFileInfo>

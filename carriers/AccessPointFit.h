@@ -4,7 +4,7 @@
 // they are. A value is never cut to fit: a cut APN or password connects to
 // nothing, and the technician would only find out on site.
 
-#include "profile/AccessPointDatabase.h"
+#include "carriers/AccessPointDatabase.h"
 
 #include <QStringList>
 

@@ -6,7 +6,7 @@
 // accents. Hits keep the list's grouping, country → provider → access point,
 // with the countries the user most likely wants first.
 
-#include "profile/AccessPointDatabase.h"
+#include "carriers/AccessPointDatabase.h"
 
 #include <QList>
 #include <QString>

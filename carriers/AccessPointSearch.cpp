@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "profile/AccessPointSearch.h"
+#include "carriers/AccessPointSearch.h"
 
 #include <QCollator>
 #include <QHash>
