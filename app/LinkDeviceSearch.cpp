@@ -2,8 +2,8 @@
 #include "app/LinkDeviceSearch.h"
 
 #include "link/DiscoveryScan.h"
-#include "platform/SerialPortList.h"
 #include "profile/ModemKeys.h"
+#include "serial/SerialPortList.h"
 
 #include <QRegularExpression>
 

@@ -17,11 +17,11 @@
 #include "link/LinkCallRunner.h"
 #include "link/OptionExchange.h"
 #include "link/PunParam.h"
-#include "link/SerialPortMapping.h"
 #include "platform/ErrorReport.h"
 #include "platform/IntConversion.h"
 #include "platform/Messages.h"
 #include "platform/SystemActions.h"
+#include "serial/SerialPortMapping.h"
 
 #include <QAbstractButton>
 #include <QTimer>

@@ -6,8 +6,8 @@
 #include "cli/OpenFilesLimit.h"
 
 #include "link/DiscoveryScan.h"
-#include "platform/SerialPortList.h"
 #include "profile/ModemKeys.h"
+#include "serial/SerialPortList.h"
 
 #include <QElapsedTimer>
 #include <QSaveFile>

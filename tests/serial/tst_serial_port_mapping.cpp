@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Which environment variables name a COM port's device.
 
-#include "link/SerialPortMapping.h"
+#include "serial/SerialPortMapping.h"
 
 #include <QTest>
 

@@ -2,7 +2,7 @@
 // Which device COMn means and how the connection page shows serial ports,
 // over port lists, stable names and port states made up per row.
 
-#include "profile/SerialPortChoice.h"
+#include "serial/SerialPortChoice.h"
 
 #include <QTest>
 #include <cerrno>

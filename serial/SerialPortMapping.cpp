@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "link/SerialPortMapping.h"
+#include "serial/SerialPortMapping.h"
 
 #include <QProcessEnvironment>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/SerialPortList.h"
+#include "serial/SerialPortList.h"
 
 #include <QDir>
 #include <QFileInfo>

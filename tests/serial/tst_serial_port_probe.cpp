@@ -5,8 +5,8 @@
 
 #include "lock_holder.h"
 
-#include "platform/SerialPortList.h"
-#include "platform/SerialPortProbe.h"
+#include "serial/SerialPortList.h"
+#include "serial/SerialPortProbe.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "profile/SerialPortChoice.h"
+#include "serial/SerialPortChoice.h"
 
 #include <QStringList>
 

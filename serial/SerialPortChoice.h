@@ -5,8 +5,8 @@
 // the entries of the "Port:" list and the status line under the serial
 // fields. No window and no file access: callers pass what they found.
 
-#include "platform/SerialPortList.h"
-#include "platform/SerialPortProbe.h"
+#include "serial/SerialPortList.h"
+#include "serial/SerialPortProbe.h"
 
 #include <QList>
 #include <QMap>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/SerialPortProbe.h"
+#include "serial/SerialPortProbe.h"
 
 #include <QByteArray>
 #include <QFile>
