@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/LinkDeviceSearch.h"
 
-#include "link/DiscoveryScan.h"
+#include "discovery/DiscoveryScan.h"
 #include "profile/ModemKeys.h"
 #include "serial/SerialPortList.h"
 

@@ -2,7 +2,7 @@
 #include "cli/DeviceAddress.h"
 #include "cli/DiscoverRequest.h"
 
-#include "link/DiscoveryTargets.h"
+#include "discovery/DiscoveryTargets.h"
 
 #include <optional>
 

@@ -5,7 +5,7 @@
 #include "cli/Interruption.h"
 #include "cli/OpenFilesLimit.h"
 
-#include "link/DiscoveryScan.h"
+#include "discovery/DiscoveryScan.h"
 #include "profile/ModemKeys.h"
 #include "serial/SerialPortList.h"
 

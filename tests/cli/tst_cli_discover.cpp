@@ -9,7 +9,7 @@
 #include "terminal_journal.h"
 
 #include "cli/DiscoverRequest.h"
-#include "link/DiscoveryTargets.h"
+#include "discovery/DiscoveryTargets.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "link/DiscoveryTargets.h"
+#include "discovery/DiscoveryTargets.h"
 
 #include <algorithm>
 

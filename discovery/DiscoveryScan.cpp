@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "link/DiscoveryScan.h"
+#include "discovery/DiscoveryScan.h"
 
 #include <QThread>
 #include <algorithm>

@@ -5,8 +5,8 @@
 // at a time). Found devices and progress are told as they happen, from the
 // workers; a stop request ends the search after the probes in hand.
 
-#include "link/DiscoveryProbe.h"
-#include "link/DiscoveryTargets.h"
+#include "discovery/DiscoveryProbe.h"
+#include "discovery/DiscoveryTargets.h"
 
 #include <QList>
 #include <QString>

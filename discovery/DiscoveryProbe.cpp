@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "link/DiscoveryProbe.h"
+#include "discovery/DiscoveryProbe.h"
 
-#include "link/DiscoveryTargets.h"
+#include "discovery/DiscoveryTargets.h"
 #include "link/LibraryCalls.h"
 
 #include <QByteArray>
