@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/WorkerPool.h"
 
-#include "cli/WorkerStacks.h"
+#include "platform/WorkerStacks.h"
 
 #include <QHash>
 #include <algorithm>

@@ -12,7 +12,7 @@
 #include "cli/Profile.h"
 #include "cli/ProfileFields.h"
 #include "cli/WorkerPool.h"
-#include "cli/WorkerStacks.h"
+#include "platform/WorkerStacks.h"
 
 #include "platform/Secrets.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/WorkerStacks.h"
+#include "platform/WorkerStacks.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
