@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "discovery/DiscoveryScan.h"
 
+#include "platform/WorkerStacks.h"
+
 #include <QThread>
 #include <algorithm>
 #include <memory>
@@ -12,23 +14,6 @@ namespace quillon::link
 
 namespace
 {
-
-// A probe needs little stack: a library call with a buffer of about a
-// kilobyte. Sanitizer builds get more.
-std::uint32_t probeStackBytes()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return 4u << 20;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return 4u << 20;
-#else
-    return 256u << 10;
-#endif
-#else
-    return 256u << 10;
-#endif
-}
 
 constexpr int InitialWorkers = 16;
 constexpr unsigned long GrowthLookMs = 10;
@@ -159,7 +144,7 @@ DiscoveryCounts runDiscovery(const DiscoveryPlan& plan, const DiscoveryHandlers&
     const auto startWorkers = [&](int count) {
         for (int i = 0; i < count; ++i) {
             std::unique_ptr<QThread> thread(QThread::create([&search] { search.work(); }));
-            thread->setStackSize(probeStackBytes());
+            thread->setStackSize(uint(platform::workerStackBytes()));
             thread->start();
             // A thread the system refused neither runs nor has finished.
             if (!thread->isRunning() && !thread->isFinished())

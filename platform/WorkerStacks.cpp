@@ -4,8 +4,23 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-namespace cli
+namespace platform
 {
+
+std::size_t workerStackBytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return 4u << 20;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return 4u << 20;
+#else
+    return 256u << 10;
+#endif
+#else
+    return 256u << 10;
+#endif
+}
 
 WorkerStacks::WorkerStacks(std::size_t count, std::size_t bytesEach)
 {
@@ -53,4 +68,4 @@ void* WorkerStacks::stack(std::size_t index) const
     return region_ + index * (guardBytes_ + stackBytes_) + guardBytes_;
 }
 
-} // namespace cli
+} // namespace platform

@@ -9,8 +9,13 @@
 
 #include <cstddef>
 
-namespace cli
+namespace platform
 {
+
+// A worker that holds one device link needs little stack: the deepest path is
+// a library call with a frame buffer of about a kilobyte. Sanitizer builds
+// get more. The fleet's workers and the device search's take this size.
+std::size_t workerStackBytes();
 
 class WorkerStacks
 {
@@ -39,4 +44,4 @@ class WorkerStacks
     std::size_t stackBytes_ = 0;
 };
 
-} // namespace cli
+} // namespace platform

@@ -699,7 +699,7 @@ class CliInputTest : public QObject
     {
         QFETCH(int, count);
         QFETCH(int, bytesEach);
-        const WorkerStacks stacks{std::size_t(count), std::size_t(bytesEach)};
+        const platform::WorkerStacks stacks{std::size_t(count), std::size_t(bytesEach)};
         QVERIFY(stacks.valid());
         QCOMPARE(stacks.count(), std::size_t(count));
         QVERIFY(stacks.stackBytes() >= std::size_t(bytesEach));
