@@ -11,10 +11,7 @@ namespace profile
 namespace
 {
 
-// The device stores option texts as single-byte characters, and each option
-// travels as "Key=Value" plus a zero byte in one message of at most 1024 bytes.
-constexpr int MaxOptionMessage = 1024;
-
+// The device stores option texts as single-byte characters.
 bool deviceTakes(QChar c)
 {
     return c.unicode() >= 0x20 && c.unicode() < 0x7f;
@@ -38,7 +35,7 @@ void checkValue(QStringList& problems, const QString& label, const QString& opti
             << QStringLiteral("%1 holds characters the device cannot take: %2").arg(label, untaken);
         return;
     }
-    const int fieldLimit = MaxOptionMessage - int(optionKey.size()) - 2; // "=" and the zero byte
+    const int fieldLimit = findModemKeyRow(optionKey)->longestValue;
     const int limit = typingLimit > 0 ? std::min(typingLimit, fieldLimit) : fieldLimit;
     if (value.size() > limit)
         problems << QStringLiteral("%1 has %2 characters; the field takes %3")
