@@ -3,8 +3,8 @@
 
 #include "common/AddressText.h"
 #include "platform/Errors.h"
-#include "platform/IntConversion.h"
 #include "platform/TextTrim.h"
+#include "profile/ModemKeys.h"
 
 using namespace common;
 
@@ -22,12 +22,6 @@ Outcome failure(const platform::Message& message, ModemField field = ModemField:
                 bool selectText = false)
 {
     return ModemCheckFailure{message, field, selectText};
-}
-
-bool outside(const QString& text, int low, int high)
-{
-    const int value = platform::toInt(text);
-    return value < low || value > high;
 }
 
 // What CheckIpEdit tells the user about a typed address, as a failure.
@@ -73,7 +67,7 @@ Outcome checkServer(const ModemFields& fields)
     if (fields.autoUpLogTime.isEmpty())
         return failure(informationMessage(
             QStringLiteral("AutoUPLogTime can not be null,you must input it,please!")));
-    if (platform::toInt(fields.autoUpLogTime) < 1)
+    if (outsideRange(modemKeyRow(ModemKey::AutoUpLogTime), fields.autoUpLogTime))
         return failure(plainMessage(QStringLiteral("AutoUPLogTime must bigger than 0")),
                        ModemField::AutoUpLogTime, true);
     if (fields.addressType)
@@ -95,11 +89,11 @@ Outcome checkAll(const ModemFields& fields)
     if (fields.redialCount.isEmpty())
         return failure(informationMessage(
             QStringLiteral("RedialCount can not be null,you must input it,please!")));
-    if (outside(fields.redialInterval, 1, 60))
+    if (outsideRange(modemKeyRow(ModemKey::RedialInterval), fields.redialInterval))
         return failure(
             plainMessage(QStringLiteral("RedialTimeInterval is between 1 minute and 60 minute")),
             ModemField::RedialInterval, true);
-    if (outside(fields.redialCount, 1, 10))
+    if (outsideRange(modemKeyRow(ModemKey::RedialCount), fields.redialCount))
         return failure(plainMessage(QStringLiteral("RedialCount is between 10 and  1 ")),
                        ModemField::RedialCount, true);
     if (fields.authServer)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "profile/ModemKeys.h"
 
+#include "platform/IntConversion.h"
 #include "profile/OptionValueRule.h"
 
 #include <QHash>
@@ -178,6 +179,12 @@ const QStringList& modemOptionKeys()
         return keys;
     }();
     return Keys;
+}
+
+bool outsideRange(const ModemKeyRow& row, const QString& text)
+{
+    const int value = platform::toInt(text);
+    return value < row.low || value > row.high;
 }
 
 QString modemKeyValue(const ModemKeyRow& row, const ModemFields& fields)
