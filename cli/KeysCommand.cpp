@@ -141,8 +141,9 @@ const KeyColumn Columns[] = {
      [](const ModemKeyRow& r) { return QString::number(r.longestValue); }},
     {"items", nullptr,
      [](const ModemKeyRow& r) {
-         return r.kind == ModemKeyKind::ListPosition ? listValue(r.choices)
-                                                     : QJsonValue(QJsonValue::Undefined);
+         if (r.kind == ModemKeyKind::ListPosition)
+             return listValue(r.choices);
+         return listValue(r.choiceNames);
      },
      nullptr},
 };

@@ -88,6 +88,7 @@ QList<ModemKeyRow> buildRows()
         text(K::ServerKind, "RadioButtonAuthServerIPType", "auth_server_ip_type", nullptr);
     serverKind.kind = ModemKeyKind::Choice;
     serverKind.choices = {QStringLiteral("3"), QStringLiteral("4")};
+    serverKind.choiceNames = {QStringLiteral("ip"), QStringLiteral("dns")};
     serverKind.onDevice = false;
 
     QList<ModemKeyRow> rows = {

@@ -58,6 +58,7 @@ struct ModemKeyRow {
     int high = 0;                         //   (INT_MAX: no upper bound)
     bool mayBeEmpty = false;              // Number: the page sends an empty text as it stands
     QStringList choices;                  // ListPosition: the list's items; Choice: the words
+    QStringList choiceNames;              // Choice: what each word stands for, in their order
     int positionBase = 0;                 // ListPosition: the device's number of the first item
     int designedPosition = -1;            // ListPosition: the control's choice before any restore
     int longestValue = 0;                 // bytes a value can carry both ways (OptionValueRule)
