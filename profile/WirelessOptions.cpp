@@ -50,7 +50,8 @@ bool takes(WirelessKey id, const QString& word)
 
 void appendWepKeys(QStringList& list, const WirelessFields& fields)
 {
-    if (fields.defaultKey >= 1 && fields.defaultKey <= 4)
+    const WirelessKeyRow& defaultKey = wirelessKeyRow(WirelessKey::DefaultKeyId);
+    if (fields.defaultKey >= defaultKey.low && fields.defaultKey <= defaultKey.high)
         list << option(WirelessKey::DefaultKeyId, QString::number(fields.defaultKey));
     if (isFormat(fields.keyFormat)) {
         for (int key = 1; key <= 4; ++key) {
