@@ -19,6 +19,7 @@
 #include "platform/Messages.h"
 #include "profile/ModemChecks.h"
 #include "profile/ModemFieldsFromSettings.h"
+#include "profile/ModemKeys.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -272,13 +273,14 @@ void ModemPage::CMBModemKeyPress(QChar& key)
 
 void ModemPage::EdtRedialTimeIntervalChange()
 {
-    checkUpperLimit(ui->EdtRedialTimeInterval, 60,
+    checkUpperLimit(ui->EdtRedialTimeInterval, modemKeyRow(ModemKey::RedialInterval).high,
                     QStringLiteral("RedialTimeInterval not can exceed 60 minute"));
 }
 
 void ModemPage::EdtRedialCountChange()
 {
-    checkUpperLimit(ui->EdtRedialCount, 10, QStringLiteral("RedialCount not can exceed 10 "));
+    checkUpperLimit(ui->EdtRedialCount, modemKeyRow(ModemKey::RedialCount).high,
+                    QStringLiteral("RedialCount not can exceed 10 "));
 }
 
 void ModemPage::checkUpperLimit(QLineEdit* field, int limit, const QString& message)
