@@ -70,6 +70,8 @@ Outcome checkServer(const ModemFields& fields)
     if (outsideRange(modemKeyRow(ModemKey::AutoUpLogTime), fields.autoUpLogTime))
         return failure(plainMessage(QStringLiteral("AutoUPLogTime must bigger than 0")),
                        ModemField::AutoUpLogTime, true);
+    if (Outcome number = checkNumberRows(fields, ModemKeyGroup::Server))
+        return number;
     if (fields.addressType)
         if (Outcome address = checkServerAddress(fields))
             return address;
@@ -96,12 +98,31 @@ Outcome checkAll(const ModemFields& fields)
     if (outsideRange(modemKeyRow(ModemKey::RedialCount), fields.redialCount))
         return failure(plainMessage(QStringLiteral("RedialCount is between 10 and  1 ")),
                        ModemField::RedialCount, true);
+    if (Outcome number = checkNumberRows(fields, ModemKeyGroup::Modem))
+        return number;
     if (fields.authServer)
         return checkServer(fields);
     return std::nullopt;
 }
 
 } // namespace
+
+std::optional<ModemCheckFailure> checkNumberRows(const ModemFields& fields, ModemKeyGroup group,
+                                                 const QList<ModemKeyRow>& rows)
+{
+    for (const ModemKeyRow& row : rows) {
+        if (row.kind != ModemKeyKind::Number || row.group != group || row.mayBeEmpty)
+            continue;
+        const QString& text = fields.*row.text;
+        if (text.isEmpty())
+            return failure(informationMessage(
+                QStringLiteral("%1 can not be null,you must input it,please!").arg(row.key)));
+        if (outsideRange(row, text))
+            return failure(plainMessage(
+                QStringLiteral("%1 is between %2 and %3").arg(row.key).arg(row.low).arg(row.high)));
+    }
+    return std::nullopt;
+}
 
 std::optional<ModemCheckFailure> checkModemFields(const ModemFields& fields)
 {

@@ -44,10 +44,18 @@ QStringList keysFailingTheirCheck(const ModemFields& fields)
         failing << modemKeyText(ModemKey::RedialInterval);
     if (numberOutside(ModemKey::RedialCount, fields.redialCount))
         failing << modemKeyText(ModemKey::RedialCount);
+    const auto addNumberRows = [&](ModemKeyGroup group) {
+        for (const ModemKeyRow& row : modemKeyRows())
+            if (row.kind == ModemKeyKind::Number && row.group == group && !row.mayBeEmpty &&
+                !failing.contains(row.key) && numberOutside(row.id, fields.*row.text))
+                failing << row.key;
+    };
+    addNumberRows(ModemKeyGroup::Modem);
     if (!fields.authServer)
         return failing;
     if (numberOutside(ModemKey::AutoUpLogTime, fields.autoUpLogTime))
         failing << modemKeyText(ModemKey::AutoUpLogTime);
+    addNumberRows(ModemKeyGroup::Server);
     if (fields.addressType && badAddress(fields.serverAddressTyped))
         failing << modemKeyText(ModemKey::ServerAddress);
     if (fields.dnsType) {

@@ -60,6 +60,8 @@ class TestModemChecks : public QObject
     void firstFailure();
     void allPass_data();
     void allPass();
+    void keyAddedSinceIsJudgedByItsRow_data();
+    void keyAddedSinceIsJudgedByItsRow();
 };
 
 void TestModemChecks::firstFailure_data()
@@ -174,6 +176,39 @@ void TestModemChecks::allPass()
     QFETCH(ModemFields, fields);
     const std::optional<ModemCheckFailure> failure = checkModemFields(fields);
     QVERIFY2(!failure, failure ? qPrintable(failure->message.text) : "");
+}
+
+void TestModemChecks::keyAddedSinceIsJudgedByItsRow_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("inside") << "6" << -1 << "";
+    QTest::newRow("empty") << "" << int(MessageKind::Information)
+                           << "Spare can not be null,you must input it,please!";
+    QTest::newRow("below") << "4" << int(MessageKind::Plain) << "Spare is between 5 and 8";
+    QTest::newRow("above") << "9" << int(MessageKind::Plain) << "Spare is between 5 and 8";
+}
+
+// A number key the page's own checks do not name: its row alone decides.
+void TestModemChecks::keyAddedSinceIsJudgedByItsRow()
+{
+    QFETCH(QString, text);
+    QFETCH(int, kind);
+    QFETCH(QString, message);
+    ModemKeyRow spare = modemKeyRow(ModemKey::RedialCount);
+    spare.key = QStringLiteral("Spare");
+    spare.text = &ModemFields::apn;
+    spare.low = 5;
+    spare.high = 8;
+    ModemFields fields = passing();
+    fields.apn = text;
+
+    const auto failure = checkNumberRows(fields, ModemKeyGroup::Modem, {spare});
+    QCOMPARE(failure ? int(failure->message.kind) : -1, kind);
+    QCOMPARE(failure ? failure->message.text : QString(), message);
+    QVERIFY(!checkNumberRows(fields, ModemKeyGroup::Server, {spare}));
 }
 
 QTEST_APPLESS_MAIN(TestModemChecks)
