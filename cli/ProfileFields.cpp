@@ -50,6 +50,8 @@ bool noNumber(const QString& text)
 // to focus, which some checks leave where it is; a profile names the key.
 QString concernedKey(const ModemFields& fields, const ModemCheckFailure& failure)
 {
+    if (!failure.key.isEmpty())
+        return failure.key;
     switch (failure.field) {
     case ModemField::RedialInterval:
         return modemKeyText(ModemKey::RedialInterval);

@@ -115,11 +115,16 @@ std::optional<ModemCheckFailure> checkNumberRows(const ModemFields& fields, Mode
             continue;
         const QString& text = fields.*row.text;
         if (text.isEmpty())
-            return failure(informationMessage(
-                QStringLiteral("%1 can not be null,you must input it,please!").arg(row.key)));
+            return ModemCheckFailure{
+                informationMessage(
+                    QStringLiteral("%1 can not be null,you must input it,please!").arg(row.key)),
+                ModemField::None, false, row.key};
         if (outsideRange(row, text))
-            return failure(plainMessage(
-                QStringLiteral("%1 is between %2 and %3").arg(row.key).arg(row.low).arg(row.high)));
+            return ModemCheckFailure{plainMessage(QStringLiteral("%1 is between %2 and %3")
+                                                      .arg(row.key)
+                                                      .arg(row.low)
+                                                      .arg(row.high)),
+                                     ModemField::None, false, row.key};
     }
     return std::nullopt;
 }

@@ -30,6 +30,9 @@ struct ModemCheckFailure {
     ModemField field = ModemField::None;
     // The field's text is selected as it gets the focus.
     bool selectText = false;
+    // The key of a check made by its row alone (checkNumberRows); empty for
+    // the page's own checks, which name their field instead.
+    QString key;
 };
 
 // The first failing check of the modem page, or nothing when all pass. A

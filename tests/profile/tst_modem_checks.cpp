@@ -208,6 +208,7 @@ void TestModemChecks::keyAddedSinceIsJudgedByItsRow()
     const auto failure = checkNumberRows(fields, ModemKeyGroup::Modem, {spare});
     QCOMPARE(failure ? int(failure->message.kind) : -1, kind);
     QCOMPARE(failure ? failure->message.text : QString(), message);
+    QCOMPARE(failure ? failure->key : QString(), failure ? "Spare" : "");
     QVERIFY(!checkNumberRows(fields, ModemKeyGroup::Server, {spare}));
 }
 
