@@ -10,7 +10,7 @@
 #include "app/ConnectPage.h"
 #include "app/HandlerWiring.h"
 #include "app/ModemPage.h"
-#include "app/WindowFace.h"
+#include "app/WindowFont.h"
 #include "app/WirelessPage.h"
 #include "ui_LinksetMain.h"
 

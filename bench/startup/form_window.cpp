@@ -7,7 +7,7 @@
 // code; what this window costs beyond the label window is its controls.
 
 #include "app/ButtonPicture.h"
-#include "app/WindowFace.h"
+#include "app/WindowFont.h"
 #include "ui_ConnectPage.h"
 #include "ui_LinksetMain.h"
 #include "ui_ModemPage.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/WindowFace.h"
+#include "app/WindowFont.h"
 
 namespace app
 {
