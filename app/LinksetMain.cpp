@@ -42,7 +42,7 @@ TLinkset::TLinkset(const AppSettingsPaths& paths, QWidget* parent)
     Linkset = this;
     // Before the controls exist, so they are made in the window's face
     // rather than laid out once in the default face and again in this one.
-    setFont(windowFace());
+    setFont(windowFont());
     buildInFace(font(), [this] {
         ui->setupUi(this);
         addPages();

@@ -4,7 +4,7 @@
 namespace app
 {
 
-QFont windowFace()
+QFont windowFont()
 {
     QFont::insertSubstitutions(QStringLiteral("SimSun"), {QStringLiteral("AR PL UMing CN"),
                                                           QStringLiteral("Noto Serif CJK SC"),

@@ -1,6 +1,6 @@
 /* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
-// The main window's face and size, shared by the window and by the
+// The main window's font and size, shared by the window and by the
 // reference window of bench/startup that is built from the same form.
 
 #include <QApplication>
@@ -13,10 +13,10 @@ namespace app
 
 inline constexpr QSize WindowSize{548, 451};
 
-// The window's face: rarely installed on Linux, so the CJK faces that look
+// The window's font family: rarely installed on Linux, so the CJK faces that look
 // closest are named in its place and the Chinese captions render in a
 // matching style.
-QFont windowFace();
+QFont windowFont();
 
 // Runs `build` while the application's face is `face`. A form's pages are made
 // without a parent and put in their tab afterwards; made in the application's

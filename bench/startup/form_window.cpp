@@ -21,7 +21,7 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QWidget window;
-    window.setFont(windowFace());
+    window.setFont(windowFont());
     Ui::LinksetMain form;
     Ui::ModemPage modemForm;
     Ui::ConnectPage connectForm;
