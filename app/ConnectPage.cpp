@@ -5,7 +5,7 @@
 #include "app/ConnectPage.h"
 
 #include "app/AccessibleNames.h"
-#include "app/ButtonPicture.h"
+#include "app/ButtonIcons.h"
 #include "app/ConnectPagePorts.h"
 #include "app/HandlerWiring.h"
 #include "app/KeyInput.h"

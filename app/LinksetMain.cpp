@@ -6,7 +6,7 @@
 #include "app/LinksetMain.h"
 
 #include "app/BatchProgress.h"
-#include "app/ButtonPicture.h"
+#include "app/ButtonIcons.h"
 #include "app/ConnectPage.h"
 #include "app/HandlerWiring.h"
 #include "app/ModemPage.h"

@@ -7,7 +7,7 @@
 
 #include "app/AccessPointChooser.h"
 #include "app/AccessibleNames.h"
-#include "app/ButtonPicture.h"
+#include "app/ButtonIcons.h"
 #include "app/HandlerWiring.h"
 #include "app/KeyInput.h"
 #include "app/ModemPageFields.h"

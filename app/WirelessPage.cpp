@@ -7,7 +7,7 @@
 #include "ui_WirelessPage.h"
 
 #include "app/AccessibleNames.h"
-#include "app/ButtonPicture.h"
+#include "app/ButtonIcons.h"
 #include "app/HandlerWiring.h"
 #include "app/WindowLink.h"
 

@@ -6,7 +6,7 @@
 // pictures, no handlers. What the program costs beyond this window is its own
 // code; what this window costs beyond the label window is its controls.
 
-#include "app/ButtonPicture.h"
+#include "app/ButtonIcons.h"
 #include "app/WindowFont.h"
 #include "ui_ConnectPage.h"
 #include "ui_LinksetMain.h"

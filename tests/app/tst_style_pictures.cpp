@@ -5,7 +5,7 @@
 // The toolkit's button pictures, read only in the sizes drawn, look exactly
 // as an icon holding every size of them.
 
-#include "app/ButtonPicture.h"
+#include "app/ButtonIcons.h"
 
 #include <QApplication>
 #include <QFile>

@@ -4,7 +4,7 @@
 // image format plugin before the window can appear. A real desktop theme is
 // still asked, since its pictures are what the user expects to see.
 
-#include "app/ButtonPicture.h"
+#include "app/ButtonIcons.h"
 
 #include <QApplication>
 #include <QDateTime>
