@@ -197,7 +197,7 @@ QString pixmapCacheKey(const QString& file)
 
 } // namespace
 
-QIcon toolkitPicture(const QString& name)
+QIcon toolkitIcon(const QString& name)
 {
     QList<PictureFile> files;
     for (const int side : {16, 24, 32}) {
@@ -209,11 +209,11 @@ QIcon toolkitPicture(const QString& name)
     return files.isEmpty() ? QIcon() : QIcon(new ToolkitPictureEngine(std::move(files)));
 }
 
-QIcon buttonPicture(const QStyle* look, QStyle::StandardPixmap which, const QString& name)
+QIcon buttonIcon(const QStyle* look, QStyle::StandardPixmap which, const QString& name)
 {
     if (desktopThemeSet())
         return look->standardIcon(which);
-    const QIcon picture = toolkitPicture(name);
+    const QIcon picture = toolkitIcon(name);
     return picture.isNull() ? look->standardIcon(which) : picture;
 }
 

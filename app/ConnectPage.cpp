@@ -33,8 +33,7 @@ ConnectPage::~ConnectPage() = default;
 
 void ConnectPage::applyButtonPictures()
 {
-    ui->BitBtn3->setIcon(
-        buttonPicture(style(), QStyle::SP_BrowserReload, QStringLiteral("refresh")));
+    ui->BitBtn3->setIcon(buttonIcon(style(), QStyle::SP_BrowserReload, QStringLiteral("refresh")));
 }
 
 void ConnectPage::wireConnectPage()

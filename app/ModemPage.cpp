@@ -109,11 +109,11 @@ void ModemPage::applyButtonPictures()
 {
     const QStyle* look = style();
     ui->BitBtn1->setIcon(
-        buttonPicture(look, QStyle::SP_DialogApplyButton, QStringLiteral("standardbutton-apply")));
+        buttonIcon(look, QStyle::SP_DialogApplyButton, QStringLiteral("standardbutton-apply")));
     ui->CompareBitBtn->setIcon(
-        buttonPicture(look, QStyle::SP_FileDialogContentsView, QStringLiteral("filecontents")));
+        buttonIcon(look, QStyle::SP_FileDialogContentsView, QStringLiteral("filecontents")));
     ui->BitBtn2->setIcon(
-        buttonPicture(look, QStyle::SP_DialogCloseButton, QStringLiteral("standardbutton-close")));
+        buttonIcon(look, QStyle::SP_DialogCloseButton, QStringLiteral("standardbutton-close")));
 }
 
 void ModemPage::wireModemPage()

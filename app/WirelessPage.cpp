@@ -170,11 +170,11 @@ void WirelessPage::applyWirelessPictures()
     const QStyle* look = style();
     Ui::WirelessPage& page = *wirelessUi_;
     page.IPoptionsBitB->setIcon(
-        buttonPicture(look, QStyle::SP_FileDialogDetailedView, QStringLiteral("viewdetailed")));
+        buttonIcon(look, QStyle::SP_FileDialogDetailedView, QStringLiteral("viewdetailed")));
     page.SetBitB->setIcon(
-        buttonPicture(look, QStyle::SP_DialogOkButton, QStringLiteral("standardbutton-ok")));
-    page.CancelBitB->setIcon(buttonPicture(look, QStyle::SP_DialogCancelButton,
-                                           QStringLiteral("standardbutton-cancel")));
+        buttonIcon(look, QStyle::SP_DialogOkButton, QStringLiteral("standardbutton-ok")));
+    page.CancelBitB->setIcon(
+        buttonIcon(look, QStyle::SP_DialogCancelButton, QStringLiteral("standardbutton-cancel")));
 
     for (QWidget* caption :
          {static_cast<QWidget*>(page.TC_IPRadio), static_cast<QWidget*>(page.RS232Radio)}) {
