@@ -3,7 +3,7 @@
 // whether it could, saves the settings and closes the link again.
 
 #include "app/ConnectPage.h"
-#include "app/WindowLink.h"
+#include "app/PageActions.h"
 #include "ui_ConnectPage.h"
 
 #include "common/PubFunction.h"

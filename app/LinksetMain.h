@@ -6,8 +6,8 @@
 // that owns its restore, its interplay and its actions.
 
 #include "app/DeviceAction.h"
+#include "app/PageActions.h"
 #include "app/Settings.h"
-#include "app/WindowLink.h"
 
 #include <QPointer>
 #include <QWidget>

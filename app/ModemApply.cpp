@@ -7,8 +7,8 @@
 
 #include "app/ConnectionLink.h"
 #include "app/ModemPageFields.h"
+#include "app/PageActions.h"
 #include "app/WindowHistory.h"
-#include "app/WindowLink.h"
 #include "profile/ModemChecks.h"
 #include "profile/ModemKeys.h"
 #include "profile/ModemOptions.h"

@@ -10,7 +10,7 @@
 #include "app/BatchProgress.h"
 #include "app/ConnectionLink.h"
 #include "app/ModemPageFields.h"
-#include "app/WindowLink.h"
+#include "app/PageActions.h"
 #include "dialogs/CompareWithDevice.h"
 #include "link/OptionExchange.h"
 #include "link/OptionReadBack.h"

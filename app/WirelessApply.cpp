@@ -3,8 +3,8 @@
 // own link, and "IPConfig", which opens the address dialog.
 
 #include "app/HandlerWiring.h"
+#include "app/PageActions.h"
 #include "app/WindowHistory.h"
-#include "app/WindowLink.h"
 #include "app/WirelessForm.h"
 #include "app/WirelessPage.h"
 #include "history/HistoryEntry.h"

@@ -9,7 +9,7 @@
 #include "app/AccessibleNames.h"
 #include "app/ButtonIcons.h"
 #include "app/HandlerWiring.h"
-#include "app/WindowLink.h"
+#include "app/PageActions.h"
 
 #include "app/TypingLimit.h"
 #include "app/WirelessForm.h"

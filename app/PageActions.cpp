@@ -4,7 +4,7 @@
 // display, and the one-action-at-a-time rule for the action buttons. The
 // connection page's own link steps live here too, beside the steps they take.
 
-#include "app/WindowLink.h"
+#include "app/PageActions.h"
 
 #include "app/BatchProgress.h"
 #include "app/ConnectPage.h"
