@@ -17,7 +17,7 @@
 namespace app
 {
 
-ConnectPage::ConnectPage(const AppSettings& settings, WindowLink& link, QWidget* parent)
+ConnectPage::ConnectPage(const AppSettings& settings, PageActions& link, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::ConnectPage>()), settings_(settings), link_(link),
       wiring_(new HandlerWiring(this))
 {

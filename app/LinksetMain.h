@@ -71,7 +71,7 @@ class TLinkset : public QWidget
     std::unique_ptr<Ui::LinksetMain> ui;
     AppSettings settings_;
     DeviceActionGate deviceActions_;
-    WindowLink link_{deviceActions_};
+    PageActions link_{deviceActions_};
     HandlerWiring* wiring_;                       // owned by the window
     ModemPage* modemPage_ = nullptr;              // owned by the tabs
     ConnectPage* connectPage_ = nullptr;          // owned by the tabs

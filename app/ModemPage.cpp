@@ -75,7 +75,7 @@ void keepDigitsAndBackspace(QChar& key)
 
 } // namespace
 
-ModemPage::ModemPage(const AppSettings& settings, WindowLink& link, ConnectionLink& connection,
+ModemPage::ModemPage(const AppSettings& settings, PageActions& link, ConnectionLink& connection,
                      QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::ModemPage>()), settings_(settings), link_(link),
       connection_(connection), wiring_(new HandlerWiring(this))

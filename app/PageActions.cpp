@@ -35,7 +35,7 @@ namespace app
 void ConnectPage::OpenDeviceLink(LinkKind kind)
 {
     if (kind == LinkKind::Com) {
-        WindowLink::KillProcessByName(QStringLiteral("rscagent.dll"));
+        PageActions::KillProcessByName(QStringLiteral("rscagent.dll"));
         SerialLinkAddress serial;
         serial.baudRate = platform::toInt(ui->EDTBaudRate->text());
         serial.deviceNumber = platform::toUInt16(ui->EDTDeviceID->text());
@@ -44,7 +44,7 @@ void ConnectPage::OpenDeviceLink(LinkKind kind)
         DeviceHandle = OpenLink(serial);
         serialPorts_->noteOpen(DeviceHandle != 0, lastSerialOpenError());
     } else {
-        WindowLink::FlushArpCache(window());
+        PageActions::FlushArpCache(window());
         TcpLinkAddress tcp;
         tcp.port = platform::toUInt16(ui->EDTPort->text());
         tcp.host = ui->EDTIP->text();
@@ -60,25 +60,25 @@ SettingValues ConnectPage::ConnectPageLinkSettings() const
            settings_.SerialPortChoiceSetting(serialPorts_->choice());
 }
 
-bool WindowLink::KillProcessByName(const QString& name)
+bool PageActions::KillProcessByName(const QString& name)
 {
     return platform::systemActions().killProcessesByName(name);
 }
 
 // The owner window mattered only to the platform's shell; the flush runs
 // detached either way.
-bool WindowLink::FlushArpCache(QWidget* /*window*/)
+bool PageActions::FlushArpCache(QWidget* /*window*/)
 {
     platform::systemActions().flushArpCache();
     return true;
 }
 
-QString WindowLink::ReadOption(const QString& key)
+QString PageActions::ReadOption(const QString& key)
 {
     return ::ReadOption(key);
 }
 
-int WindowLink::ApplyOptionList(const QStringList& list, WindowHistory* history)
+int PageActions::ApplyOptionList(const QStringList& list, WindowHistory* history)
 {
     // The whole batch, its pauses included, waits where the action's library
     // calls wait (on the link worker while an action runs): one hand-over per
@@ -113,7 +113,7 @@ QString ConnectPage::connectPageHistoryDevice() const
     return historyDeviceId(ui->EDTIP->text(), ui->EDTPort->text().toInt());
 }
 
-std::unique_ptr<LinkSession> WindowLink::disableDeviceForBatch()
+std::unique_ptr<LinkSession> PageActions::disableDeviceForBatch()
 {
     if (DeviceHandle == 0) {
         platform::showInformation(QStringLiteral("can not connect with device"));
@@ -124,7 +124,7 @@ std::unique_ptr<LinkSession> WindowLink::disableDeviceForBatch()
     return link;
 }
 
-void WindowLink::connectDeviceAction(QAbstractButton* button, std::function<void()> handler)
+void PageActions::connectDeviceAction(QAbstractButton* button, std::function<void()> handler)
 {
     actionButtons_ << button;
     connect(button, &QAbstractButton::clicked, this, [this, handler] {
@@ -140,7 +140,7 @@ void WindowLink::connectDeviceAction(QAbstractButton* button, std::function<void
     });
 }
 
-void WindowLink::setDeviceActionRunning(bool running)
+void PageActions::setDeviceActionRunning(bool running)
 {
     for (QWidget* button : std::as_const(actionButtons_))
         if (button)
@@ -149,12 +149,12 @@ void WindowLink::setDeviceActionRunning(bool running)
         endBatchProgress();
 }
 
-void WindowLink::showBatchProgress(int position, int total, const QString& key)
+void PageActions::showBatchProgress(int position, int total, const QString& key)
 {
     batchProgress_->showEntry(position, total, key);
 }
 
-void WindowLink::endBatchProgress()
+void PageActions::endBatchProgress()
 {
     batchProgress_->finish();
 }

@@ -26,10 +26,10 @@ namespace app
 class BatchProgressStrip;
 class WindowHistory;
 
-class WindowLink : public QObject
+class PageActions : public QObject
 {
   public:
-    explicit WindowLink(DeviceActionGate& gate, QObject* parent = nullptr)
+    explicit PageActions(DeviceActionGate& gate, QObject* parent = nullptr)
         : QObject(parent), gate_(gate)
     {
     }

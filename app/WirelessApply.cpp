@@ -50,13 +50,13 @@ void presentFailure(const Ui::WirelessPage& ui, const WirelessCheckFailure& fail
 void openWirelessLink(QWidget* window, const Ui::WirelessPage& ui, bool network)
 {
     if (network) {
-        WindowLink::FlushArpCache(window);
+        PageActions::FlushArpCache(window);
         TcpLinkAddress tcp;
         tcp.port = platform::toUInt16(ui.PortEdtWire->text());
         tcp.host = ui.AddressIPEdt->displayText();
         DeviceHandle = OpenLink(tcp);
     } else {
-        WindowLink::KillProcessByName(QStringLiteral("rscagent.dll"));
+        PageActions::KillProcessByName(QStringLiteral("rscagent.dll"));
         SerialLinkAddress serial;
         serial.baudRate = platform::toInt(ui.BaudRateEdit->text());
         serial.deviceNumber = platform::toUInt16(ui.DeviceIdEdt->text());

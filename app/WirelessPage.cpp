@@ -131,7 +131,7 @@ void keepDigits(QChar& key)
 
 } // namespace
 
-WirelessPage::WirelessPage(const AppSettings& settings, WindowLink& link, QWidget* parent)
+WirelessPage::WirelessPage(const AppSettings& settings, PageActions& link, QWidget* parent)
     : QWidget(parent), settings_(settings), link_(link), wiring_(new HandlerWiring(this))
 {
     // Its name before its controls, so the window finds the page by it.
