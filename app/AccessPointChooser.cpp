@@ -8,7 +8,7 @@
 #include "dialogs/ChooseAccessPoint.h"
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
-#include "platform/Messages.h"
+#include "platform/MessageBoxes.h"
 
 #include <QDir>
 #include <QEvent>

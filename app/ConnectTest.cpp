@@ -8,7 +8,7 @@
 
 #include "common/PubFunction.h"
 #include "link/PunParam.h"
-#include "platform/Messages.h"
+#include "platform/MessageBoxes.h"
 #include "platform/TextTrim.h"
 
 using namespace common;

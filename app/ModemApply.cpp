@@ -17,7 +17,7 @@
 #include "common/PubFunction.h"
 #include "link/LinkCallRunner.h"
 #include "link/PunParam.h"
-#include "platform/Messages.h"
+#include "platform/MessageBoxes.h"
 
 #include <exception>
 

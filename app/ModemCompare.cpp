@@ -15,7 +15,7 @@
 #include "link/OptionExchange.h"
 #include "link/OptionReadBack.h"
 #include "link/PunParam.h"
-#include "platform/Messages.h"
+#include "platform/MessageBoxes.h"
 #include "profile/DeviceProfileFile.h"
 #include "profile/ModemKeys.h"
 

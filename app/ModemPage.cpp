@@ -16,7 +16,7 @@
 
 #include "platform/Errors.h"
 #include "platform/IntConversion.h"
-#include "platform/Messages.h"
+#include "platform/MessageBoxes.h"
 #include "profile/ModemChecks.h"
 #include "profile/ModemFieldsFromSettings.h"
 #include "profile/ModemKeys.h"

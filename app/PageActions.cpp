@@ -19,7 +19,7 @@
 #include "link/PunParam.h"
 #include "platform/ErrorReport.h"
 #include "platform/IntConversion.h"
-#include "platform/Messages.h"
+#include "platform/MessageBoxes.h"
 #include "platform/SystemActions.h"
 #include "serial/SerialPortMapping.h"
 

@@ -14,7 +14,7 @@
 #include "link/LinkAddress.h"
 #include "link/PunParam.h"
 #include "platform/IntConversion.h"
-#include "platform/Messages.h"
+#include "platform/MessageBoxes.h"
 #include "profile/WirelessChecks.h"
 #include "profile/WirelessOptions.h"
 
