@@ -15,7 +15,7 @@ namespace profile
 {
 
 // The fields a failed check takes the user to.
-enum class ModemField {
+enum class ModemCheckField {
     None, // the focus stays where it is
     RedialInterval,
     RedialCount,
@@ -27,7 +27,7 @@ enum class ModemField {
 
 struct ModemCheckFailure {
     platform::Message message;
-    ModemField field = ModemField::None;
+    ModemCheckField field = ModemCheckField::None;
     // The field's text is selected as it gets the focus.
     bool selectText = false;
     // The key of a check made by its row alone (checkNumberRows); empty for
