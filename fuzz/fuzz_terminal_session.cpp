@@ -19,8 +19,8 @@
 #include "libcommpro/commpro.h"
 #include "libcommpro/frame.h"
 #include "terminal/device.h"
-#include "terminal/journal.h"
 #include "terminal/option_store.h"
+#include "terminal/request_log.h"
 #include "terminal/scramble.h"
 
 #include <algorithm>

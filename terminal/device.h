@@ -6,8 +6,8 @@
 #pragma once
 
 #include "libcommpro/frame.h"
-#include "terminal/journal.h"
 #include "terminal/option_store.h"
+#include "terminal/request_log.h"
 
 #include <cstdint>
 #include <optional>

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "terminal/device.h"
-#include "terminal/journal.h"
 #include "terminal/option_store.h"
+#include "terminal/request_log.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "terminal/fleet.h"
-#include "terminal/journal.h"
+#include "terminal/request_log.h"
 
 #include <cstdint>
 #include <cstdio>

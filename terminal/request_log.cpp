@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "terminal/journal.h"
+#include "terminal/request_log.h"
 
 #include <chrono>
 #include <cstdio>
