@@ -204,7 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> stream = buildStream(in, config.deviceNumber);
 
     quillon::terminal::OptionStore store;
-    quillon::terminal::Journal journal;
+    quillon::terminal::RequestLog journal;
     DeviceSession session(config, store, journal, 1);
     std::vector<Outgoing> replies;
     bool droppedSeen = false;

@@ -32,14 +32,14 @@ std::string quoteJournalText(std::string_view text)
     return out;
 }
 
-Journal::~Journal()
+RequestLog::~RequestLog()
 {
     flush();
     if (ownsOut_ && out_)
         std::fclose(out_);
 }
 
-void Journal::setBuffered(bool buffered)
+void RequestLog::setBuffered(bool buffered)
 {
     std::lock_guard lock(mutex_);
     if (!buffered)
@@ -47,13 +47,13 @@ void Journal::setBuffered(bool buffered)
     buffered_ = buffered;
 }
 
-void Journal::flush()
+void RequestLog::flush()
 {
     std::lock_guard lock(mutex_);
     flushLocked();
 }
 
-void Journal::flushLocked()
+void RequestLog::flushLocked()
 {
     if (pending_.empty() || out_ == nullptr)
         return;
@@ -62,10 +62,10 @@ void Journal::flushLocked()
     pending_.clear();
 }
 
-std::unique_ptr<Journal> Journal::openFile(const std::string& path, std::uint64_t maxBytes,
-                                           std::string* error)
+std::unique_ptr<RequestLog> RequestLog::openFile(const std::string& path, std::uint64_t maxBytes,
+                                                 std::string* error)
 {
-    auto journal = std::make_unique<Journal>();
+    auto journal = std::make_unique<RequestLog>();
     journal->path_ = path;
     journal->maxBytes_ = maxBytes;
     journal->keepsLines_ = true;
@@ -77,7 +77,7 @@ std::unique_ptr<Journal> Journal::openFile(const std::string& path, std::uint64_
     return journal;
 }
 
-bool Journal::reopen()
+bool RequestLog::reopen()
 {
     if (ownsOut_ && out_)
         std::fclose(out_);
@@ -100,7 +100,7 @@ bool Journal::reopen()
     return true;
 }
 
-void Journal::rotateFor(std::size_t lineBytes)
+void RequestLog::rotateFor(std::size_t lineBytes)
 {
     if (maxBytes_ == 0 || path_.empty() || size_ == 0 || size_ + lineBytes <= maxBytes_)
         return;
@@ -116,13 +116,13 @@ void Journal::rotateFor(std::size_t lineBytes)
     reopen();
 }
 
-void Journal::write(int connection, std::string_view event, std::string_view fields)
+void RequestLog::write(int connection, std::string_view event, std::string_view fields)
 {
     write({}, connection, event, fields);
 }
 
-void Journal::write(std::string_view device, int connection, std::string_view event,
-                    std::string_view fields)
+void RequestLog::write(std::string_view device, int connection, std::string_view event,
+                       std::string_view fields)
 {
     if (out_ == nullptr)
         return;

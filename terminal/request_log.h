@@ -1,5 +1,6 @@
 /* SPDX-License-Identifier: GPL-3.0-or-later */
-// The terminal's event journal, one line per event:
+// The terminal's request log (its journal, as --journal names the file), one
+// line per event:
 //
 //   HH:MM:SS.mmm conn=N EVENT [field=value ...] [addr=A.B.C.D]
 //
@@ -38,20 +39,20 @@ namespace quillon::terminal
 
 std::string quoteJournalText(std::string_view text);
 
-class Journal
+class RequestLog
 {
   public:
-    Journal() = default; // discards everything
+    RequestLog() = default; // discards everything
     // Lines go to `out`, which the caller owns; no cap.
-    explicit Journal(std::FILE* out) : out_(out), keepsLines_(out != nullptr) {}
-    ~Journal();
-    Journal(const Journal&) = delete;
-    Journal& operator=(const Journal&) = delete;
+    explicit RequestLog(std::FILE* out) : out_(out), keepsLines_(out != nullptr) {}
+    ~RequestLog();
+    RequestLog(const RequestLog&) = delete;
+    RequestLog& operator=(const RequestLog&) = delete;
 
     // Appends to the file at `path` (created 0600), rotating it at
     // `maxBytes`. Nothing (and `error` set) when it cannot be opened.
-    static std::unique_ptr<Journal> openFile(const std::string& path, std::uint64_t maxBytes,
-                                             std::string* error);
+    static std::unique_ptr<RequestLog> openFile(const std::string& path, std::uint64_t maxBytes,
+                                                std::string* error);
 
     // Buffered, lines wait for flush(): an event loop writes the lines of
     // one wake-up with one system call. Unbuffered (the default) each line

@@ -18,7 +18,7 @@ namespace quillon::terminal
 struct ServerContext {
     const DeviceConfig& config;
     OptionStore& store;
-    Journal& journal;
+    RequestLog& journal;
     int stopFd;
     std::FILE* readyOut;   // receives the one ready line
     int idleTimeoutMs = 0; // TCP: close a connection idle this long; 0 = never

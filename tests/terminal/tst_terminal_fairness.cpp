@@ -382,7 +382,7 @@ class LoopOnThread
         return colon == std::string::npos ? 0 : std::uint16_t(std::atoi(line.c_str() + colon + 1));
     }
 
-    Journal journal_;
+    RequestLog journal_;
     TcpSettings settings_;
     int stopRead_ = -1, stopWrite_ = -1, readyRead_ = -1;
     std::FILE* readyOut_ = nullptr;
