@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ReadCommand.h"
 
+#include "cli/CheckedOutput.h"
 #include "cli/LineText.h"
 #include "cli/LinkWait.h"
-#include "cli/OutputCheck.h"
 #include "cli/ProfileKeys.h"
 
 #include <QJsonDocument>

@@ -3,11 +3,11 @@
 // or a fleet, and the read of what a device holds.
 
 #include "cli/ApplyCommand.h"
+#include "cli/CheckedOutput.h"
 #include "cli/CommandLine.h"
 #include "cli/DiscoverCommand.h"
 #include "cli/HistoryCommand.h"
 #include "cli/KeysCommand.h"
-#include "cli/OutputCheck.h"
 #include "cli/ReadCommand.h"
 
 #include "platform/Secrets.h"
