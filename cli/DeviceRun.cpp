@@ -255,7 +255,7 @@ void recordBefore(HistoryRecorder* history, const Comparison& before)
 void run(const DevicePlan& plan, const RunMode& mode, DeviceResult& result,
          HistoryRecorder* history)
 {
-    AnsweringLink answering = openAnswering(plan.target, mode.waitSeconds);
+    AnsweringLink answering = openLinkThatAnswers(plan.target, mode.waitSeconds);
     if (!answering.link) {
         result.status = DeviceStatus::Unreachable;
         result.errorMessage = answering.error;

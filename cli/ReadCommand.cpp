@@ -27,7 +27,7 @@ int runRead(const ReadRequest& request)
     // Without --wait, one attempt and no probe, as before.
     AnsweringLink answering;
     if (request.waitSeconds)
-        answering = openAnswering(target, request.waitSeconds);
+        answering = openLinkThatAnswers(target, request.waitSeconds);
     else
         answering.link = DeviceLink::open(linkAddressOf(target));
     std::unique_ptr<DeviceLink>& link = answering.link;
