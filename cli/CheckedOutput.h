@@ -4,6 +4,8 @@
 // every write and the closing of the report and of standard output are
 // checked, the user is told on standard error, and the exit status says so.
 
+#include "cli/ExitStatus.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdio>
@@ -13,7 +15,7 @@ namespace cli
 
 // Added to the exit status: the report or the output could not be written.
 // The devices' own results keep their bits (1, 2, 4).
-inline constexpr int OutputNotWrittenStatus = 8;
+inline constexpr int OutputNotWrittenStatus = ExitOutputNotWritten;
 
 // One destination of the run's results: standard output or a report file.
 // Safe to use from one thread at a time (the caller holds its own lock).

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/DiscoverReport.h"
 
+#include "cli/ExitStatus.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
@@ -120,7 +122,7 @@ QString discoverSummary(const DiscoveryCounts& counts, qint64 elapsedMs)
 
 int discoverExitStatus(const DiscoveryCounts& counts)
 {
-    return counts.devices > 0 ? 0 : 3;
+    return counts.devices > 0 ? ExitOk : ExitNoneFound;
 }
 
 } // namespace cli
