@@ -142,15 +142,16 @@ std::uint32_t DiscoveryTargets::address(std::uint64_t index) const
     return 0;
 }
 
-DiscoveryTargetsParse parseDiscoveryTargets(const QStringList& texts)
+platform::Result<DiscoveryTargets> parseDiscoveryTargets(const QStringList& texts)
 {
+    using Parse = platform::Result<DiscoveryTargets>;
     if (texts.isEmpty())
-        return {std::nullopt, QStringLiteral("no target given")};
+        return Parse::failure(QStringLiteral("no target given"));
     DiscoveryTargets targets;
     QList<Ipv4Range> ranges;
     for (const QString& text : texts) {
         if (text.isEmpty())
-            return {std::nullopt, QStringLiteral("an empty target")};
+            return Parse::failure(QStringLiteral("an empty target"));
         if (text == QLatin1String("serial")) {
             targets.serialPortList = true;
             continue;
@@ -162,11 +163,11 @@ DiscoveryTargetsParse parseDiscoveryTargets(const QStringList& texts)
         }
         const RangeParse range = parseAddressTarget(text);
         if (!range.range)
-            return {std::nullopt, range.error};
+            return Parse::failure(range.error);
         ranges << *range.range;
     }
     targets.ranges = merged(ranges);
-    return {targets, QString()};
+    return targets;
 }
 
 } // namespace quillon::link

@@ -7,6 +7,8 @@
 // a CIDR block whose address has host bits set is refused rather than
 // rounded to a block the user did not write.
 
+#include "platform/Result.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,13 +34,9 @@ struct DiscoveryTargets {
     std::uint32_t address(std::uint64_t index) const;
 };
 
-struct DiscoveryTargetsParse {
-    std::optional<DiscoveryTargets> targets;
-    QString error; // names the target at fault
-};
-
-// Parses every target; the first that is not one of the forms is an error.
-DiscoveryTargetsParse parseDiscoveryTargets(const QStringList& texts);
+// Parses every target; the first that is not one of the forms is the
+// problem, which names the target at fault.
+platform::Result<DiscoveryTargets> parseDiscoveryTargets(const QStringList& texts);
 
 // Dotted text of an address.
 QString ipv4Text(std::uint32_t address);
