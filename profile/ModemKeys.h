@@ -74,6 +74,12 @@ const ModemKeyRow& modemKeyRow(ModemKey id);
 // The row of `key` spelled exactly; nullptr for no modem key.
 const ModemKeyRow* findModemKeyRow(const QString& key);
 
+// The one range check of a Number row, for the page's checks and the compare
+// alike: whether `text` lies outside the row's range. A text that is no
+// number raises platform::ConversionError, which the checks report as the
+// conversion error.
+bool outsideRange(const ModemKeyRow& row, const QString& text);
+
 inline const QString& modemKeyText(ModemKey id)
 {
     return modemKeyRow(id).key;
@@ -86,12 +92,6 @@ const QStringList& modemOptionKeys();
 // The value a row's field gives on the wire and in options.ini: a position
 // as the device numbers it, a switch as 0 or 1, a text as it stands.
 QString modemKeyValue(const ModemKeyRow& row, const ModemFields& fields);
-
-// The one range check of a Number row, for the page's checks and the compare
-// alike: whether `text` lies outside the row's range. A text that is no
-// number raises platform::ConversionError, which the checks report as the
-// conversion error.
-bool outsideRange(const ModemKeyRow& row, const QString& text);
 
 // The items of the page's lists, in order; a device value is a position in
 // one of them.
