@@ -3,12 +3,12 @@
 
 #include "app/TypingLimit.h"
 
+#include "carriers/AccessPointCatalog.h"
 #include "dialogs/AccessPointFill.h"
 #include "dialogs/ChooseAccessPoint.h"
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
-#include "platform/Messages.h"
-#include "profile/AccessPointCatalog.h"
+#include "platform/MessageBoxes.h"
 
 #include <QDir>
 #include <QEvent>

@@ -5,7 +5,7 @@
 #include "app/ConnectPage.h"
 
 #include "app/AccessibleNames.h"
-#include "app/ButtonPicture.h"
+#include "app/ButtonIcons.h"
 #include "app/ConnectPagePorts.h"
 #include "app/HandlerWiring.h"
 #include "app/KeyInput.h"
@@ -17,7 +17,7 @@
 namespace app
 {
 
-ConnectPage::ConnectPage(const AppSettings& settings, WindowLink& link, QWidget* parent)
+ConnectPage::ConnectPage(const AppSettings& settings, PageActions& link, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::ConnectPage>()), settings_(settings), link_(link),
       wiring_(new HandlerWiring(this))
 {
@@ -33,8 +33,7 @@ ConnectPage::~ConnectPage() = default;
 
 void ConnectPage::applyButtonPictures()
 {
-    ui->BitBtn3->setIcon(
-        buttonPicture(style(), QStyle::SP_BrowserReload, QStringLiteral("refresh")));
+    ui->BitBtn3->setIcon(buttonIcon(style(), QStyle::SP_BrowserReload, QStringLiteral("refresh")));
 }
 
 void ConnectPage::wireConnectPage()

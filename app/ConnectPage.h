@@ -25,14 +25,14 @@ namespace app
 
 class HandlerWiring;
 class SerialPortPicker;
-class WindowLink;
+class PageActions;
 
 class ConnectPage : public QWidget, public ConnectionLink
 {
     Q_OBJECT
 
   public:
-    ConnectPage(const AppSettings& settings, WindowLink& link, QWidget* parent = nullptr);
+    ConnectPage(const AppSettings& settings, PageActions& link, QWidget* parent = nullptr);
     ~ConnectPage() override;
 
     // The "Port:" list and status line.
@@ -71,7 +71,7 @@ class ConnectPage : public QWidget, public ConnectionLink
 
     std::unique_ptr<Ui::ConnectPage> ui;
     const AppSettings& settings_;
-    WindowLink& link_;
+    PageActions& link_;
     HandlerWiring* wiring_;                   // owned by the page
     SerialPortPicker* serialPorts_ = nullptr; // owned by the page
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ConnectPagePorts.h"
 
-#include "link/SerialPortMapping.h"
+#include "serial/SerialPortMapping.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 // status line under the serial fields. Both follow the system while the page
 // is visible: an adapter plugged in or pulled out shows within a second or so.
 
-#include "profile/SerialPortChoice.h"
+#include "serial/SerialPortChoice.h"
 
 #include <QObject>
 #include <QTimer>

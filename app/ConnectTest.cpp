@@ -3,12 +3,12 @@
 // whether it could, saves the settings and closes the link again.
 
 #include "app/ConnectPage.h"
-#include "app/WindowLink.h"
+#include "app/PageActions.h"
 #include "ui_ConnectPage.h"
 
 #include "common/PubFunction.h"
 #include "link/PunParam.h"
-#include "platform/Messages.h"
+#include "platform/MessageBoxes.h"
 #include "platform/TextTrim.h"
 
 using namespace common;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/LinkDeviceSearch.h"
 
-#include "link/DiscoveryScan.h"
-#include "platform/SerialPortList.h"
+#include "discovery/DiscoveryScan.h"
 #include "profile/ModemKeys.h"
+#include "serial/SerialPortList.h"
 
 #include <QRegularExpression>
 
@@ -57,10 +57,10 @@ QString LinkDeviceSearch::start(const SearchRequest& request)
     const QStringList texts = request.range.split(separators, Qt::SkipEmptyParts);
     DiscoveryPlan plan;
     if (!texts.isEmpty()) {
-        const DiscoveryTargetsParse parsed = parseDiscoveryTargets(texts);
-        if (!parsed.targets)
-            return parsed.error;
-        plan.targets = *parsed.targets;
+        const auto parsed = parseDiscoveryTargets(texts);
+        if (!parsed)
+            return parsed.problem();
+        plan.targets = *parsed;
     } else if (!request.serialPorts) {
         return QStringLiteral("Give a range to search, or tick \"Serial ports\".");
     }

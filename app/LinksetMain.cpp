@@ -6,19 +6,19 @@
 #include "app/LinksetMain.h"
 
 #include "app/BatchProgress.h"
-#include "app/ButtonPicture.h"
+#include "app/ButtonIcons.h"
 #include "app/ConnectPage.h"
 #include "app/HandlerWiring.h"
 #include "app/ModemPage.h"
-#include "app/WindowFace.h"
+#include "app/WindowFont.h"
 #include "app/WirelessPage.h"
 #include "ui_LinksetMain.h"
 
 #include "dialogs/AboutQuillon.h"
 #include "dialogs/IPConfig.h"
+#include "history/HistoryRecorder.h"
 #include "platform/ErrorReport.h"
 #include "platform/SettingsLocation.h"
-#include "profile/HistoryRecorder.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -42,7 +42,7 @@ TLinkset::TLinkset(const AppSettingsPaths& paths, QWidget* parent)
     Linkset = this;
     // Before the controls exist, so they are made in the window's face
     // rather than laid out once in the default face and again in this one.
-    setFont(windowFace());
+    setFont(windowFont());
     buildInFace(font(), [this] {
         ui->setupUi(this);
         addPages();

@@ -6,8 +6,8 @@
 // that owns its restore, its interplay and its actions.
 
 #include "app/DeviceAction.h"
+#include "app/PageActions.h"
 #include "app/Settings.h"
-#include "app/WindowLink.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -71,7 +71,7 @@ class TLinkset : public QWidget
     std::unique_ptr<Ui::LinksetMain> ui;
     AppSettings settings_;
     DeviceActionGate deviceActions_;
-    WindowLink link_{deviceActions_};
+    PageActions link_{deviceActions_};
     HandlerWiring* wiring_;                       // owned by the window
     ModemPage* modemPage_ = nullptr;              // owned by the tabs
     ConnectPage* connectPage_ = nullptr;          // owned by the tabs

@@ -7,8 +7,8 @@
 
 #include "app/ConnectionLink.h"
 #include "app/ModemPageFields.h"
+#include "app/PageActions.h"
 #include "app/WindowHistory.h"
-#include "app/WindowLink.h"
 #include "profile/ModemChecks.h"
 #include "profile/ModemKeys.h"
 #include "profile/ModemOptions.h"
@@ -17,7 +17,7 @@
 #include "common/PubFunction.h"
 #include "link/LinkCallRunner.h"
 #include "link/PunParam.h"
-#include "platform/Messages.h"
+#include "platform/MessageBoxes.h"
 
 #include <exception>
 
@@ -31,22 +31,22 @@ namespace app
 namespace
 {
 
-QLineEdit* fieldEdit(Ui::ModemPage& ui, ModemField field)
+QLineEdit* fieldEdit(Ui::ModemPage& ui, ModemCheckField field)
 {
     switch (field) {
-    case ModemField::None:
+    case ModemCheckField::None:
         return nullptr;
-    case ModemField::RedialInterval:
+    case ModemCheckField::RedialInterval:
         return ui.EdtRedialTimeInterval;
-    case ModemField::RedialCount:
+    case ModemCheckField::RedialCount:
         return ui.EdtRedialCount;
-    case ModemField::AutoUpLogTime:
+    case ModemCheckField::AutoUpLogTime:
         return ui.EDTAutoUPT;
-    case ModemField::ServerAddress:
+    case ModemCheckField::ServerAddress:
         return ui.AuthServerIPEdt;
-    case ModemField::DnsAddress:
+    case ModemCheckField::DnsAddress:
         return ui.DNSIPEdit;
-    case ModemField::Url:
+    case ModemCheckField::Url:
         return ui.URLEdit;
     }
     return nullptr;

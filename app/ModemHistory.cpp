@@ -9,9 +9,9 @@
 
 #include "app/ConnectionLink.h"
 #include "app/ModemPageFields.h"
-#include "app/WindowLink.h"
+#include "app/PageActions.h"
 #include "dialogs/SetHistory.h"
-#include "profile/HistoryStore.h"
+#include "history/HistoryStore.h"
 #include "profile/ModemFieldsFromDevice.h"
 
 #include <QComboBox>

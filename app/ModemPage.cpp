@@ -7,7 +7,7 @@
 
 #include "app/AccessPointChooser.h"
 #include "app/AccessibleNames.h"
-#include "app/ButtonPicture.h"
+#include "app/ButtonIcons.h"
 #include "app/HandlerWiring.h"
 #include "app/KeyInput.h"
 #include "app/ModemPageFields.h"
@@ -16,9 +16,10 @@
 
 #include "platform/Errors.h"
 #include "platform/IntConversion.h"
-#include "platform/Messages.h"
+#include "platform/MessageBoxes.h"
 #include "profile/ModemChecks.h"
 #include "profile/ModemFieldsFromSettings.h"
+#include "profile/ModemKeys.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -74,7 +75,7 @@ void keepDigitsAndBackspace(QChar& key)
 
 } // namespace
 
-ModemPage::ModemPage(const AppSettings& settings, WindowLink& link, ConnectionLink& connection,
+ModemPage::ModemPage(const AppSettings& settings, PageActions& link, ConnectionLink& connection,
                      QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::ModemPage>()), settings_(settings), link_(link),
       connection_(connection), wiring_(new HandlerWiring(this))
@@ -108,11 +109,11 @@ void ModemPage::applyButtonPictures()
 {
     const QStyle* look = style();
     ui->BitBtn1->setIcon(
-        buttonPicture(look, QStyle::SP_DialogApplyButton, QStringLiteral("standardbutton-apply")));
+        buttonIcon(look, QStyle::SP_DialogApplyButton, QStringLiteral("standardbutton-apply")));
     ui->CompareBitBtn->setIcon(
-        buttonPicture(look, QStyle::SP_FileDialogContentsView, QStringLiteral("filecontents")));
+        buttonIcon(look, QStyle::SP_FileDialogContentsView, QStringLiteral("filecontents")));
     ui->BitBtn2->setIcon(
-        buttonPicture(look, QStyle::SP_DialogCloseButton, QStringLiteral("standardbutton-close")));
+        buttonIcon(look, QStyle::SP_DialogCloseButton, QStringLiteral("standardbutton-close")));
 }
 
 void ModemPage::wireModemPage()
@@ -272,13 +273,14 @@ void ModemPage::CMBModemKeyPress(QChar& key)
 
 void ModemPage::EdtRedialTimeIntervalChange()
 {
-    checkUpperLimit(ui->EdtRedialTimeInterval, 60,
+    checkUpperLimit(ui->EdtRedialTimeInterval, modemKeyRow(ModemKey::RedialInterval).high,
                     QStringLiteral("RedialTimeInterval not can exceed 60 minute"));
 }
 
 void ModemPage::EdtRedialCountChange()
 {
-    checkUpperLimit(ui->EdtRedialCount, 10, QStringLiteral("RedialCount not can exceed 10 "));
+    checkUpperLimit(ui->EdtRedialCount, modemKeyRow(ModemKey::RedialCount).high,
+                    QStringLiteral("RedialCount not can exceed 10 "));
 }
 
 void ModemPage::checkUpperLimit(QLineEdit* field, int limit, const QString& message)

@@ -29,14 +29,14 @@ namespace app
 
 class ConnectionLink;
 class HandlerWiring;
-class WindowLink;
+class PageActions;
 
 class ModemPage : public QWidget
 {
     Q_OBJECT
 
   public:
-    ModemPage(const AppSettings& settings, WindowLink& link, ConnectionLink& connection,
+    ModemPage(const AppSettings& settings, PageActions& link, ConnectionLink& connection,
               QWidget* parent = nullptr);
     ~ModemPage() override;
 
@@ -105,7 +105,7 @@ class ModemPage : public QWidget
 
     std::unique_ptr<Ui::ModemPage> ui;
     const AppSettings& settings_;
-    WindowLink& link_;
+    PageActions& link_;
     ConnectionLink& connection_;
     HandlerWiring* wiring_; // owned by the page
     bool savedPasswordUnreadable_ = false;

@@ -3,7 +3,7 @@
 // The history of the window's "&Set": the device as the page names it, and
 // the batch's hooks that keep each value before it is replaced.
 
-#include "profile/HistoryRecorder.h"
+#include "history/HistoryRecorder.h"
 
 #include <QHash>
 #include <QStringList>

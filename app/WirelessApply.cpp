@@ -3,18 +3,18 @@
 // own link, and "IPConfig", which opens the address dialog.
 
 #include "app/HandlerWiring.h"
+#include "app/PageActions.h"
 #include "app/WindowHistory.h"
-#include "app/WindowLink.h"
 #include "app/WirelessForm.h"
 #include "app/WirelessPage.h"
-#include "profile/HistoryEntry.h"
+#include "history/HistoryEntry.h"
 #include "ui_WirelessPage.h"
 
 #include "dialogs/IPConfig.h"
 #include "link/LinkAddress.h"
 #include "link/PunParam.h"
 #include "platform/IntConversion.h"
-#include "platform/Messages.h"
+#include "platform/MessageBoxes.h"
 #include "profile/WirelessChecks.h"
 #include "profile/WirelessOptions.h"
 
@@ -50,13 +50,13 @@ void presentFailure(const Ui::WirelessPage& ui, const WirelessCheckFailure& fail
 void openWirelessLink(QWidget* window, const Ui::WirelessPage& ui, bool network)
 {
     if (network) {
-        WindowLink::FlushArpCache(window);
+        PageActions::FlushArpCache(window);
         TcpLinkAddress tcp;
         tcp.port = platform::toUInt16(ui.PortEdtWire->text());
         tcp.host = ui.AddressIPEdt->displayText();
         DeviceHandle = OpenLink(tcp);
     } else {
-        WindowLink::KillProcessByName(QStringLiteral("rscagent.dll"));
+        PageActions::KillProcessByName(QStringLiteral("rscagent.dll"));
         SerialLinkAddress serial;
         serial.baudRate = platform::toInt(ui.BaudRateEdit->text());
         serial.deviceNumber = platform::toUInt16(ui.DeviceIdEdt->text());

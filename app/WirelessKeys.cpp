@@ -8,7 +8,7 @@
 #include "app/WirelessPage.h"
 #include "ui_WirelessPage.h"
 
-#include "platform/Messages.h"
+#include "platform/MessageBoxes.h"
 #include "platform/TextTrim.h"
 #include "profile/WirelessChecks.h"
 #include "profile/WirelessOptions.h"

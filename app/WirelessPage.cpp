@@ -7,9 +7,9 @@
 #include "ui_WirelessPage.h"
 
 #include "app/AccessibleNames.h"
-#include "app/ButtonPicture.h"
+#include "app/ButtonIcons.h"
 #include "app/HandlerWiring.h"
-#include "app/WindowLink.h"
+#include "app/PageActions.h"
 
 #include "app/TypingLimit.h"
 #include "app/WirelessForm.h"
@@ -131,7 +131,7 @@ void keepDigits(QChar& key)
 
 } // namespace
 
-WirelessPage::WirelessPage(const AppSettings& settings, WindowLink& link, QWidget* parent)
+WirelessPage::WirelessPage(const AppSettings& settings, PageActions& link, QWidget* parent)
     : QWidget(parent), settings_(settings), link_(link), wiring_(new HandlerWiring(this))
 {
     // Its name before its controls, so the window finds the page by it.
@@ -170,11 +170,11 @@ void WirelessPage::applyWirelessPictures()
     const QStyle* look = style();
     Ui::WirelessPage& page = *wirelessUi_;
     page.IPoptionsBitB->setIcon(
-        buttonPicture(look, QStyle::SP_FileDialogDetailedView, QStringLiteral("viewdetailed")));
+        buttonIcon(look, QStyle::SP_FileDialogDetailedView, QStringLiteral("viewdetailed")));
     page.SetBitB->setIcon(
-        buttonPicture(look, QStyle::SP_DialogOkButton, QStringLiteral("standardbutton-ok")));
-    page.CancelBitB->setIcon(buttonPicture(look, QStyle::SP_DialogCancelButton,
-                                           QStringLiteral("standardbutton-cancel")));
+        buttonIcon(look, QStyle::SP_DialogOkButton, QStringLiteral("standardbutton-ok")));
+    page.CancelBitB->setIcon(
+        buttonIcon(look, QStyle::SP_DialogCancelButton, QStringLiteral("standardbutton-cancel")));
 
     for (QWidget* caption :
          {static_cast<QWidget*>(page.TC_IPRadio), static_cast<QWidget*>(page.RS232Radio)}) {

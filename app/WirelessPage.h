@@ -22,14 +22,14 @@ namespace app
 {
 
 class HandlerWiring;
-class WindowLink;
+class PageActions;
 
 class WirelessPage : public QWidget
 {
     Q_OBJECT
 
   public:
-    WirelessPage(const AppSettings& settings, WindowLink& link, QWidget* parent = nullptr);
+    WirelessPage(const AppSettings& settings, PageActions& link, QWidget* parent = nullptr);
     ~WirelessPage() override;
 
     // The page's controls, built on first use.
@@ -82,7 +82,7 @@ class WirelessPage : public QWidget
     // controls, so they use it as it stands.
     std::unique_ptr<Ui::WirelessPage> wirelessUi_;
     const AppSettings& settings_;
-    WindowLink& link_;
+    PageActions& link_;
     HandlerWiring* wiring_; // owned by the page
     WepKeyRecords keyRecords_;
 };

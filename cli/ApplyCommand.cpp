@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ApplyCommand.h"
 
+#include "cli/CheckedOutput.h"
 #include "cli/DeviceRun.h"
 #include "cli/HurryWatch.h"
 #include "cli/Interruption.h"
 #include "cli/Inventory.h"
 #include "cli/LineText.h"
 #include "cli/OpenFilesLimit.h"
-#include "cli/OutputCheck.h"
 #include "cli/Profile.h"
 #include "cli/ProfileFields.h"
 #include "cli/Progress.h"

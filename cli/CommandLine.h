@@ -3,7 +3,7 @@
 // The command line of quillon-cli.
 
 #include "cli/DiscoverRequest.h"
-#include "profile/HistoryStore.h"
+#include "history/HistoryStore.h"
 
 #include <QString>
 #include <QStringList>

@@ -296,7 +296,7 @@ void judgeControlAnswers(DeviceResult& result)
 void run(const DevicePlan& plan, const RunMode& mode, DeviceResult& result,
          HistoryRecorder* history, std::unique_ptr<DeviceLink>& opened)
 {
-    AnsweringLink answering = openAnswering(plan.target, mode.waitSeconds);
+    AnsweringLink answering = openLinkThatAnswers(plan.target, mode.waitSeconds);
     if (!answering.link) {
         result.status = DeviceStatus::Unreachable;
         result.errorMessage = answering.error;

@@ -8,7 +8,7 @@
 #include "cli/DeviceResult.h"
 #include "cli/LinkWait.h"
 #include "cli/Profile.h"
-#include "profile/HistoryRecorder.h"
+#include "history/HistoryRecorder.h"
 
 #include <QStringList>
 #include <optional>

@@ -2,7 +2,7 @@
 #include "cli/DeviceAddress.h"
 #include "cli/DiscoverRequest.h"
 
-#include "link/DiscoveryTargets.h"
+#include "discovery/DiscoveryTargets.h"
 
 #include <optional>
 
@@ -131,10 +131,10 @@ DiscoverParse parseDiscoverArguments(const QStringList& arguments)
     }
     if (request.targets.isEmpty())
         return failure(QStringLiteral("discover needs at least one TARGET"));
-    const DiscoveryTargetsParse targets = parseDiscoveryTargets(request.targets);
-    if (!targets.targets)
-        return failure(targets.error);
-    const std::uint64_t count = targets.targets->addressCount();
+    const auto targets = parseDiscoveryTargets(request.targets);
+    if (!targets)
+        return failure(targets.problem());
+    const std::uint64_t count = targets->addressCount();
     if (count > request.maxAddresses)
         return failure(QStringLiteral("the targets hold %1 addresses, more than %2: give "
                                       "--max-addresses %1 to search them all")

@@ -6,9 +6,9 @@
 #include "cli/OpenFilesLimit.h"
 #include "cli/OutputCheck.h"
 
-#include "link/DiscoveryScan.h"
-#include "platform/SerialPortList.h"
+#include "discovery/DiscoveryScan.h"
 #include "profile/ModemKeys.h"
+#include "serial/SerialPortList.h"
 
 #include <QElapsedTimer>
 #include <cstdio>
@@ -80,9 +80,9 @@ class ProgressLine
 
 int runDiscover(const DiscoverRequest& request)
 {
-    const DiscoveryTargetsParse targets = parseDiscoveryTargets(request.targets);
-    if (!targets.targets) {
-        complain(targets.error);
+    const auto targets = parseDiscoveryTargets(request.targets);
+    if (!targets) {
+        complain(targets.problem());
         return 1;
     }
     // Refuse an unwritable inventory before the search, not after it.
@@ -96,7 +96,7 @@ int runDiscover(const DiscoverRequest& request)
     }
 
     DiscoveryPlan plan;
-    plan.targets = *targets.targets;
+    plan.targets = *targets;
     plan.serial = serialProbeTargets(serialDevices(plan.targets));
     if (!request.baudRates.isEmpty())
         plan.baudRates = request.baudRates;

@@ -2,6 +2,8 @@
 #include "cli/DiscoverReport.h"
 #include "platform/Utf8Text.h"
 
+#include "cli/ExitStatus.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
@@ -121,7 +123,7 @@ QString discoverSummary(const DiscoveryCounts& counts, qint64 elapsedMs)
 
 int discoverExitStatus(const DiscoveryCounts& counts)
 {
-    return counts.devices > 0 ? 0 : 3;
+    return counts.devices > 0 ? ExitOk : ExitNoneFound;
 }
 
 } // namespace cli

@@ -4,7 +4,7 @@
 // object per address that answered, an inventory that "apply --inventory"
 // takes as it is, and the closing count.
 
-#include "link/DiscoveryScan.h"
+#include "discovery/DiscoveryScan.h"
 
 #include <QByteArray>
 #include <QList>

@@ -6,11 +6,11 @@
 #include "cli/Inventory.h"
 #include "cli/ProfileKeys.h"
 
+#include "history/HistoryStore.h"
 #include "link/OptionExchange.h"
 #include "platform/Secrets.h"
 #include "platform/SettingsLocation.h"
 #include "platform/Utf8Text.h"
-#include "profile/HistoryStore.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -6,7 +6,7 @@
 #include "cli/ApplyCommand.h"
 #include "cli/CommandLine.h"
 
-#include "profile/HistoryEntry.h"
+#include "history/HistoryEntry.h"
 
 #include <QJsonObject>
 

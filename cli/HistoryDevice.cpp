@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/HistoryDevice.h"
 
-#include "profile/HistoryEntry.h"
+#include "history/HistoryEntry.h"
 
 #include <cstdio>
 

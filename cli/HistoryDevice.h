@@ -10,7 +10,7 @@
 namespace cli
 {
 
-// The same name the window gives the device (profile/HistoryEntry.h).
+// The same name the window gives the device (history/HistoryEntry.h).
 QString historyDeviceOf(const LinkTarget& target);
 
 // A history that could not be kept is told on standard error, one line each;

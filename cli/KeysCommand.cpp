@@ -84,49 +84,99 @@ QString rangeText(const ModemKeyRow& row)
     return QStringLiteral("%1..%2").arg(row.low).arg(high);
 }
 
-QJsonObject keyObject(const ModemKeyRow& row)
-{
-    QJsonObject object{
-        {QStringLiteral("key"), row.key},
-        {QStringLiteral("parameter"), row.parameter},
-        {QStringLiteral("kind"), kindWord(row.kind)},
-        {QStringLiteral("secret"), row.secret},
-        {QStringLiteral("hidden"), row.hidden},
-        {QStringLiteral("group"), groupWord(row.group)},
-        {QStringLiteral("on_device"), row.onDevice},
-        {QStringLiteral("max_length"), row.longestValue},
-    };
-    if (row.kind == ModemKeyKind::Number)
-        object.insert(QStringLiteral("range"),
-                      QJsonArray{row.low, row.high == std::numeric_limits<int>::max()
-                                              ? QJsonValue(QJsonValue::Null)
-                                              : QJsonValue(row.high)});
-    const QStringList choices = writtenChoices(row);
-    if (!choices.isEmpty())
-        object.insert(QStringLiteral("choices"), QJsonArray::fromStringList(choices));
-    if (row.kind == ModemKeyKind::ListPosition)
-        object.insert(QStringLiteral("items"), QJsonArray::fromStringList(row.choices));
-    return object;
-}
-
 QString yesNo(bool value)
 {
     return value ? QStringLiteral("yes") : QStringLiteral("no");
 }
 
+QJsonValue rangeValue(const ModemKeyRow& row)
+{
+    if (row.kind != ModemKeyKind::Number)
+        return QJsonValue(QJsonValue::Undefined);
+    return QJsonArray{row.low, row.high == std::numeric_limits<int>::max()
+                                   ? QJsonValue(QJsonValue::Null)
+                                   : QJsonValue(row.high)};
+}
+
+QJsonValue listValue(const QStringList& values)
+{
+    return values.isEmpty() ? QJsonValue(QJsonValue::Undefined)
+                            : QJsonValue(QJsonArray::fromStringList(values));
+}
+
+// One column of the key table: its JSON name and its heading in the text
+// table (either may be absent), and how a row fills it. A JSON value left
+// undefined leaves the name out of that key's object.
+struct KeyColumn {
+    const char* name;
+    const char* heading;
+    QJsonValue (*json)(const ModemKeyRow&);
+    QString (*cell)(const ModemKeyRow&);
+};
+
+const KeyColumn Columns[] = {
+    {"key", "KEY", [](const ModemKeyRow& r) { return QJsonValue(r.key); },
+     [](const ModemKeyRow& r) { return r.key; }},
+    {"parameter", "PARAMETER", [](const ModemKeyRow& r) { return QJsonValue(r.parameter); },
+     [](const ModemKeyRow& r) { return r.parameter; }},
+    {"kind", "KIND", [](const ModemKeyRow& r) { return QJsonValue(kindWord(r.kind)); },
+     [](const ModemKeyRow& r) { return kindWord(r.kind); }},
+    {"range", nullptr, rangeValue, nullptr},
+    {"choices", nullptr, [](const ModemKeyRow& r) { return listValue(writtenChoices(r)); },
+     nullptr},
+    {nullptr, "VALUES", nullptr,
+     [](const ModemKeyRow& r) {
+         QString values = rangeText(r);
+         if (values.isEmpty())
+             values = writtenChoices(r).join(QLatin1Char(','));
+         return values.isEmpty() ? QStringLiteral("-") : values;
+     }},
+    {"secret", "SECRET", [](const ModemKeyRow& r) { return QJsonValue(r.secret); },
+     [](const ModemKeyRow& r) { return yesNo(r.secret); }},
+    {"hidden", "HIDDEN", [](const ModemKeyRow& r) { return QJsonValue(r.hidden); },
+     [](const ModemKeyRow& r) { return yesNo(r.hidden); }},
+    {"group", "GROUP", [](const ModemKeyRow& r) { return QJsonValue(groupWord(r.group)); },
+     [](const ModemKeyRow& r) { return groupWord(r.group); }},
+    {"on_device", nullptr, [](const ModemKeyRow& r) { return QJsonValue(r.onDevice); }, nullptr},
+    {"max_length", "MAX", [](const ModemKeyRow& r) { return QJsonValue(r.longestValue); },
+     [](const ModemKeyRow& r) { return QString::number(r.longestValue); }},
+    {"items", nullptr,
+     [](const ModemKeyRow& r) {
+         if (r.kind == ModemKeyKind::ListPosition)
+             return listValue(r.choices);
+         return listValue(r.choiceNames);
+     },
+     nullptr},
+};
+
+QJsonObject keyObject(const ModemKeyRow& row)
+{
+    QJsonObject object;
+    for (const KeyColumn& column : Columns)
+        if (column.name) {
+            const QJsonValue value = column.json(row);
+            if (!value.isUndefined())
+                object.insert(QLatin1String(column.name), value);
+        }
+    return object;
+}
+
+QStringList tableHeadings()
+{
+    QStringList headings;
+    for (const KeyColumn& column : Columns)
+        if (column.heading)
+            headings << QLatin1String(column.heading);
+    return headings;
+}
+
 QStringList tableCells(const ModemKeyRow& row)
 {
-    QString values = rangeText(row);
-    if (values.isEmpty())
-        values = writtenChoices(row).join(QLatin1Char(','));
-    return {row.key,
-            row.parameter,
-            kindWord(row.kind),
-            values.isEmpty() ? QStringLiteral("-") : values,
-            yesNo(row.secret),
-            yesNo(row.hidden),
-            groupWord(row.group),
-            QString::number(row.longestValue)};
+    QStringList cells;
+    for (const KeyColumn& column : Columns)
+        if (column.heading)
+            cells << column.cell(row);
+    return cells;
 }
 
 } // namespace
@@ -141,10 +191,7 @@ QByteArray keysJson()
 
 QByteArray keysTable()
 {
-    QList<QStringList> lines = {{QStringLiteral("KEY"), QStringLiteral("PARAMETER"),
-                                 QStringLiteral("KIND"), QStringLiteral("VALUES"),
-                                 QStringLiteral("SECRET"), QStringLiteral("HIDDEN"),
-                                 QStringLiteral("GROUP"), QStringLiteral("MAX")}};
+    QList<QStringList> lines = {tableHeadings()};
     for (const ModemKeyRow& row : modemKeyRows())
         lines << tableCells(row);
     QList<qsizetype> widths(lines.first().size(), 0);

@@ -9,8 +9,8 @@ namespace cli
 {
 
 // Every modem key, one JSON object each, in the table's order: key,
-// parameter, kind, range, choices, items, secret, hidden, group, on_device,
-// max_length.
+// parameter, kind, range, choices, items (a list's items, or what a choice's
+// words stand for), secret, hidden, group, on_device, max_length.
 QByteArray keysJson();
 
 // The same as an aligned text table with a heading line.

@@ -32,7 +32,7 @@ bool answers(DeviceLink& link)
     return link.probeScrambling().has_value();
 }
 
-AnsweringLink openAnswering(const LinkTarget& target, std::optional<int> waitSeconds)
+AnsweringLink openLinkThatAnswers(const LinkTarget& target, std::optional<int> waitSeconds)
 {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::seconds(waitSeconds.value_or(0));

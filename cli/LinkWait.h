@@ -36,6 +36,6 @@ struct AnsweringLink {
 
 // One attempt when waitSeconds is empty; otherwise attempts until the device
 // answers, the time is up or the run is interrupted.
-AnsweringLink openAnswering(const LinkTarget& target, std::optional<int> waitSeconds);
+AnsweringLink openLinkThatAnswers(const LinkTarget& target, std::optional<int> waitSeconds);
 
 } // namespace cli

@@ -50,20 +50,22 @@ bool noNumber(const QString& text)
 // to focus, which some checks leave where it is; a profile names the key.
 QString concernedKey(const ModemFields& fields, const ModemCheckFailure& failure)
 {
+    if (!failure.key.isEmpty())
+        return failure.key;
     switch (failure.field) {
-    case ModemField::RedialInterval:
+    case ModemCheckField::RedialInterval:
         return modemKeyText(ModemKey::RedialInterval);
-    case ModemField::RedialCount:
+    case ModemCheckField::RedialCount:
         return modemKeyText(ModemKey::RedialCount);
-    case ModemField::AutoUpLogTime:
+    case ModemCheckField::AutoUpLogTime:
         return modemKeyText(ModemKey::AutoUpLogTime);
-    case ModemField::ServerAddress:
+    case ModemCheckField::ServerAddress:
         return modemKeyText(ModemKey::ServerAddress);
-    case ModemField::DnsAddress:
+    case ModemCheckField::DnsAddress:
         return modemKeyText(ModemKey::DnsAddress);
-    case ModemField::Url:
+    case ModemCheckField::Url:
         return modemKeyText(ModemKey::Url);
-    case ModemField::None:
+    case ModemCheckField::None:
         break;
     }
     // The checks that leave the focus alone, in the checks' order: the first

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Progress.h"
 
+#include "cli/ExitStatus.h"
 #include "cli/LineText.h"
 
 namespace cli
@@ -56,7 +57,8 @@ QString summaryText(const Tally& tally, int total, qint64 elapsedMs, bool check)
 
 int applyExitStatus(const Tally& tally)
 {
-    return (tally.failed > 0 ? 2 : 0) + (tally.unreachable > 0 ? 4 : 0);
+    return (tally.failed > 0 ? ExitSomeFailed : ExitOk) |
+           (tally.unreachable > 0 ? ExitUnreachable : ExitOk);
 }
 
 Progress::Progress(int total, bool live, std::FILE* out) : total_(total), live_(live), out_(out)

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ReadCommand.h"
 
+#include "cli/CheckedOutput.h"
+#include "cli/ExitStatus.h"
 #include "cli/LineText.h"
 #include "cli/LinkWait.h"
-#include "cli/OutputCheck.h"
 #include "cli/ProfileKeys.h"
 #include "platform/Utf8Text.h"
 
@@ -21,14 +22,14 @@ int runRead(const ReadRequest& request)
     const DeviceParse device = parseDevice(request.device);
     if (!device.address) {
         std::fprintf(stderr, "quillon-cli: %s\n", lineSafe(device.error).toUtf8().constData());
-        return 1;
+        return ExitBadInput;
     }
     const LinkTarget target{*device.address, request.deviceNumber};
 
     // Without --wait, one attempt and no probe, as before.
     AnsweringLink answering;
     if (request.waitSeconds)
-        answering = openAnswering(target, request.waitSeconds);
+        answering = openLinkThatAnswers(target, request.waitSeconds);
     else
         answering.link = DeviceLink::open(linkAddressOf(target));
     std::unique_ptr<DeviceLink>& link = answering.link;
@@ -36,7 +37,7 @@ int runRead(const ReadRequest& request)
         std::fprintf(stderr, "quillon-cli: %s: %s\n", lineSafe(request.device).toUtf8().constData(),
                      answering.error.isEmpty() ? "can not connect with device"
                                                : lineSafe(answering.error).toUtf8().constData());
-        return 4;
+        return ExitUnreachable;
     }
 
     QJsonObject values;
@@ -66,9 +67,9 @@ int runRead(const ReadRequest& request)
         std::fprintf(stderr, "quillon-cli: %s: no answer when reading %s\n",
                      lineSafe(request.device).toUtf8().constData(),
                      unanswered.join(QStringLiteral(", ")).toUtf8().constData());
-        return 2;
+        return ExitSomeFailed;
     }
-    return 0;
+    return ExitOk;
 }
 
 } // namespace cli

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/WorkerPool.h"
 
-#include "cli/WorkerStacks.h"
+#include "platform/WorkerStacks.h"
 
 #include <QHash>
 #include <algorithm>
@@ -80,21 +80,6 @@ void* workerMain(void* argument)
 
 } // namespace
 
-std::size_t workerStackBytes()
-{
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    return 4u << 20;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-    return 4u << 20;
-#else
-    return 256u << 10;
-#endif
-#else
-    return 256u << 10;
-#endif
-}
-
 PoolRun runOnWorkers(QList<WireJob> jobs, int workers, std::size_t stackBytes)
 {
     SharedQueue queue;
@@ -112,7 +97,7 @@ PoolRun runOnWorkers(QList<WireJob> jobs, int workers, std::size_t stackBytes)
         std::min<std::size_t>(static_cast<std::size_t>(std::max(workers, 1)), queue.groups.size()));
     const std::size_t stackSize = std::max<std::size_t>(stackBytes, PTHREAD_STACK_MIN);
     // Outlives every worker: the joins below come first.
-    const WorkerStacks stacks(static_cast<std::size_t>(wanted), stackSize);
+    const platform::WorkerStacks stacks(static_cast<std::size_t>(wanted), stackSize);
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     pthread_attr_setstacksize(&attributes, stackSize);

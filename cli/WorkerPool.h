@@ -5,6 +5,8 @@
 // endpoint or a serial line) run one after the other on one worker, so two
 // links to the same wire are never open at once.
 
+#include "platform/WorkerStacks.h"
+
 #include <QList>
 #include <QString>
 #include <cstddef>
@@ -23,9 +25,7 @@ struct PoolRun {
     int workersStarted = 0;
 };
 
-// A worker needs little stack: the deepest path is a library call with a
-// frame buffer of about a kilobyte. Sanitizer builds get more.
-std::size_t workerStackBytes();
+using platform::workerStackBytes;
 
 // Runs every job and returns when all have run. At most `workers` threads,
 // and never more than there are distinct wires. When the system refuses a

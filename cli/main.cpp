@@ -3,11 +3,12 @@
 // or a fleet, and the read of what a device holds.
 
 #include "cli/ApplyCommand.h"
+#include "cli/CheckedOutput.h"
 #include "cli/CommandLine.h"
 #include "cli/DiscoverCommand.h"
+#include "cli/ExitStatus.h"
 #include "cli/HistoryCommand.h"
 #include "cli/KeysCommand.h"
-#include "cli/OutputCheck.h"
 #include "cli/ReadCommand.h"
 
 #include "platform/Secrets.h"
@@ -32,13 +33,13 @@ int runCommand(int argc, char* argv[])
     switch (command.action) {
     case cli::CommandLine::Action::Help:
         std::fputs(cli::Usage, stdout);
-        return 0;
+        return cli::ExitOk;
     case cli::CommandLine::Action::Version:
         std::printf("quillon-cli %s\n", QUILLON_VERSION);
-        return 0;
+        return cli::ExitOk;
     case cli::CommandLine::Action::Error:
         std::fprintf(stderr, "quillon-cli: %s\n%s", command.error.toUtf8().constData(), cli::Usage);
-        return 1;
+        return cli::ExitBadInput;
     case cli::CommandLine::Action::Read:
         return cli::runRead(command.read);
     case cli::CommandLine::Action::History:
@@ -59,7 +60,7 @@ int runCommand(int argc, char* argv[])
         return cli::runApply(command.apply, platform::SecretStore::defaultKeyFile(), standardInput);
     }
     }
-    return 1;
+    return cli::ExitBadInput;
 }
 
 } // namespace

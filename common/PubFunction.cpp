@@ -2,7 +2,7 @@
 #include "common/PubFunction.h"
 
 #include "platform/Errors.h"
-#include "platform/Messages.h"
+#include "platform/MessageBoxes.h"
 
 #include <QLineEdit>
 

@@ -4,7 +4,7 @@
 // field it changed until the user next edits it, so the technician sees at a
 // glance what came from the carrier list.
 
-#include "profile/AccessPointDatabase.h"
+#include "carriers/AccessPointDatabase.h"
 
 #include <QList>
 

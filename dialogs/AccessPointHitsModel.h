@@ -4,8 +4,8 @@
 // the choose dialog's view. Rows are plain indexes into the hits, so a new
 // search is one reset, with no widget item made per row.
 
-#include "profile/AccessPointFit.h"
-#include "profile/AccessPointSearch.h"
+#include "carriers/AccessPointFit.h"
+#include "carriers/AccessPointSearch.h"
 
 #include <QAbstractItemModel>
 #include <QIcon>

@@ -5,8 +5,8 @@
 // entry's details. The dialog only chooses; filling the modem page's fields
 // is AccessPointFill's job.
 
-#include "profile/AccessPointFit.h"
-#include "profile/AccessPointSearch.h"
+#include "carriers/AccessPointFit.h"
+#include "carriers/AccessPointSearch.h"
 
 #include <QDialog>
 

@@ -2,7 +2,7 @@
 #include "dialogs/CompareWithDevice.h"
 
 #include "platform/Errors.h"
-#include "platform/Messages.h"
+#include "platform/MessageBoxes.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>

@@ -6,7 +6,7 @@
 #include "common/PubFunction.h"
 #include "dialogs/AddressDefaults.h"
 #include "platform/ErrorReport.h"
-#include "platform/Messages.h"
+#include "platform/MessageBoxes.h"
 
 #include <QApplication>
 #include <QCloseEvent>

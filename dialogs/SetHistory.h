@@ -6,8 +6,8 @@
 // changed). "Put these values back" closes the dialog with the entry's
 // before-values for the page; nothing is sent from here.
 
+#include "history/HistoryEntry.h"
 #include "profile/DeviceValue.h"
-#include "profile/HistoryEntry.h"
 
 #include <QDialog>
 #include <QList>

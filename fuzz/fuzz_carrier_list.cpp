@@ -13,10 +13,10 @@
 //  - the reader's heap grows by no more than 64 bytes per input byte.
 //
 // Input: the file's bytes.
+#include "carriers/AccessPointDatabase.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/heap_watch.h"
 #include "fuzz/scratch.h"
-#include "profile/AccessPointDatabase.h"
 
 #include <QBuffer>
 

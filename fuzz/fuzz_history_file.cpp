@@ -17,7 +17,7 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/heap_watch.h"
 #include "fuzz/scratch.h"
-#include "profile/HistoryStore.h"
+#include "history/HistoryStore.h"
 
 #include <QDateTime>
 #include <QDir>

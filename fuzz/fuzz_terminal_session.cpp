@@ -19,8 +19,8 @@
 #include "libcommpro/commpro.h"
 #include "libcommpro/frame.h"
 #include "terminal/device.h"
-#include "terminal/journal.h"
 #include "terminal/option_store.h"
+#include "terminal/request_log.h"
 #include "terminal/scramble.h"
 
 #include <algorithm>
@@ -204,7 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> stream = buildStream(in, config.deviceNumber);
 
     quillon::terminal::OptionStore store;
-    quillon::terminal::Journal journal;
+    quillon::terminal::RequestLog journal;
     DeviceSession session(config, store, journal, 1);
     std::vector<Outgoing> replies;
     bool droppedSeen = false;

@@ -6,6 +6,8 @@
 // and never trusts them: it is the first thing a fuzzer should be pointed at.
 #pragma once
 
+#include "libcommpro/commpro.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -20,7 +22,8 @@ inline constexpr std::uint8_t kMagic1 = 0x5A;
 inline constexpr std::uint8_t kFrameVersion = 1;
 inline constexpr std::size_t kHeaderSize = 12;
 inline constexpr std::size_t kCrcSize = 2;
-inline constexpr std::size_t kMaxPayload = 1024;
+// The message size the C interface states for its callers.
+inline constexpr std::size_t kMaxPayload = COMMPRO_MAX_PAYLOAD;
 inline constexpr std::size_t kMaxFrameSize = kHeaderSize + kMaxPayload + kCrcSize;
 
 enum class FrameKind : std::uint8_t { Request = 1, Reply = 2 };

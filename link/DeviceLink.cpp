@@ -65,8 +65,8 @@ DeviceLink::DeviceLink(std::int32_t handle)
 {
 }
 
-DeviceLink::DeviceLink(Words words, Ownership ownership)
-    : handle_(words.handle), command_(words.command), scrambleHiddenKeys_(words.scrambleHiddenKeys),
+DeviceLink::DeviceLink(LinkState state, Ownership ownership)
+    : handle_(state.handle), command_(state.command), scrambleHiddenKeys_(state.scrambleHiddenKeys),
       ownership_(ownership)
 {
 }

@@ -41,8 +41,9 @@ struct ReadBeforeBatch {
 class DeviceLink
 {
   public:
-    // Where a link's handle and words live.
-    struct Words {
+    // Where a link's state lives: its handle, its command word and whether
+    // hidden values go scrambled.
+    struct LinkState {
         std::int32_t& handle;
         std::uint16_t& command;
         bool& scrambleHiddenKeys;
@@ -52,11 +53,11 @@ class DeviceLink
         Borrows // works a link that someone else closes
     };
 
-    // Opens a link with words of its own; nothing when the device cannot be
+    // Opens a link with a state of its own; nothing when the device cannot be
     // reached (bounded by the library's connect and session time-outs).
     static std::unique_ptr<DeviceLink> open(const LinkAddress& address);
-    // Works the link `words.handle` with the words given.
-    DeviceLink(Words words, Ownership ownership);
+    // Works the link `state.handle` in the state given.
+    DeviceLink(LinkState state, Ownership ownership);
     ~DeviceLink();
     DeviceLink(const DeviceLink&) = delete;
     DeviceLink& operator=(const DeviceLink&) = delete;

@@ -3,7 +3,7 @@
 
 #include "link/LibraryCalls.h"
 #include "link/LinkCallRunner.h"
-#include "link/SerialPortMapping.h"
+#include "serial/SerialPortMapping.h"
 
 #include <QByteArray>
 

@@ -5,6 +5,7 @@
 // bytes in hex: a key byte k, then each value byte XORed into the running byte.
 
 #include "platform/Errors.h"
+#include "platform/ProtocolLimits.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,7 +17,7 @@ namespace quillon::link
 
 // Longest scrambled option text we send. A longer one is refused, never cut:
 // a cut value would be stored wrong without anyone noticing.
-inline constexpr int MaxScrambledLength = 400;
+inline constexpr int MaxScrambledLength = platform::MaxScrambledOptionText;
 
 // Raised when the scrambled form of an option would be over MaxScrambledLength
 // characters. Its text names only the key: the value may be a password.

@@ -4,6 +4,8 @@
 // and what a batch of them is paced and told by. DeviceLink builds on this;
 // the window's option calls (OptionExchange) build on DeviceLink.
 
+#include "platform/ProtocolLimits.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -13,13 +15,10 @@
 namespace quillon::link
 {
 
-// Longest key ReadOption sends, as the read request has always allowed; the
-// reply's room is the protocol's whole message (COMMPRO_MAX_PAYLOAD bytes),
-// so any value a write can store is read back whole.
-inline constexpr int MaxOptionKeyLength = 198;
-// The protocol's whole message (COMMPRO_MAX_PAYLOAD), for rules that must
-// judge values before any link opens.
-inline constexpr int MaxOptionMessageLength = 1024;
+// Longest key ReadOption sends; the reply's room is the protocol's whole
+// message, so any value a write can store is read back whole.
+inline constexpr int MaxOptionKeyLength = platform::MaxOptionKeyBytes;
+inline constexpr int MaxOptionMessageLength = platform::MaxOptionMessageBytes;
 
 // The value of option `key` as raw bytes, with the device's status left in
 // `word`; nothing when the read failed. An unterminated value fails with

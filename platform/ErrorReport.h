@@ -4,7 +4,7 @@
 // every handler the window connects runs inside reportErrors().
 
 #include "platform/Errors.h"
-#include "platform/Messages.h"
+#include "platform/MessageBoxes.h"
 
 #include <exception>
 #include <utility>

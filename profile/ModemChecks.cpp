@@ -3,8 +3,8 @@
 
 #include "common/AddressText.h"
 #include "platform/Errors.h"
-#include "platform/IntConversion.h"
 #include "platform/TextTrim.h"
+#include "profile/ModemKeys.h"
 
 using namespace common;
 
@@ -18,20 +18,14 @@ using platform::informationMessage;
 using platform::plainMessage;
 using Outcome = std::optional<ModemCheckFailure>;
 
-Outcome failure(const platform::Message& message, ModemField field = ModemField::None,
+Outcome failure(const platform::Message& message, ModemCheckField field = ModemCheckField::None,
                 bool selectText = false)
 {
     return ModemCheckFailure{message, field, selectText};
 }
 
-bool outside(const QString& text, int low, int high)
-{
-    const int value = platform::toInt(text);
-    return value < low || value > high;
-}
-
 // What CheckIpEdit tells the user about a typed address, as a failure.
-Outcome checkAddress(const QString& text, ModemField field)
+Outcome checkAddress(const QString& text, ModemCheckField field)
 {
     switch (checkAddressText(text).outcome) {
     case AddressOutcome::Valid:
@@ -53,18 +47,18 @@ Outcome checkServerAddress(const ModemFields& fields)
     if (fields.serverAddressTyped.isEmpty())
         return failure(platform::warningMessage(QStringLiteral("Notice"),
                                                 QStringLiteral("not Set IPaddress!")),
-                       ModemField::ServerAddress);
-    return checkAddress(fields.serverAddressTyped, ModemField::ServerAddress);
+                       ModemCheckField::ServerAddress);
+    return checkAddress(fields.serverAddressTyped, ModemCheckField::ServerAddress);
 }
 
 Outcome checkDnsAndUrl(const ModemFields& fields)
 {
     if (fields.dnsAddressTyped.isEmpty())
-        return failure(plainMessage(QStringLiteral("DNSIP not null")), ModemField::DnsAddress);
-    if (Outcome address = checkAddress(fields.dnsAddressTyped, ModemField::DnsAddress))
+        return failure(plainMessage(QStringLiteral("DNSIP not null")), ModemCheckField::DnsAddress);
+    if (Outcome address = checkAddress(fields.dnsAddressTyped, ModemCheckField::DnsAddress))
         return address;
     if (fields.url.isEmpty())
-        return failure(plainMessage(QStringLiteral("URL  not null")), ModemField::Url);
+        return failure(plainMessage(QStringLiteral("URL  not null")), ModemCheckField::Url);
     return std::nullopt;
 }
 
@@ -73,9 +67,11 @@ Outcome checkServer(const ModemFields& fields)
     if (fields.autoUpLogTime.isEmpty())
         return failure(informationMessage(
             QStringLiteral("AutoUPLogTime can not be null,you must input it,please!")));
-    if (platform::toInt(fields.autoUpLogTime) < 1)
+    if (outsideRange(modemKeyRow(ModemKey::AutoUpLogTime), fields.autoUpLogTime))
         return failure(plainMessage(QStringLiteral("AutoUPLogTime must bigger than 0")),
-                       ModemField::AutoUpLogTime, true);
+                       ModemCheckField::AutoUpLogTime, true);
+    if (Outcome number = checkNumberRows(fields, ModemKeyGroup::Server))
+        return number;
     if (fields.addressType)
         if (Outcome address = checkServerAddress(fields))
             return address;
@@ -95,19 +91,43 @@ Outcome checkAll(const ModemFields& fields)
     if (fields.redialCount.isEmpty())
         return failure(informationMessage(
             QStringLiteral("RedialCount can not be null,you must input it,please!")));
-    if (outside(fields.redialInterval, 1, 60))
+    if (outsideRange(modemKeyRow(ModemKey::RedialInterval), fields.redialInterval))
         return failure(
             plainMessage(QStringLiteral("RedialTimeInterval is between 1 minute and 60 minute")),
-            ModemField::RedialInterval, true);
-    if (outside(fields.redialCount, 1, 10))
+            ModemCheckField::RedialInterval, true);
+    if (outsideRange(modemKeyRow(ModemKey::RedialCount), fields.redialCount))
         return failure(plainMessage(QStringLiteral("RedialCount is between 10 and  1 ")),
-                       ModemField::RedialCount, true);
+                       ModemCheckField::RedialCount, true);
+    if (Outcome number = checkNumberRows(fields, ModemKeyGroup::Modem))
+        return number;
     if (fields.authServer)
         return checkServer(fields);
     return std::nullopt;
 }
 
 } // namespace
+
+std::optional<ModemCheckFailure> checkNumberRows(const ModemFields& fields, ModemKeyGroup group,
+                                                 const QList<ModemKeyRow>& rows)
+{
+    for (const ModemKeyRow& row : rows) {
+        if (row.kind != ModemKeyKind::Number || row.group != group || row.mayBeEmpty)
+            continue;
+        const QString& text = fields.*row.text;
+        if (text.isEmpty())
+            return ModemCheckFailure{
+                informationMessage(
+                    QStringLiteral("%1 can not be null,you must input it,please!").arg(row.key)),
+                ModemCheckField::None, false, row.key};
+        if (outsideRange(row, text))
+            return ModemCheckFailure{plainMessage(QStringLiteral("%1 is between %2 and %3")
+                                                      .arg(row.key)
+                                                      .arg(row.low)
+                                                      .arg(row.high)),
+                                     ModemCheckField::None, false, row.key};
+    }
+    return std::nullopt;
+}
 
 std::optional<ModemCheckFailure> checkModemFields(const ModemFields& fields)
 {

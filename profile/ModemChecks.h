@@ -7,6 +7,7 @@
 
 #include "platform/Message.h"
 #include "profile/ModemFields.h"
+#include "profile/ModemKeys.h"
 
 #include <optional>
 
@@ -14,7 +15,7 @@ namespace profile
 {
 
 // The fields a failed check takes the user to.
-enum class ModemField {
+enum class ModemCheckField {
     None, // the focus stays where it is
     RedialInterval,
     RedialCount,
@@ -26,9 +27,12 @@ enum class ModemField {
 
 struct ModemCheckFailure {
     platform::Message message;
-    ModemField field = ModemField::None;
+    ModemCheckField field = ModemCheckField::None;
     // The field's text is selected as it gets the focus.
     bool selectText = false;
+    // The key of a check made by its row alone (checkNumberRows); empty for
+    // the page's own checks, which name their field instead.
+    QString key;
 };
 
 // The first failing check of the modem page, or nothing when all pass. A
@@ -36,6 +40,14 @@ struct ModemCheckFailure {
 // address that cannot be read with the error the address rule raises; both
 // are of the Error kind, and for them the focus moves before the message.
 std::optional<ModemCheckFailure> checkModemFields(const ModemFields& fields);
+
+// The first failure of a number key that must hold a value, judged by its row
+// alone (empty, no number, outside the row's range), among the rows of
+// `group` in the table's order. The keys the page has always checked fail
+// their own checks first, so this speaks only for keys added since. A text
+// that is no number raises platform::ConversionError.
+std::optional<ModemCheckFailure> checkNumberRows(const ModemFields& fields, ModemKeyGroup group,
+                                                 const QList<ModemKeyRow>& rows = modemKeyRows());
 
 // The warning for a saved password that could not be turned back (missing or
 // damaged key, damaged text): the page then holds no password, and "&Set"

@@ -7,10 +7,7 @@
 
 #include "common/AddressText.h"
 #include "platform/Errors.h"
-#include "platform/IntConversion.h"
 #include "platform/TextTrim.h"
-
-#include <limits>
 
 using namespace common;
 
@@ -20,11 +17,11 @@ namespace profile
 namespace
 {
 
-bool numberOutside(const QString& text, int low, int high)
+// A number field fails its check also when it holds no number.
+bool numberOutside(ModemKey key, const QString& text)
 {
     try {
-        const int value = platform::toInt(text);
-        return value < low || value > high;
+        return outsideRange(modemKeyRow(key), text);
     } catch (const platform::ConversionError&) {
         return true;
     }
@@ -43,14 +40,22 @@ QStringList keysFailingTheirCheck(const ModemFields& fields)
     QStringList failing;
     if (platform::isBlank(fields.dialNumber))
         failing << modemKeyText(ModemKey::DialNumber);
-    if (numberOutside(fields.redialInterval, 1, 60))
+    if (numberOutside(ModemKey::RedialInterval, fields.redialInterval))
         failing << modemKeyText(ModemKey::RedialInterval);
-    if (numberOutside(fields.redialCount, 1, 10))
+    if (numberOutside(ModemKey::RedialCount, fields.redialCount))
         failing << modemKeyText(ModemKey::RedialCount);
+    const auto addNumberRows = [&](ModemKeyGroup group) {
+        for (const ModemKeyRow& row : modemKeyRows())
+            if (row.kind == ModemKeyKind::Number && row.group == group && !row.mayBeEmpty &&
+                !failing.contains(row.key) && numberOutside(row.id, fields.*row.text))
+                failing << row.key;
+    };
+    addNumberRows(ModemKeyGroup::Modem);
     if (!fields.authServer)
         return failing;
-    if (numberOutside(fields.autoUpLogTime, 1, std::numeric_limits<int>::max()))
+    if (numberOutside(ModemKey::AutoUpLogTime, fields.autoUpLogTime))
         failing << modemKeyText(ModemKey::AutoUpLogTime);
+    addNumberRows(ModemKeyGroup::Server);
     if (fields.addressType && badAddress(fields.serverAddressTyped))
         failing << modemKeyText(ModemKey::ServerAddress);
     if (fields.dnsType) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "profile/ModemKeys.h"
 
+#include "platform/IntConversion.h"
 #include "profile/OptionValueRule.h"
 
 #include <QHash>
@@ -87,6 +88,7 @@ QList<ModemKeyRow> buildRows()
         text(K::ServerKind, "RadioButtonAuthServerIPType", "auth_server_ip_type", nullptr);
     serverKind.kind = ModemKeyKind::Choice;
     serverKind.choices = {QStringLiteral("3"), QStringLiteral("4")};
+    serverKind.choiceNames = {QStringLiteral("ip"), QStringLiteral("dns")};
     serverKind.onDevice = false;
 
     QList<ModemKeyRow> rows = {
@@ -178,6 +180,12 @@ const QStringList& modemOptionKeys()
         return keys;
     }();
     return Keys;
+}
+
+bool outsideRange(const ModemKeyRow& row, const QString& text)
+{
+    const int value = platform::toInt(text);
+    return value < row.low || value > row.high;
 }
 
 QString modemKeyValue(const ModemKeyRow& row, const ModemFields& fields)

@@ -58,6 +58,7 @@ struct ModemKeyRow {
     int high = 0;                         //   (INT_MAX: no upper bound)
     bool mayBeEmpty = false;              // Number: the page sends an empty text as it stands
     QStringList choices;                  // ListPosition: the list's items; Choice: the words
+    QStringList choiceNames;              // Choice: what each word stands for, in their order
     int positionBase = 0;                 // ListPosition: the device's number of the first item
     int designedPosition = -1;            // ListPosition: the control's choice before any restore
     int longestValue = 0;                 // bytes a value can carry both ways (OptionValueRule)
@@ -72,6 +73,12 @@ const QList<ModemKeyRow>& modemKeyRows();
 const ModemKeyRow& modemKeyRow(ModemKey id);
 // The row of `key` spelled exactly; nullptr for no modem key.
 const ModemKeyRow* findModemKeyRow(const QString& key);
+
+// The one range check of a Number row, for the page's checks and the compare
+// alike: whether `text` lies outside the row's range. A text that is no
+// number raises platform::ConversionError, which the checks report as the
+// conversion error.
+bool outsideRange(const ModemKeyRow& row, const QString& text);
 
 inline const QString& modemKeyText(ModemKey id)
 {

@@ -8,6 +8,8 @@
 // Lengths count the bytes that go on the wire (the UTF-8 form of the text);
 // for ASCII text that is the number of characters.
 
+#include "platform/ProtocolLimits.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -15,16 +17,10 @@
 namespace profile
 {
 
-// One message of the link carries at most this many payload bytes, both a
-// write ("Key=Value" and a zero byte) and the reply to a read ("Key", zero,
-// "Value", zero).
-inline constexpr int MaxOptionMessageBytes = 1024;
-
-// A hidden option ("~...") may go out scrambled, as hex digits of its value
-// after a key byte, and that text is limited to this many characters.
-// Whether it is scrambled is known only once the device is asked, so the
-// tighter limit holds for every hidden option.
-inline constexpr int MaxScrambledOptionText = 400;
+using platform::MaxOptionMessageBytes;
+// Whether a hidden option goes out scrambled is known only once the device is
+// asked, so the tighter limit holds for every hidden option.
+using platform::MaxScrambledOptionText;
 
 // The longest value, in bytes, that an option of this key can carry both
 // ways: the write can send it and a read can bring it back.

@@ -2,6 +2,7 @@
 #include "profile/WirelessOptions.h"
 
 #include "platform/TextTrim.h"
+#include "profile/WirelessKeys.h"
 
 #include <QRegularExpression>
 
@@ -29,42 +30,53 @@ bool isFormat(int format)
     return format >= 0 && format < WepKeyFormatCount;
 }
 
-QString keyTextKey(int key)
+// "Key=Value" for the row of `id`.
+QString option(WirelessKey id, const QString& value)
 {
-    return QStringLiteral("Key%1Str").arg(key);
+    return wirelessKeyText(id) + QLatin1Char('=') + value;
 }
-
-const QString PassphraseKey = QStringLiteral("WPAPSK");
 
 void appendEmptyKeys(QStringList& list)
 {
     for (int key = 1; key <= 4; ++key)
-        list << QStringLiteral("Key%1Type=0").arg(key) << keyTextKey(key) + QLatin1Char('=');
+        list << option(wepKeyTypeKey(key), QStringLiteral("0"))
+             << option(wepKeyTextKey(key), QString());
+}
+
+bool takes(WirelessKey id, const QString& word)
+{
+    return wirelessKeyRow(id).choices.contains(word);
 }
 
 void appendWepKeys(QStringList& list, const WirelessFields& fields)
 {
-    if (fields.defaultKey >= 1 && fields.defaultKey <= 4)
-        list << QStringLiteral("DefaultKeyID=%1").arg(fields.defaultKey);
+    const WirelessKeyRow& defaultKey = wirelessKeyRow(WirelessKey::DefaultKeyId);
+    if (fields.defaultKey >= defaultKey.low && fields.defaultKey <= defaultKey.high)
+        list << option(WirelessKey::DefaultKeyId, QString::number(fields.defaultKey));
     if (isFormat(fields.keyFormat)) {
         for (int key = 1; key <= 4; ++key) {
             // An all-blank key still counts as entered: it keeps its type
             // record and goes out with an empty text.
             const QString& text = fields.keyTexts[key - 1];
             const QString type = text.isEmpty() ? QStringLiteral("0") : fields.keyTypes[key - 1];
-            list << QStringLiteral("Key%1Type=").arg(key) + type
-                 << keyTextKey(key) + QLatin1Char('=') + platform::trimBlanks(text);
+            list << option(wepKeyTypeKey(key), type)
+                 << option(wepKeyTextKey(key), platform::trimBlanks(text));
         }
     }
-    list << PassphraseKey + QLatin1Char('=');
+    list << option(WirelessKey::Passphrase, QString());
 }
 
 } // namespace
 
 const QStringList& wirelessSecretKeys()
 {
-    static const QStringList Keys = {keyTextKey(1), keyTextKey(2), keyTextKey(3), keyTextKey(4),
-                                     PassphraseKey};
+    static const QStringList Keys = [] {
+        QStringList keys;
+        for (const WirelessKeyRow& row : wirelessKeyRows())
+            if (row.secret)
+                keys << row.key;
+        return keys;
+    }();
     return Keys;
 }
 
@@ -106,47 +118,41 @@ std::optional<KeyProblemReaction> keyProblemReaction(const QString& entry)
 
 QStringList buildWirelessOptionList(const WirelessFields& fields)
 {
-    static const QStringList AuthModes{QStringLiteral("OPEN"),    QStringLiteral("SHARED"),
-                                       QStringLiteral("WEPAUTO"), QStringLiteral("WPAPSK"),
-                                       QStringLiteral("WPA2PSK"), QStringLiteral("WPANONE")};
-    static const QStringList EncrypTypes{QStringLiteral("NONE"), QStringLiteral("WEP"),
-                                         QStringLiteral("TKIP"), QStringLiteral("AES")};
-
+    using K = WirelessKey;
+    const QStringList& networkTypes = wirelessKeyRow(K::NetworkType).choices;
     QStringList list;
     if (fields.active) {
-        list << QStringLiteral("WIFI=1")
-             << QStringLiteral("SSID=") + platform::trimBlanks(fields.networkName);
-        if (fields.modelIndex == 0)
-            list << QStringLiteral("NetworkType=Infra");
-        else if (fields.modelIndex == 1)
-            list << QStringLiteral("NetworkType=Adhoc");
-        if (AuthModes.contains(fields.authentication))
-            list << QStringLiteral("AuthMode=") + fields.authentication;
-        if (EncrypTypes.contains(fields.encryption))
-            list << QStringLiteral("EncrypType=") + fields.encryption;
+        list << option(K::Wifi, QStringLiteral("1"))
+             << option(K::Ssid, platform::trimBlanks(fields.networkName));
+        // The model list's items stand in the order of the device's words.
+        if (fields.modelIndex >= 0 && fields.modelIndex < networkTypes.size())
+            list << option(K::NetworkType, networkTypes.at(fields.modelIndex));
+        if (takes(K::AuthMode, fields.authentication))
+            list << option(K::AuthMode, fields.authentication);
+        if (takes(K::EncrypType, fields.encryption))
+            list << option(K::EncrypType, fields.encryption);
         if (fields.wepGroupEnabled)
             appendWepKeys(list, fields);
         if (fields.wpaGroupEnabled) {
-            list << PassphraseKey + QLatin1Char('=') + platform::trimBlanks(fields.passphrase);
+            list << option(K::Passphrase, platform::trimBlanks(fields.passphrase));
             appendEmptyKeys(list);
         }
         if (!fields.wepGroupEnabled && !fields.wpaGroupEnabled) {
-            list << QStringLiteral("DefaultKeyID=1");
+            list << option(K::DefaultKeyId, QStringLiteral("1"));
             appendEmptyKeys(list);
-            list << PassphraseKey + QLatin1Char('=');
+            list << option(K::Passphrase, QString());
         }
     } else {
-        list << QStringLiteral("WIFI=0");
+        list << option(K::Wifi, QStringLiteral("0"));
     }
 
     // The device's key says whether DHCP is on; the file's whether a fixed
     // address was chosen, hence the inversion.
     if (fields.ipChoice == QLatin1String("0")) {
-        list << QStringLiteral("wifidhcp=1");
+        list << option(K::Dhcp, QStringLiteral("1"));
     } else if (fields.ipChoice == QLatin1String("1")) {
-        list << QStringLiteral("wifidhcp=0") << QStringLiteral("wifiip=") + fields.ipAddress
-             << QStringLiteral("wifimask=") + fields.subMask
-             << QStringLiteral("wifigateway=") + fields.gateway;
+        list << option(K::Dhcp, QStringLiteral("0")) << option(K::Address, fields.ipAddress)
+             << option(K::Mask, fields.subMask) << option(K::Gateway, fields.gateway);
     }
     return list;
 }

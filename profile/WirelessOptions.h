@@ -31,8 +31,8 @@ struct KeyProblemReaction {
 // The reaction to one entry, or nullopt when the entry stops nothing.
 std::optional<KeyProblemReaction> keyProblemReaction(const QString& entry);
 
-// The keys whose values are secrets: the four WEP key texts and the WPA
-// passphrase.
+// The keys whose values are secrets (the four WEP key texts and the WPA
+// passphrase), as the wireless key table marks them.
 const QStringList& wirelessSecretKeys();
 
 // The option strings "Key=Value" in the order the device is to get them.

@@ -32,7 +32,7 @@ bool isHiddenKey(const std::string& key)
 const std::vector<std::uint8_t> kNoise{0x00, 0xA5, 0x13, 0xA5, 0x5A, 0x07, 0xFF,
                                        'n',  'o',  'i',  's',  'e',  0xA5};
 
-DeviceSession::DeviceSession(const DeviceConfig& config, OptionStore& store, Journal& journal,
+DeviceSession::DeviceSession(const DeviceConfig& config, OptionStore& store, RequestLog& journal,
                              int connection)
     : config_(config), store_(store), journal_(journal), connection_(connection)
 {

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "libcommpro/frame.h"
-#include "terminal/journal.h"
 #include "terminal/option_store.h"
+#include "terminal/request_log.h"
 
 #include <cstdint>
 #include <optional>
@@ -59,7 +59,8 @@ struct StoreWrite {
 class DeviceSession
 {
   public:
-    DeviceSession(const DeviceConfig& config, OptionStore& store, Journal& journal, int connection);
+    DeviceSession(const DeviceConfig& config, OptionStore& store, RequestLog& journal,
+                  int connection);
 
     // With a store file, a write's reply waits for the file to be written:
     // the session hands the write out (takeStoreWrite) and answers no further
@@ -110,7 +111,7 @@ class DeviceSession
 
     const DeviceConfig& config_;
     OptionStore& store_;
-    Journal& journal_;
+    RequestLog& journal_;
     int connection_;
     commpro::FrameDecoder decoder_{commpro::FrameKind::Request};
     std::optional<PendingWrite> pendingWrite_;

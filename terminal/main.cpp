@@ -71,17 +71,17 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::unique_ptr<Journal> journal;
+    std::unique_ptr<RequestLog> journal;
     if (options.journalPath == "-") {
-        journal = std::make_unique<Journal>(stdout);
+        journal = std::make_unique<RequestLog>(stdout);
     } else if (!options.journalPath.empty()) {
-        journal = Journal::openFile(options.journalPath, options.journalMaxBytes, &error);
+        journal = RequestLog::openFile(options.journalPath, options.journalMaxBytes, &error);
         if (!journal) {
             std::fprintf(stderr, "quillon-terminal: %s\n", error.c_str());
             return 1;
         }
     } else {
-        journal = std::make_unique<Journal>();
+        journal = std::make_unique<RequestLog>();
     }
 
     if (!options.serial)

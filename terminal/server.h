@@ -5,8 +5,8 @@
 #pragma once
 
 #include "terminal/device.h"
-#include "terminal/journal.h"
 #include "terminal/option_store.h"
+#include "terminal/request_log.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -18,7 +18,7 @@ namespace quillon::terminal
 struct ServerContext {
     const DeviceConfig& config;
     OptionStore& store;
-    Journal& journal;
+    RequestLog& journal;
     int stopFd;
     std::FILE* readyOut;   // receives the one ready line
     int idleTimeoutMs = 0; // TCP: close a connection idle this long; 0 = never

@@ -168,7 +168,7 @@ int msUntil(Clock::time_point now, Clock::time_point when)
 class TcpLoop
 {
   public:
-    TcpLoop(const std::vector<std::unique_ptr<SimulatedDevice>>& devices, Journal& journal,
+    TcpLoop(const std::vector<std::unique_ptr<SimulatedDevice>>& devices, RequestLog& journal,
             const TcpSettings& settings)
         : journal_(journal), settings_(settings)
     {
@@ -694,7 +694,7 @@ class TcpLoop
         closed_.clear();
     }
 
-    Journal& journal_;
+    RequestLog& journal_;
     const TcpSettings& settings_;
     std::vector<Device> devices_;
     std::list<Connection> connections_;        // closed ones until reapClosed()
@@ -729,7 +729,7 @@ std::size_t raiseOpenFileLimit()
     return raised ? std::size_t(*raised) : std::size_t(1) << 20;
 }
 
-int serveTcp(const std::vector<std::unique_ptr<SimulatedDevice>>& devices, Journal& journal,
+int serveTcp(const std::vector<std::unique_ptr<SimulatedDevice>>& devices, RequestLog& journal,
              const TcpSettings& settings)
 {
     TcpLoop loop(devices, journal, settings);

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "terminal/fleet.h"
-#include "terminal/journal.h"
+#include "terminal/request_log.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -29,7 +29,7 @@ struct TcpSettings {
 };
 
 // Serves until `stopFd` becomes readable; returns the exit status.
-int serveTcp(const std::vector<std::unique_ptr<SimulatedDevice>>& devices, Journal& journal,
+int serveTcp(const std::vector<std::unique_ptr<SimulatedDevice>>& devices, RequestLog& journal,
              const TcpSettings& settings);
 
 // Raises the soft open-files limit to the hard one; returns the limit now

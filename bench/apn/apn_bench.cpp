@@ -15,9 +15,9 @@
 // measures the wait for a core, the CPU time what the press itself costs.
 
 #include "app/LinksetMain.h"
+#include "carriers/AccessPointCatalog.h"
+#include "carriers/AccessPointSearch.h"
 #include "dialogs/ChooseAccessPoint.h"
-#include "profile/AccessPointCatalog.h"
-#include "profile/AccessPointSearch.h"
 
 #include <QApplication>
 #include <QDialog>

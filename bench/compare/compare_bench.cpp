@@ -10,7 +10,7 @@
 
 #include "dialogs/CompareWithDevice.h"
 #include "modem_page_rig.h"
-#include "platform/Messages.h"
+#include "platform/MessageBoxes.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -12,7 +12,7 @@
 #include "app/ConnectPagePorts.h"
 #include "link/OptionExchange.h"
 #include "modem_page_rig.h"
-#include "platform/Messages.h"
+#include "platform/MessageBoxes.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -6,8 +6,8 @@
 // pictures, no handlers. What the program costs beyond this window is its own
 // code; what this window costs beyond the label window is its controls.
 
-#include "app/ButtonPicture.h"
-#include "app/WindowFace.h"
+#include "app/ButtonIcons.h"
+#include "app/WindowFont.h"
 #include "ui_ConnectPage.h"
 #include "ui_LinksetMain.h"
 #include "ui_ModemPage.h"
@@ -21,7 +21,7 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QWidget window;
-    window.setFont(windowFace());
+    window.setFont(windowFont());
     Ui::LinksetMain form;
     Ui::ModemPage modemForm;
     Ui::ConnectPage connectForm;

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The collection's modem parameters against the program's key table: the
-# module_utils keep their own map (Ansible runs without building anything),
-# so this holds it equal to `quillon-cli keys --json`: the same keys and
+# module_utils' tables are generated from it (Ansible runs without building
+# anything, so they are kept in the tree), and this holds what the modules
+# use equal to `quillon-cli keys --json`: the same keys and
 # parameter names, types, choices, ranges, and no_log exactly on the secrets,
 # in the argument spec the modules use and in the options their pages show.
 #   ansible_keys_test.py QUILLON_CLI COLLECTION_DIR

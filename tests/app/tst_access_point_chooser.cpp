@@ -6,9 +6,9 @@
 #include "window_fixture.h"
 
 #include "app/AccessPointChooser.h"
+#include "carriers/AccessPointCatalog.h"
 #include "dialogs/AccessPointFill.h"
 #include "dialogs/ChooseAccessPoint.h"
-#include "profile/AccessPointCatalog.h"
 
 #include <QApplication>
 #include <QLabel>

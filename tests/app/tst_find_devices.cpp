@@ -9,7 +9,7 @@
 
 #include "dialogs/FindDevices.h"
 #include "dialogs/FindDevicesRange.h"
-#include "link/DiscoveryTargets.h"
+#include "discovery/DiscoveryTargets.h"
 #include "terminal_process.h"
 
 #include <QCheckBox>

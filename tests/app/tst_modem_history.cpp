@@ -9,7 +9,7 @@
 #include "control_settings.h"
 
 #include "dialogs/SetHistory.h"
-#include "profile/HistoryRecorder.h"
+#include "history/HistoryRecorder.h"
 
 #include <QDirIterator>
 #include <QLabel>

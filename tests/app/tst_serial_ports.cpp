@@ -9,7 +9,7 @@
 
 #include "app/ConnectPagePorts.h"
 #include "link/PunParam.h"
-#include "link/SerialPortMapping.h"
+#include "serial/SerialPortMapping.h"
 
 #include <QComboBox>
 #include <QDir>

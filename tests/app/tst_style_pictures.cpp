@@ -5,7 +5,7 @@
 // The toolkit's button pictures, read only in the sizes drawn, look exactly
 // as an icon holding every size of them.
 
-#include "app/ButtonPicture.h"
+#include "app/ButtonIcons.h"
 
 #include <QApplication>
 #include <QFile>
@@ -91,7 +91,7 @@ void StylePicturesTest::toolkitPictureDrawsAsEverySizeRead()
     QFETCH(int, side);
     QFETCH(qreal, ratio);
     // Read in the order a window asks: one size first, the others later.
-    const QIcon lazy = toolkitPicture(name);
+    const QIcon lazy = toolkitIcon(name);
     QIcon everySize;
     for (const int fileSide : {16, 24, 32})
         everySize.addFile(QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
@@ -124,7 +124,7 @@ void StylePicturesTest::toolkitPictureDrawsAsEverySizeRead()
 
 void StylePicturesTest::unknownToolkitPictureIsNull()
 {
-    QVERIFY(toolkitPicture(QStringLiteral("no-such-picture")).isNull());
+    QVERIFY(toolkitIcon(QStringLiteral("no-such-picture")).isNull());
 }
 
 QTEST_MAIN(StylePicturesTest)

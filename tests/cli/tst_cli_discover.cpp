@@ -9,7 +9,7 @@
 #include "terminal_journal.h"
 
 #include "cli/DiscoverRequest.h"
-#include "link/DiscoveryTargets.h"
+#include "discovery/DiscoveryTargets.h"
 
 #include <QDir>
 #include <QFile>
@@ -205,7 +205,7 @@ class CliDiscoverTest : public QObject
             return;
         }
         QVERIFY2(parse.error.isEmpty(), qPrintable(parse.error));
-        const DiscoveryTargets targets = *parseDiscoveryTargets(parse.request.targets).targets;
+        const DiscoveryTargets targets = *parseDiscoveryTargets(parse.request.targets);
         QCOMPARE(qulonglong(targets.addressCount()), addresses);
         if (addresses > 0) {
             QCOMPARE(ipv4Text(targets.address(0)), first);

@@ -12,7 +12,7 @@
 #include "cli/Profile.h"
 #include "cli/ProfileFields.h"
 #include "cli/WorkerPool.h"
-#include "cli/WorkerStacks.h"
+#include "platform/WorkerStacks.h"
 
 #include "platform/Secrets.h"
 
@@ -718,7 +718,7 @@ class CliInputTest : public QObject
     {
         QFETCH(int, count);
         QFETCH(int, bytesEach);
-        const WorkerStacks stacks{std::size_t(count), std::size_t(bytesEach)};
+        const platform::WorkerStacks stacks{std::size_t(count), std::size_t(bytesEach)};
         QVERIFY(stacks.valid());
         QCOMPARE(stacks.count(), std::size_t(count));
         QVERIFY(stacks.stackBytes() >= std::size_t(bytesEach));

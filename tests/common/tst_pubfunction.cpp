@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/PubFunction.h"
 #include "platform/Errors.h"
-#include "platform/Messages.h"
+#include "platform/MessageBoxes.h"
 
 #include <QApplication>
 #include <QLineEdit>

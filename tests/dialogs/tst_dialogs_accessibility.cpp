@@ -11,7 +11,7 @@
 #include "dialogs/ChooseAccessPoint.h"
 #include "dialogs/CompareWithDevice.h"
 #include "dialogs/IPConfig.h"
-#include "platform/Messages.h"
+#include "platform/MessageBoxes.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ErrorReport.h"
-#include "platform/Messages.h"
+#include "platform/MessageBoxes.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

@@ -3,6 +3,7 @@
 // restore of the page's values from saved settings that the window and the
 // command line share.
 
+#include "platform/Errors.h"
 #include "profile/ModemFieldsFromSettings.h"
 #include "profile/ModemKeys.h"
 #include "profile/SecretKeys.h"
@@ -63,6 +64,51 @@ class ModemKeysTest : public QObject
             QCOMPARE(row.hidden, row.key.startsWith('~'));
         }
         QCOMPARE(findModemKeyRow("apn"), nullptr);
+    }
+
+    void rangeCheckReadsTheRow_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("outside");
+
+        QTest::newRow("redial interval below") << "RedialTimeInterval"
+                                               << "0" << true;
+        QTest::newRow("redial interval lowest") << "RedialTimeInterval"
+                                                << "1" << false;
+        QTest::newRow("redial interval highest") << "RedialTimeInterval"
+                                                 << "60" << false;
+        QTest::newRow("redial interval above") << "RedialTimeInterval"
+                                               << "61" << true;
+        QTest::newRow("redial count above") << "RedialCount"
+                                            << "11" << true;
+        QTest::newRow("redial count signed") << "RedialCount"
+                                             << "+10" << false;
+        QTest::newRow("upload time below") << "AutoUPLogTime"
+                                           << "0" << true;
+        QTest::newRow("upload time has no upper bound") << "AutoUPLogTime"
+                                                        << "2147483647" << false;
+        QTest::newRow("request interval may be 0") << "AuthServerREQ"
+                                                   << "0" << false;
+        QTest::newRow("time-out below") << "ASTimeOut"
+                                        << "-1" << true;
+    }
+
+    void rangeCheckReadsTheRow()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QFETCH(bool, outside);
+        const ModemKeyRow* row = findModemKeyRow(key);
+        QVERIFY(row);
+        QCOMPARE(row->kind, ModemKeyKind::Number);
+        QCOMPARE(outsideRange(*row, text), outside);
+    }
+
+    void rangeCheckRaisesTheConversionErrorForNoNumber()
+    {
+        QVERIFY_THROWS_EXCEPTION(platform::ConversionError,
+                                 outsideRange(modemKeyRow(ModemKey::RedialCount), "ten"));
     }
 
     void secretRuleCoversBothOptionSets_data()

@@ -2,8 +2,10 @@
 // The wireless option list and the key-format rules, without a window.
 
 #include "platform/TextTrim.h"
+#include "profile/WirelessKeys.h"
 #include "profile/WirelessOptions.h"
 
+#include <QHash>
 #include <QTest>
 
 using namespace profile;
@@ -41,6 +43,8 @@ class WirelessOptionsTest : public QObject
   private slots:
     void buildsOptionList_data();
     void buildsOptionList();
+    void everyOptionIsARowOfTheKeyTable_data() { buildsOptionList_data(); }
+    void everyOptionIsARowOfTheKeyTable();
     void reactsToKeyProblems_data();
     void reactsToKeyProblems();
     void trimsBlanksAndControls_data();
@@ -144,6 +148,22 @@ void WirelessOptionsTest::buildsOptionList()
     QFETCH(WirelessFields, fields);
     QFETCH(QStringList, expected);
     QCOMPARE(buildWirelessOptionList(fields), expected);
+}
+
+// The list's keys are spelled by the key table alone, and a word the table
+// gives a key its choices for is one of them.
+void WirelessOptionsTest::everyOptionIsARowOfTheKeyTable()
+{
+    QFETCH(WirelessFields, fields);
+    QHash<QString, const WirelessKeyRow*> rows;
+    for (const WirelessKeyRow& row : wirelessKeyRows())
+        rows.insert(row.key, &row);
+    for (const QString& option : buildWirelessOptionList(fields)) {
+        const WirelessKeyRow* row = rows.value(option.section('=', 0, 0));
+        QVERIFY2(row, qPrintable(option));
+        if (row->kind == WirelessKeyKind::Choice)
+            QVERIFY2(row->choices.contains(option.section('=', 1)), qPrintable(option));
+    }
 }
 
 void WirelessOptionsTest::reactsToKeyProblems_data()

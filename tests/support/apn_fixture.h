@@ -4,7 +4,7 @@
 // test at once rather than failing every case on an empty list.
 #pragma once
 
-#include "profile/AccessPointDatabase.h"
+#include "carriers/AccessPointDatabase.h"
 
 #include <QtGlobal>
 

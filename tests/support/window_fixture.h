@@ -9,7 +9,7 @@
 #include "app/ModemPage.h"
 #include "app/WirelessPage.h"
 
-#include "platform/Messages.h"
+#include "platform/MessageBoxes.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

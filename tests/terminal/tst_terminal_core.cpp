@@ -6,10 +6,10 @@
 #include "terminal/device.h"
 #include "terminal/fleet.h"
 #include "terminal/fleet_address.h"
-#include "terminal/journal.h"
 #include "terminal/listen_address.h"
 #include "terminal/option_store.h"
 #include "terminal/options.h"
+#include "terminal/request_log.h"
 #include "terminal/scramble.h"
 #include "terminal/secrets.h"
 #include "terminal_process.h"
@@ -56,7 +56,7 @@ struct Device {
     explicit Device(DeviceConfig c = {}) : config(std::move(c))
     {
         journalFile = std::tmpfile();
-        journal = std::make_unique<Journal>(journalFile);
+        journal = std::make_unique<RequestLog>(journalFile);
         session = std::make_unique<DeviceSession>(config, store, *journal, 1);
     }
     ~Device() { std::fclose(journalFile); }
@@ -93,7 +93,7 @@ struct Device {
     DeviceConfig config;
     OptionStore store;
     std::FILE* journalFile;
-    std::unique_ptr<Journal> journal;
+    std::unique_ptr<RequestLog> journal;
     std::unique_ptr<DeviceSession> session;
     bool lastDrop = false;
 };
@@ -571,7 +571,7 @@ TEST_P(StoreCaps, WriteBeyondACapIsRefusedAndKeepsTheOldState)
     const auto& row = GetParam();
     quillon::testing::TemporaryDirectory dir;
     OptionStore store(dir.file("options.txt"), row.limits);
-    Journal journal;
+    RequestLog journal;
     const DeviceConfig config;
     DeviceSession session(config, store, journal, 1);
     const auto status = [&](const std::string& option) {
@@ -760,7 +760,7 @@ TEST(JournalFile, IsCreatedPrivateWhateverTheUmask)
     quillon::testing::TemporaryDirectory dir;
     const std::string path = dir.file("journal");
     const mode_t previous = ::umask(0);
-    auto journal = Journal::openFile(path, 1 << 20, nullptr);
+    auto journal = RequestLog::openFile(path, 1 << 20, nullptr);
     ::umask(previous);
     ASSERT_TRUE(journal);
     journal->write(1, "connect");
@@ -773,7 +773,7 @@ TEST(JournalFile, RotatesOnceToDotOneAtTheCap)
     quillon::testing::TemporaryDirectory dir;
     const std::string path = dir.file("journal");
     constexpr std::uint64_t kCap = 4096;
-    auto journal = Journal::openFile(path, kCap, nullptr);
+    auto journal = RequestLog::openFile(path, kCap, nullptr);
     ASSERT_TRUE(journal);
     const std::string filler(100, 'x');
     std::vector<std::string> firstLines;
@@ -800,7 +800,7 @@ TEST(JournalFile, FleetLinesNameTheDevice)
 {
     quillon::testing::TemporaryDirectory dir;
     const std::string path = dir.file("journal");
-    auto journal = Journal::openFile(path, 1 << 20, nullptr);
+    auto journal = RequestLog::openFile(path, 1 << 20, nullptr);
     ASSERT_TRUE(journal);
     journal->write("127.0.1.7", 3, "connect", "peer=\"127.0.0.1:5\"");
     const auto lines = quillon::testing::readLines(path);

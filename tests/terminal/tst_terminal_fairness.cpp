@@ -6,8 +6,8 @@
 #include "frame_client.h"
 #include "libcommpro/frame.h"
 #include "terminal/fleet.h"
-#include "terminal/journal.h"
 #include "terminal/option_store.h"
+#include "terminal/request_log.h"
 #include "terminal/store_writer.h"
 #include "terminal/tcp_server.h"
 #include "terminal_process.h"
@@ -382,7 +382,7 @@ class LoopOnThread
         return colon == std::string::npos ? 0 : std::uint16_t(std::atoi(line.c_str() + colon + 1));
     }
 
-    Journal journal_;
+    RequestLog journal_;
     TcpSettings settings_;
     int stopRead_ = -1, stopWrite_ = -1, readyRead_ = -1;
     std::FILE* readyOut_ = nullptr;

@@ -11,36 +11,12 @@ __metaclass__ = type
 
 import json
 
-# Module parameter -> [Config] key of the profile, in the window's order.
-PROFILE_PARAMETERS = [
-    ("modem_type", "~MODEM"),
-    ("connect_modem", "ConnectMODEM"),
-    ("apn", "APN"),
-    ("redial_time_interval", "RedialTimeInterval"),
-    ("redial_count", "RedialCount"),
-    ("modem_user_name", "ModemUserName"),
-    ("modem_password", "ModemPassword"),
-    ("modem_dial_number", "ModemDialNumber"),
-    ("auth_server", "~AuthServer"),
-    ("modem_keep_live", "ModemKeepLive"),
-    ("auto_up_log_time", "AutoUPLogTime"),
-    ("auth_server_check_mode", "AuthServerCheckMode"),
-    ("auth_server_req", "AuthServerREQ"),
-    ("as_timeout", "ASTimeOut"),
-    ("auth_server_ip_type", "RadioButtonAuthServerIPType"),
-    ("auth_server_ip", "AuthServerIP"),
-    ("auth_dns", "Auth_DNS"),
-    ("auth_url", "Auth_URL"),
-]
-
-# Parameters whose Ansible value is turned into the profile's own spelling.
-CHOICE_VALUES = {
-    "connect_modem": {True: "1", False: "0"},
-    "auth_server": {True: "1", False: "0"},
-    "modem_keep_live": {True: "1", False: "0"},
-    "auth_server_check_mode": {"lan": "0", "gprs": "1"},
-    "auth_server_ip_type": {"ip": "3", "dns": "4"},
-}
+# The profile keys the module parameters stand for, and how a parameter's
+# value is spelled in the profile, as the key table has them.
+from ansible_collections.quillon.fleet.plugins.module_utils.quillon_keys import (
+    CHOICE_VALUES,
+    PROFILE_PARAMETERS,
+)
 
 DEVICE_PARAMETERS = dict(
     device=dict(type="str", required=True),

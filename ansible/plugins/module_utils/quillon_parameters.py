@@ -3,30 +3,26 @@
 # Copyright: Quillon developers
 # GNU General Public License v3.0+ (see LICENSE or https://www.gnu.org/licenses/gpl-3.0.txt)
 #
-# The modem parameters as Ansible sees them: their types and ranges, checked
-# before quillon-cli is called so that a message names the parameter, and the
-# way back from the device's keys to parameter names for what the modules
-# return.
+# The modem parameters as Ansible sees them: their types and ranges (from the
+# generated quillon_keys), checked before quillon-cli is called so that a
+# message names the parameter, and the way back from the device's keys to
+# parameter names for what the modules return.
 from __future__ import absolute_import, division, print_function
 
 __metaclass__ = type
 
-from ansible_collections.quillon.fleet.plugins.module_utils.quillon_cli import (
+import copy
+
+from ansible_collections.quillon.fleet.plugins.module_utils.quillon_keys import (
+    BOOL_PARAMETERS,
     CHOICE_VALUES,
+    INT_MAX,
+    INT_PARAMETERS,
+    PROFILE_ARGUMENT_SPEC,
     PROFILE_PARAMETERS,
+    RANGES,
+    SECRET_PARAMETERS,
 )
-
-# The largest whole number a device field holds.
-INT_MAX = 2147483647
-
-# Whole-number parameters and their ranges (the page's checks; None: no bound).
-RANGES = {
-    "redial_time_interval": (1, 60),
-    "redial_count": (1, 10),
-    "auto_up_log_time": (1, INT_MAX),
-    "auth_server_req": (0, INT_MAX),
-    "as_timeout": (0, INT_MAX),
-}
 
 # Options that are not profile keys: how the run goes.
 RUN_RANGES = {
@@ -35,34 +31,10 @@ RUN_RANGES = {
     "jobs": (1, 100000),
 }
 
-# The device numbers its modem types from 2; GPRS is the only type.
-MODEM_TYPES = [2]
-
-SECRET_PARAMETERS = ("modem_password",)
-
 
 def profile_argument_spec():
     """The argument spec of the modem parameters, shared by the modules."""
-    return dict(
-        modem_type=dict(type="int", choices=MODEM_TYPES),
-        connect_modem=dict(type="bool"),
-        apn=dict(type="str"),
-        redial_time_interval=dict(type="int"),
-        redial_count=dict(type="int"),
-        modem_user_name=dict(type="str"),
-        modem_password=dict(type="str", no_log=True),
-        modem_dial_number=dict(type="str"),
-        auth_server=dict(type="bool"),
-        modem_keep_live=dict(type="bool"),
-        auto_up_log_time=dict(type="int"),
-        auth_server_check_mode=dict(type="str", choices=sorted(CHOICE_VALUES["auth_server_check_mode"])),
-        auth_server_req=dict(type="int"),
-        as_timeout=dict(type="int"),
-        auth_server_ip_type=dict(type="str", choices=sorted(CHOICE_VALUES["auth_server_ip_type"])),
-        auth_server_ip=dict(type="str"),
-        auth_dns=dict(type="str"),
-        auth_url=dict(type="str"),
-    )
+    return copy.deepcopy(PROFILE_ARGUMENT_SPEC)
 
 
 def run_argument_spec():
@@ -113,8 +85,6 @@ def run_arguments(params):
 
 KEY_TO_PARAMETER = dict((key, parameter) for parameter, key in PROFILE_PARAMETERS)
 
-BOOL_PARAMETERS = ("connect_modem", "auth_server", "modem_keep_live")
-
 
 def parameter_value(parameter, text):
     """A device's text as the parameter's own value; the text as it stands
@@ -126,7 +96,7 @@ def parameter_value(parameter, text):
     for choice, written in CHOICE_VALUES.get(parameter, {}).items():
         if written == text and not isinstance(choice, bool):
             return choice
-    if (parameter in RANGES or parameter == "modem_type") and text.isdigit():
+    if parameter in INT_PARAMETERS and text.isdigit():
         return int(text)
     return text
 
