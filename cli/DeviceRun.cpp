@@ -9,7 +9,7 @@
 #include "cli/ProfileMerge.h"
 #include "link/OptionScrambler.h"
 #include "platform/Utf8Text.h"
-#include "profile/HistoryStore.h"
+#include "history/HistoryStore.h"
 #include "profile/OptionValueRule.h"
 
 #include <QElapsedTimer>

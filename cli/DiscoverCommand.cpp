@@ -4,7 +4,7 @@
 #include "cli/DiscoverReport.h"
 #include "cli/Interruption.h"
 #include "cli/OpenFilesLimit.h"
-#include "cli/OutputCheck.h"
+#include "cli/CheckedOutput.h"
 
 #include "discovery/DiscoveryScan.h"
 #include "profile/ModemKeys.h"
