@@ -7,9 +7,9 @@
 #include "cli/ProfileFields.h"
 #include "cli/ProfileKeys.h"
 #include "cli/ProfileMerge.h"
+#include "history/HistoryStore.h"
 #include "link/OptionScrambler.h"
 #include "platform/Utf8Text.h"
-#include "history/HistoryStore.h"
 #include "profile/OptionValueRule.h"
 
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/DiscoverCommand.h"
 
+#include "cli/CheckedOutput.h"
 #include "cli/DiscoverReport.h"
 #include "cli/Interruption.h"
 #include "cli/OpenFilesLimit.h"
-#include "cli/CheckedOutput.h"
 
 #include "discovery/DiscoveryScan.h"
 #include "profile/ModemKeys.h"
