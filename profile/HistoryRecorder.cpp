@@ -35,7 +35,7 @@ QStringList foldIntoHistory(const HistorySettings& settings, const HistoryEntry&
 {
     QString warning;
     const QString error =
-        HistoryStore(settings.directory, settings.keep).save(entry, &warning, true);
+        HistoryStore(settings.directory, settings.keep, settings.trustedFrom).save(entry, &warning, true);
     if (error.isEmpty())
         journal.removeFile();
     return warningTexts(warning, error);
@@ -112,7 +112,7 @@ void HistoryRecorder::saveBeforeWrite(FirstSave firstSave)
     }
     const bool syncNow = firstSave == FirstSave::OnDisk;
     const QString error =
-        HistoryStore(settings_.directory, settings_.keep).startJournal(*journal_, entry_, syncNow);
+        HistoryStore(settings_.directory, settings_.keep, settings_.trustedFrom).startJournal(*journal_, entry_, syncNow);
     if (!error.isEmpty() || syncNow) {
         note(QString(), error);
         return;

@@ -24,6 +24,7 @@ struct HistorySettings {
     int keep = DefaultHistoryKeep;
     QString keyFile; // the key that protects the saved password
     QString program; // "quillon", "quillon-cli apply", ...
+    QString trustedFrom; // see HistoryStore; empty: the directory alone
 
     bool enabled() const { return !directory.isEmpty(); }
 };
