@@ -37,12 +37,10 @@ QString openProblem(const QString& what, const QString& path, int error)
     // O_NOFOLLOW with O_DIRECTORY refuses a link as "not a directory"; the
     // trust was refused already, this only words why.
     struct stat status {};
-    if (error == ENOTDIR && ::lstat(QFile::encodeName(path).constData(), &status) == 0 &&
-        S_ISLNK(status.st_mode))
-        error = ELOOP;
-    if (error == ELOOP)
+    const bool there = ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+    if (error == ELOOP || (error == ENOTDIR && there && S_ISLNK(status.st_mode)))
         return QStringLiteral("%1 %2 is a symbolic link").arg(what, path);
-    if (error == ENOTDIR)
+    if (error == ENOTDIR && there)
         return QStringLiteral("%1 %2 is not a folder").arg(what, path);
     return QStringLiteral("%1 %2 cannot be opened: %3")
         .arg(what, path, QString::fromLocal8Bit(std::strerror(error)));
