@@ -234,10 +234,9 @@ int runApplyPlan(const ApplyPlan& plan, const ApplyRequest& request, const QStri
                      "(hard limit reached); running %d jobs at once\n",
                      request.jobs, files.limit, files.jobs);
 
-    const RunMode mode{
-        request.check, request.diff, request.verifySeconds, request.waitSeconds,
-        HistorySettings{platform::historyDirectory(), request.historyKeep, keyFile, program,
-                        platform::historyTrustedFrom()}};
+    const RunMode mode{request.check, request.diff, request.verifySeconds, request.waitSeconds,
+                       HistorySettings{platform::historyDirectory(), request.historyKeep, keyFile,
+                                       program, platform::historyTrustedFrom()}};
     const auto total = static_cast<int>(plan.devices.size());
     Progress progress(total, ::isatty(STDERR_FILENO) == 1);
     ReportSink sink(report ? &*report : nullptr, request.json, request.diff, progress);

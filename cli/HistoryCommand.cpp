@@ -56,11 +56,10 @@ QString timeText(const HistoryEntry& entry)
 
 QString entryText(const HistoryEntry& entry, int number)
 {
-    QString text =
-        QStringLiteral("%1  %2  %3  %4  %5\n")
-            .arg(number)
-            .arg(entry.when.isValid() ? timeText(entry) : QStringLiteral("(no time)"),
-                 entry.program, historyEntryStateText(entry), entry.user);
+    QString text = QStringLiteral("%1  %2  %3  %4  %5\n")
+                       .arg(number)
+                       .arg(entry.when.isValid() ? timeText(entry) : QStringLiteral("(no time)"),
+                            entry.program, historyEntryStateText(entry), entry.user);
     for (const HistoryValue& value : entry.values) {
         text +=
             QStringLiteral("    %1: %2 -> %3").arg(value.key, shownBefore(value), shownSent(value));
@@ -128,8 +127,9 @@ int runHistory(const HistoryRequest& request)
         std::fprintf(stderr, "quillon-cli: DEVICE: %s\n", error.toUtf8().constData());
         return 1;
     }
-    const HistoryLoad load =
-        HistoryStore(platform::historyDirectory(), DefaultHistoryKeep, platform::historyTrustedFrom()).load(historyDeviceOf(*target));
+    const HistoryLoad load = HistoryStore(platform::historyDirectory(), DefaultHistoryKeep,
+                                          platform::historyTrustedFrom())
+                                 .load(historyDeviceOf(*target));
     if (!load.warning.isEmpty())
         std::fprintf(stderr, "quillon-cli: %s\n", load.warning.toUtf8().constData());
     if (!load.problem.isEmpty()) {
@@ -242,8 +242,8 @@ ApplyPlan planRestore(const ApplyRequest& request, const QString& keyFile, QIODe
         if (!history.warning.isEmpty())
             std::fprintf(stderr, "quillon-cli: %s\n", history.warning.toUtf8().constData());
         if (!history.problem.isEmpty())
-            return ApplyPlan{{},
-                             row.where + history.problem + QStringLiteral("; no history is read from it")};
+            return ApplyPlan{
+                {}, row.where + history.problem + QStringLiteral("; no history is read from it")};
         if (request.entry > history.entries.size())
             return ApplyPlan{{},
                              row.where +
@@ -253,11 +253,12 @@ ApplyPlan planRestore(const ApplyRequest& request, const QString& keyFile, QIODe
                                      .arg(request.entry)};
         const HistoryEntry& entry = history.entries.at(history.entries.size() - request.entry);
         if (!entry.unreadable.isEmpty())
-            return ApplyPlan{{},
-                             row.where + row.device +
-                                 QStringLiteral(": entry %1 cannot be read (%2); nothing is put back")
-                                     .arg(request.entry)
-                                     .arg(entry.unreadable)};
+            return ApplyPlan{
+                {},
+                row.where + row.device +
+                    QStringLiteral(": entry %1 cannot be read (%2); nothing is put back")
+                        .arg(request.entry)
+                        .arg(entry.unreadable)};
         const RestoreOptions options = restoreOptions(entry, keyFile);
         if (!options.error.isEmpty())
             return ApplyPlan{{}, row.where + row.device + QStringLiteral(": ") + options.error};

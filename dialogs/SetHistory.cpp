@@ -166,7 +166,8 @@ void SetHistoryDialog::showEntry(int row)
 {
     values_->clear();
     // An entry this version cannot read holds nothing it could put back.
-    putBack_->setEnabled(row >= 0 && row < entries_.size() && entries_.at(row).unreadable.isEmpty());
+    putBack_->setEnabled(row >= 0 && row < entries_.size() &&
+                         entries_.at(row).unreadable.isEmpty());
     if (!putBack_->isEnabled())
         return;
     for (const HistoryValue& value : entries_.at(row).values)

@@ -189,9 +189,8 @@ HistoryEntry historyEntryAsStored(const QJsonValue& json)
 
 QString historyEntryStateText(const HistoryEntry& entry)
 {
-    return entry.unreadable.isEmpty()
-               ? historyResultName(entry.result)
-               : QStringLiteral("unreadable (%1)").arg(entry.unreadable);
+    return entry.unreadable.isEmpty() ? historyResultName(entry.result)
+                                      : QStringLiteral("unreadable (%1)").arg(entry.unreadable);
 }
 
 bool historyJsonIsShallow(const QByteArray& text)

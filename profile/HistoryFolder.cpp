@@ -36,7 +36,8 @@ QString openProblem(const QString& what, const QString& path, int error)
 {
     // O_NOFOLLOW with O_DIRECTORY refuses a link as "not a directory"; the
     // trust was refused already, this only words why.
-    struct stat status {};
+    struct stat status {
+    };
     const bool there = ::lstat(QFile::encodeName(path).constData(), &status) == 0;
     if (error == ELOOP || (error == ENOTDIR && there && S_ISLNK(status.st_mode)))
         return QStringLiteral("%1 %2 is a symbolic link").arg(what, path);
@@ -98,7 +99,8 @@ int TrustedHandle::release()
 
 QString untrustedBecause(int fd, const QString& what, const QString& path)
 {
-    struct stat status {};
+    struct stat status {
+    };
     if (::fstat(fd, &status) != 0)
         return QStringLiteral("%1 %2 cannot be examined: %3")
             .arg(what, path, QString::fromLocal8Bit(std::strerror(errno)));
@@ -127,11 +129,11 @@ TrustedHandle openHistorySubfolder(int parent, const QString& parentPath, const 
         if (!make)
             return TrustedHandle(-1, QString(), true);
         if (::mkdirat(parent, encoded.constData(), 0700) != 0 && errno != EEXIST)
-            return TrustedHandle(-1,
-                                 QStringLiteral("%1 %2 cannot be made: %3")
-                                     .arg(FolderWhat, path,
-                                          QString::fromLocal8Bit(std::strerror(errno))),
-                                 false);
+            return TrustedHandle(
+                -1,
+                QStringLiteral("%1 %2 cannot be made: %3")
+                    .arg(FolderWhat, path, QString::fromLocal8Bit(std::strerror(errno))),
+                false);
         // The new folder's name lives in its parent.
         syncFolder(parent, parentPath);
         fd = ::openat(parent, encoded.constData(), Flags);
@@ -158,11 +160,11 @@ TrustedHandle openHistoryFolders(const QString& top, const QString& folder, bool
         const QString above = QFileInfo(first).absolutePath();
         QDir().mkpath(above);
         if (::mkdir(QFile::encodeName(first).constData(), 0700) != 0 && errno != EEXIST)
-            return TrustedHandle(-1,
-                                 QStringLiteral("%1 %2 cannot be made: %3")
-                                     .arg(FolderWhat, first,
-                                          QString::fromLocal8Bit(std::strerror(errno))),
-                                 false);
+            return TrustedHandle(
+                -1,
+                QStringLiteral("%1 %2 cannot be made: %3")
+                    .arg(FolderWhat, first, QString::fromLocal8Bit(std::strerror(errno))),
+                false);
         syncFolder(above);
         fd = ::open(QFile::encodeName(first).constData(), Flags);
     }
@@ -185,7 +187,8 @@ TrustedHandle openHistoryFolders(const QString& top, const QString& folder, bool
 
 TrustedHandle openHistoryFile(const QString& path, int flags, const QString& what)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), flags | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         if (errno == ENOENT)
             return TrustedHandle(-1, QString(), true);
@@ -204,8 +207,7 @@ bool syncFolder(int fd, const QString& path)
 
 bool syncFolder(const QString& path)
 {
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool synced = syncFolder(fd, path);

@@ -200,8 +200,8 @@ PendingJournals pendingJournals(const QString& historyFile)
 {
     PendingJournals found;
     const QString folderPath = historyJournalFolder(historyFile);
-    TrustedHandle folder = openHistoryFile(folderPath, O_RDONLY | O_DIRECTORY,
-                                           QStringLiteral("history folder"));
+    TrustedHandle folder =
+        openHistoryFile(folderPath, O_RDONLY | O_DIRECTORY, QStringLiteral("history folder"));
     if (!folder.isOpen()) {
         found.problem = folder.problem();
         return found;

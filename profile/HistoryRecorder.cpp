@@ -34,8 +34,8 @@ QStringList foldIntoHistory(const HistorySettings& settings, const HistoryEntry&
                             HistoryJournal& journal)
 {
     QString warning;
-    const QString error =
-        HistoryStore(settings.directory, settings.keep, settings.trustedFrom).save(entry, &warning, true);
+    const QString error = HistoryStore(settings.directory, settings.keep, settings.trustedFrom)
+                              .save(entry, &warning, true);
     if (error.isEmpty())
         journal.removeFile();
     return warningTexts(warning, error);
@@ -111,8 +111,8 @@ void HistoryRecorder::saveBeforeWrite(FirstSave firstSave)
         return;
     }
     const bool syncNow = firstSave == FirstSave::OnDisk;
-    const QString error =
-        HistoryStore(settings_.directory, settings_.keep, settings_.trustedFrom).startJournal(*journal_, entry_, syncNow);
+    const QString error = HistoryStore(settings_.directory, settings_.keep, settings_.trustedFrom)
+                              .startJournal(*journal_, entry_, syncNow);
     if (!error.isEmpty() || syncNow) {
         note(QString(), error);
         return;

@@ -384,8 +384,9 @@ class CliHistoryTest : public QObject
         QVERIFY2((run.out + run.err).contains(shown.toUtf8()), run.out + run.err);
         QVERIFY(stored.open(QIODevice::ReadOnly));
         QCOMPARE(stored.readAll(), content);
-        QCOMPARE(QDir(historyDir()).entryList({QFileInfo(file).fileName() + ".damaged-*"}, QDir::Files),
-                 QStringList());
+        QCOMPARE(
+            QDir(historyDir()).entryList({QFileInfo(file).fileName() + ".damaged-*"}, QDir::Files),
+            QStringList());
         QCOMPARE(countEvent(settledJournal(terminal).mid(seen), "connect"), 0);
     }
 

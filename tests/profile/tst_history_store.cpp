@@ -395,9 +395,9 @@ class HistoryStoreTest : public QObject
         const HistoryStore store(dir_.filePath("history"));
         QDir().mkpath(dir_.filePath("history"));
         const QJsonValue unreadable = QJsonDocument::fromJson("[" + stored + "]").array().first();
-        QJsonObject document{{"device", Device},
-                             {"entries", QJsonArray{historyEntryToJson(plainEntry("1", "first")),
-                                                    unreadable}}};
+        QJsonObject document{
+            {"device", Device},
+            {"entries", QJsonArray{historyEntryToJson(plainEntry("1", "first")), unreadable}}};
         const QByteArray content = QJsonDocument(document).toJson();
         {
             QFile file(store.fileFor(Device));
@@ -441,31 +441,36 @@ class HistoryStoreTest : public QObject
         QTest::addColumn<bool>("loadRefused");
         const QString file = "state/history/" + QUrl::toPercentEncoding(Device) + ".json";
         QTest::newRow("history folder writable by all")
-            << "chmod 1777" << "state/history" << "history folder %1 is writable by others (mode 1777)"
-            << true;
+            << "chmod 1777"
+            << "state/history"
+            << "history folder %1 is writable by others (mode 1777)" << true;
         QTest::newRow("history folder writable by its group")
-            << "chmod 0770" << "state/history" << "history folder %1 is writable by its group (mode 0770)"
-            << true;
+            << "chmod 0770"
+            << "state/history"
+            << "history folder %1 is writable by its group (mode 0770)" << true;
         QTest::newRow("state folder writable by all")
-            << "chmod 0777" << "state" << "history folder %1 is writable by others (mode 0777)" << true;
+            << "chmod 0777"
+            << "state"
+            << "history folder %1 is writable by others (mode 0777)" << true;
         QTest::newRow("history folder a symbolic link")
-            << "symlink" << "state/history" << "history folder %1 is a symbolic link" << true;
+            << "symlink"
+            << "state/history"
+            << "history folder %1 is a symbolic link" << true;
         QTest::newRow("journals folder of another user")
-            << "chown" << file + ".pending" << "history folder %1 belongs to another user (nobody)"
-            << true;
+            << "chown" << file + ".pending"
+            << "history folder %1 belongs to another user (nobody)" << true;
         QTest::newRow("journal of another user")
-            << "chown" << file + ".pending/left-over" << "history journal %1 belongs to another user (nobody)"
-            << true;
-        QTest::newRow("journal a symbolic link")
-            << "symlink" << file + ".pending/left-over" << "history journal %1 is a symbolic link"
-            << true;
+            << "chown" << file + ".pending/left-over"
+            << "history journal %1 belongs to another user (nobody)" << true;
+        QTest::newRow("journal a symbolic link") << "symlink" << file + ".pending/left-over"
+                                                 << "history journal %1 is a symbolic link" << true;
         QTest::newRow("history file writable by all")
             << "chmod 0666" << file << "history file %1 is writable by others (mode 0666)" << true;
         QTest::newRow("history file of another user")
             << "chown" << file << "history file %1 belongs to another user (nobody)" << true;
         QTest::newRow("lock file of another user")
-            << "chown" << file + ".lock" << "history lock file %1 belongs to another user (nobody)"
-            << false;
+            << "chown" << file + ".lock"
+            << "history lock file %1 belongs to another user (nobody)" << false;
     }
 
     void untrustedHistoryIsNeitherReadNorWritten()
@@ -486,7 +491,8 @@ class HistoryStoreTest : public QObject
         QCOMPARE(store.prepare(Device), QString());
         QCOMPARE(store.save(plainEntry("kept", "kept")), QString());
         const QString journalFolder = historyJournalFolder(store.fileFor(Device));
-        QVERIFY(QDir().mkdir(journalFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(
+            QDir().mkdir(journalFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         {
             QFile journal(journalFolder + "/left-over");
             QVERIFY(journal.open(QIODevice::WriteOnly));
@@ -557,7 +563,8 @@ class HistoryStoreTest : public QObject
             // The journal's program dies here: the journal stays, unfolded.
         }
         const QString folder = historyJournalFolder(store.fileFor(Device));
-        QCOMPARE(QDir(folder).entryList({"*.damaged-*"}, QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(folder).entryList({"*.damaged-*"}, QDir::Files | QDir::Hidden),
+                 QStringList());
         if (lockTaken) {
             ::close(inside.heldFd);
             QVERIFY2(started.startsWith("cannot lock "), qPrintable(started));
