@@ -101,8 +101,12 @@ QString HistoryJournal::createBeside(const QString& historyFile, const HistoryEn
         valuesWritten_ = -1;
         return abandon(error);
     }
-    if (durable)
-        return sync();
+    if (durable) {
+        // The line was synced before the rename; the name now.
+        if (!syncFolder(folder))
+            return QStringLiteral("cannot write %1").arg(path_);
+        nameOnDisk_ = true;
+    }
     return QString();
 }
 
