@@ -282,12 +282,21 @@ QString HistoryStore::prepare(const QString& device) const
             .arg(directory_, QString::fromLocal8Bit(std::strerror(errno)));
     if (device.isEmpty())
         return QString();
+    // Each file opened and checked, none read: this runs before every apply.
     const QString file = fileFor(device);
-    const TrustedHandle lock = openHistoryFile(file + QStringLiteral(".lock"), O_RDONLY,
-                                               QStringLiteral("history lock file"));
-    if (!lock.problem().isEmpty())
-        return lock.problem();
-    return load(device).problem;
+    const QString journals = historyJournalFolder(file);
+    QList<std::pair<QString, QString>> paths{
+        {file, QStringLiteral("history file")},
+        {file + QStringLiteral(".lock"), QStringLiteral("history lock file")},
+        {journals, QStringLiteral("history folder")}};
+    for (const QString& name : QDir(journals).entryList(QDir::Files | QDir::Hidden))
+        paths.append({journals + QLatin1Char('/') + name, QStringLiteral("history journal")});
+    for (const auto& [path, what] : paths) {
+        const TrustedHandle opened = openHistoryFile(path, O_RDONLY | O_NONBLOCK, what);
+        if (!opened.problem().isEmpty())
+            return opened.problem();
+    }
+    return QString();
 }
 
 QString HistoryStore::startJournal(HistoryJournal& journal, const HistoryEntry& entry,
