@@ -134,6 +134,9 @@ void ModemPage::BitBtn1Click()
         return;
     }
 
+    if (refusedForHistory(settings_.paths(), connection_.connectPageHistoryDevice()))
+        return;
+
     const SettingValues linkSettings = connection_.ConnectPageLinkSettings();
     connection_.OpenDeviceLink(connection_.serialLinkChosen() ? ConnectionLink::LinkKind::Com
                                                               : ConnectionLink::LinkKind::Net);

@@ -99,10 +99,14 @@ void ModemPage::HistoryBitBtnClick()
     if (paths.historyDirectory.isEmpty()) {
         notice = QStringLiteral("This copy of the program keeps no history.");
     } else {
-        const HistoryLoad load = HistoryStore(paths.historyDirectory).load(device);
+        const HistoryLoad load =
+            HistoryStore(paths.historyDirectory, DefaultHistoryKeep, paths.historyTrustedFrom)
+                .load(device);
         entries = load.entries;
         std::reverse(entries.begin(), entries.end());
-        notice = load.warning;
+        notice = load.problem.isEmpty()
+                     ? load.warning
+                     : load.problem + QStringLiteral("; no history is read from it");
     }
     SetHistoryDialog dialog(device, entries, notice, window());
     if (SetHistoryDialog::run(dialog) != SetHistoryDialog::PutValuesBack)

@@ -23,6 +23,7 @@ struct AppSettingsPaths {
     QString keyFile;     // key of the protected values in it
     // Where each "&Set" keeps what it replaced; empty: no history is kept.
     QString historyDirectory;
+    QString historyTrustedFrom; // see platform::historyTrustedFrom(); empty: the directory
 };
 
 // The settings the window's pages share.

@@ -3,6 +3,7 @@
 
 #include "app/Settings.h"
 #include "link/OptionExchange.h"
+#include "platform/MessageBoxes.h"
 #include "profile/DeviceValue.h"
 
 #include <QtDebug>
@@ -20,13 +21,32 @@ int historyKeepFrom(const QString& settingText)
     return ok && keep >= 1 ? keep : DefaultHistoryKeep;
 }
 
+QString windowHistoryProblem(const AppSettingsPaths& paths, const QString& device)
+{
+    if (paths.historyDirectory.isEmpty())
+        return QString();
+    return HistoryStore(paths.historyDirectory, DefaultHistoryKeep, paths.historyTrustedFrom)
+        .prepare(device);
+}
+
+bool refusedForHistory(const AppSettingsPaths& paths, const QString& device)
+{
+    const QString problem = windowHistoryProblem(paths, device);
+    if (problem.isEmpty())
+        return false;
+    platform::showWarning(QStringLiteral("Notice"),
+                          problem + QStringLiteral("; nothing was sent to the device"));
+    return true;
+}
+
 WindowHistory::WindowHistory(const AppSettingsPaths& paths, int keep, const QString& device,
                              const QStringList& options)
 {
     if (paths.historyDirectory.isEmpty())
         return;
     recorder_ = std::make_unique<HistoryRecorder>(
-        HistorySettings{paths.historyDirectory, keep, paths.keyFile, QStringLiteral("quillon")},
+        HistorySettings{paths.historyDirectory, keep, paths.keyFile, QStringLiteral("quillon"),
+                        paths.historyTrustedFrom},
         device);
     for (const QString& option : options) {
         const QByteArray bytes = option.toUtf8();

@@ -23,6 +23,14 @@ struct AppSettingsPaths;
 // of at least 1 means the default.
 int historyKeepFrom(const QString& settingText);
 
+// Why no history can be kept in the window's history folder (not the
+// user's own, or not writable), or nothing: asked before a link opens, so
+// that nothing is sent that the history could not put back.
+QString windowHistoryProblem(const AppSettingsPaths& paths, const QString& device);
+
+// Shows that problem in a warning box ("Notice"); true when there was one.
+bool refusedForHistory(const AppSettingsPaths& paths, const QString& device);
+
 class WindowHistory
 {
   public:

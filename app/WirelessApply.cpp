@@ -105,6 +105,9 @@ void WirelessPage::SetBitBClick()
     if (CheckWepKeyLengths())
         return;
 
+    if (refusedForHistory(settings_.paths(), wirelessHistoryDevice(page, network)))
+        return;
+
     const SettingValues linkSettings = wirelessLinkSettings(page, network);
     openWirelessLink(window(), page, network);
     const auto link = link_.disableDeviceForBatch();

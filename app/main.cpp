@@ -39,7 +39,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Quillon"));
 
     TLinkset window({platform::settingsDirectory() + QStringLiteral("/options.ini"),
-                     platform::SecretStore::defaultKeyFile(), platform::historyDirectory()});
+                     platform::SecretStore::defaultKeyFile(), platform::historyDirectory(),
+                     platform::historyTrustedFrom()});
     window.show();
     return QApplication::exec();
 }

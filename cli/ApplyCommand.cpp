@@ -293,7 +293,8 @@ int runApplyPlan(const ApplyPlan& plan, const ApplyRequest& request, const QStri
 
     const RunMode mode{request.check, request.diff, request.verifySeconds, request.waitSeconds,
                        HistorySettings{request.noHistory ? QString() : platform::historyDirectory(),
-                                       request.historyKeep, keyFile, program}};
+                                       request.historyKeep, keyFile, program,
+                                       platform::historyTrustedFrom()}};
     const auto total = static_cast<int>(plan.devices.size());
     Progress progress(total, ::isatty(STDERR_FILENO) == 1);
     ReportSink sink(report ? &*report : nullptr, request.json, request.diff, progress);

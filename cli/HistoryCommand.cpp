@@ -57,10 +57,10 @@ QString timeText(const HistoryEntry& entry)
 
 QString entryText(const HistoryEntry& entry, int number)
 {
-    QString text =
-        QStringLiteral("%1  %2  %3  %4  %5\n")
-            .arg(number)
-            .arg(timeText(entry), entry.program, historyResultName(entry.result), entry.user);
+    QString text = QStringLiteral("%1  %2  %3  %4  %5\n")
+                       .arg(number)
+                       .arg(entry.when.isValid() ? timeText(entry) : QStringLiteral("(no time)"),
+                            entry.program, historyEntryStateText(entry), entry.user);
     for (const HistoryValue& value : entry.values) {
         text +=
             QStringLiteral("    %1: %2 -> %3").arg(value.key, shownBefore(value), shownSent(value));
@@ -100,7 +100,10 @@ QJsonObject historyEntryReport(const HistoryEntry& entry, int number)
     object[QStringLiteral("device")] = entry.device;
     object[QStringLiteral("user")] = entry.user;
     object[QStringLiteral("program")] = entry.program;
-    object[QStringLiteral("result")] = historyResultName(entry.result);
+    object[QStringLiteral("result")] =
+        entry.unreadable.isEmpty() ? historyResultName(entry.result) : QStringLiteral("unreadable");
+    if (!entry.unreadable.isEmpty())
+        object[QStringLiteral("reason")] = entry.unreadable;
     object[QStringLiteral("changed_keys")] = QJsonArray::fromStringList(entry.changedKeys());
     object[QStringLiteral("failed_keys")] = QJsonArray::fromStringList(entry.failedKeys);
     QJsonArray values;
@@ -125,17 +128,24 @@ int runHistory(const HistoryRequest& request)
         std::fprintf(stderr, "quillon-cli: DEVICE: %s\n", error.toUtf8().constData());
         return 1;
     }
-    const HistoryLoad load =
-        HistoryStore(platform::historyDirectory()).load(historyDeviceOf(*target));
+    const HistoryLoad load = HistoryStore(platform::historyDirectory(), DefaultHistoryKeep,
+                                          platform::historyTrustedFrom())
+                                 .load(historyDeviceOf(*target));
     if (!load.warning.isEmpty())
         std::fprintf(stderr, "quillon-cli: %s\n", load.warning.toUtf8().constData());
+    if (!load.problem.isEmpty()) {
+        std::fprintf(stderr, "quillon-cli: %s; no history is read from it\n",
+                     load.problem.toUtf8().constData());
+        return 1;
+    }
 
     QJsonArray reports;
     QString text;
     for (qsizetype i = load.entries.size() - 1, number = 1; i >= 0; --i, ++number) {
         const HistoryEntry& entry = load.entries.at(i);
         if (request.stored)
-            reports.append(historyEntryToJson(entry));
+            reports.append(entry.unreadable.isEmpty() ? QJsonValue(historyEntryToJson(entry))
+                                                      : entry.stored);
         else if (request.json)
             reports.append(historyEntryReport(entry, static_cast<int>(number)));
         else
@@ -222,7 +232,8 @@ ApplyPlan planRestore(const ApplyRequest& request, const QString& keyFile, QIODe
                 row.device, row.address, row.deviceNumber, row.name};
     }
 
-    const HistoryStore store(platform::historyDirectory());
+    const HistoryStore store(platform::historyDirectory(), DefaultHistoryKeep,
+                             platform::historyTrustedFrom());
     ApplyPlan plan;
     for (const Row& row : rows) {
         DevicePlan device;
@@ -232,6 +243,9 @@ ApplyPlan planRestore(const ApplyRequest& request, const QString& keyFile, QIODe
         const HistoryLoad history = store.load(historyDeviceOf(device.target));
         if (!history.warning.isEmpty())
             std::fprintf(stderr, "quillon-cli: %s\n", history.warning.toUtf8().constData());
+        if (!history.problem.isEmpty())
+            return ApplyPlan{
+                {}, row.where + history.problem + QStringLiteral("; no history is read from it")};
         if (request.entry > history.entries.size())
             return ApplyPlan{{},
                              row.where +
@@ -240,6 +254,13 @@ ApplyPlan planRestore(const ApplyRequest& request, const QString& keyFile, QIODe
                                      .arg(history.entries.size())
                                      .arg(request.entry)};
         const HistoryEntry& entry = history.entries.at(history.entries.size() - request.entry);
+        if (!entry.unreadable.isEmpty())
+            return ApplyPlan{
+                {},
+                row.where + row.device +
+                    QStringLiteral(": entry %1 cannot be read (%2); nothing is put back")
+                        .arg(request.entry)
+                        .arg(entry.unreadable)};
         const RestoreOptions options = restoreOptions(entry, keyFile);
         if (!options.error.isEmpty())
             return ApplyPlan{{}, row.where + row.device + QStringLiteral(": ") + options.error};

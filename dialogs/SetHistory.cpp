@@ -122,7 +122,7 @@ SetHistoryDialog::SetHistoryDialog(const QString& device, const QList<HistoryEnt
     for (const HistoryEntry& entry : entries_) {
         auto* item = new QTreeWidgetItem(
             list_, {entry.when.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                    entry.program, historyResultName(entry.result),
+                    entry.program, historyEntryStateText(entry),
                     entry.changedKeys().join(QStringLiteral(", "))});
         if (!entry.failedKeys.isEmpty())
             item->setToolTip(2, QStringLiteral("Not on the device: ") +
@@ -165,7 +165,9 @@ SetHistoryDialog::SetHistoryDialog(const QString& device, const QList<HistoryEnt
 void SetHistoryDialog::showEntry(int row)
 {
     values_->clear();
-    putBack_->setEnabled(row >= 0 && row < entries_.size());
+    // An entry this version cannot read holds nothing it could put back.
+    putBack_->setEnabled(row >= 0 && row < entries_.size() &&
+                         entries_.at(row).unreadable.isEmpty());
     if (!putBack_->isEnabled())
         return;
     for (const HistoryValue& value : entries_.at(row).values)

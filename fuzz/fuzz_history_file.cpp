@@ -53,6 +53,8 @@ void startEmpty()
 
 bool sameEntry(const HistoryEntry& a, const HistoryEntry& b)
 {
+    if (!a.unreadable.isEmpty() || !b.unreadable.isEmpty())
+        return a.unreadable == b.unreadable && a.stored == b.stored;
     return historyEntryToJson(a) == historyEntryToJson(b);
 }
 
@@ -83,13 +85,21 @@ HistoryEntry nextEntry()
     return entry;
 }
 
-void checkSetAsideWhole(const QString& file, const HistoryLoad& load, const QByteArray& input)
+// A file that is not a history: reading leaves it as it is, the next save
+// sets it aside whole.
+void checkSetAsideWhole(const HistoryStore& store, const QString& file, const HistoryLoad& load,
+                        const QByteArray& input)
 {
     FUZZ_CHECK(load.entries.isEmpty());
-    FUZZ_CHECK(!QFile::exists(file));
+    FUZZ_CHECK(filesBesides(file).isEmpty());
+    QFile untouched(file);
+    FUZZ_CHECK(untouched.open(QIODevice::ReadOnly) && untouched.readAll() == input);
+    untouched.close();
+    QString warning;
+    FUZZ_CHECK(store.save(nextEntry(), &warning, false).isEmpty());
     const QStringList aside = filesBesides(file);
     FUZZ_CHECK(aside.size() == 1);
-    FUZZ_CHECK(load.warning.contains(aside.first()));
+    FUZZ_CHECK(warning.contains(aside.first()));
     QFile kept(QDir(historyDirectory()).filePath(aside.first()));
     FUZZ_CHECK(kept.open(QIODevice::ReadOnly));
     FUZZ_CHECK(kept.readAll() == input);
@@ -133,7 +143,7 @@ void checkLeftOverJournal(const HistoryStore& store, const QByteArray& input)
     if (kept && kept->id == NextId)
         return;
     FUZZ_CHECK(store.save(nextEntry(), nullptr, false).isEmpty());
-    FUZZ_CHECK(pendingJournals(file).isEmpty());
+    FUZZ_CHECK(pendingJournals(file).journals.isEmpty());
     const HistoryLoad again = store.load(Device);
     FUZZ_CHECK(again.warning.isEmpty());
     FUZZ_CHECK(again.entries.size() == (kept ? 2 : 1));
@@ -157,13 +167,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(fuzz::withinHeapBound(watch, size, FixedAllowance));
 
     FUZZ_CHECK(load.entries.size() <= input.count('{'));
-    if (!load.warning.isEmpty())
-        checkSetAsideWhole(file, load, input);
+    FUZZ_CHECK(load.problem.isEmpty());
     for (const HistoryEntry& entry : load.entries) {
+        if (!entry.unreadable.isEmpty())
+            continue;
         const auto again = historyEntryFromJson(historyEntryToJson(entry));
         FUZZ_CHECK(again && sameEntry(*again, entry));
     }
-    checkSaveKeepsWhatWasRead(store, load.entries);
+    if (!load.warning.isEmpty())
+        checkSetAsideWhole(store, file, load, input);
+    else
+        checkSaveKeepsWhatWasRead(store, load.entries);
     checkLeftOverJournal(store, input);
     return 0;
 }

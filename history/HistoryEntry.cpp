@@ -138,8 +138,13 @@ QJsonObject historyEntryToJson(const HistoryEntry& entry)
     return object;
 }
 
-std::optional<HistoryEntry> historyEntryFromJson(const QJsonObject& object)
+std::optional<HistoryEntry> historyEntryFromJson(const QJsonObject& object, QString* reason)
 {
+    const auto refuse = [reason](const QString& why) -> std::optional<HistoryEntry> {
+        if (reason)
+            *reason = why;
+        return std::nullopt;
+    };
     HistoryEntry entry;
     entry.id = object.value(QStringLiteral("id")).toString();
     entry.when =
@@ -147,21 +152,52 @@ std::optional<HistoryEntry> historyEntryFromJson(const QJsonObject& object)
     entry.device = object.value(QStringLiteral("device")).toString();
     entry.user = object.value(QStringLiteral("user")).toString();
     entry.program = object.value(QStringLiteral("program")).toString();
-    const auto result =
-        enumByName<HistoryResult>(resultNames, object.value(QStringLiteral("result")).toString());
+    const QString resultName = object.value(QStringLiteral("result")).toString();
+    const auto result = enumByName<HistoryResult>(resultNames, resultName);
     const QJsonValue values = object.value(QStringLiteral("values"));
-    if (entry.id.isEmpty() || !entry.when.isValid() || !result || !values.isArray())
-        return std::nullopt;
+    if (entry.id.isEmpty())
+        return refuse(QStringLiteral("no id"));
+    if (!entry.when.isValid())
+        return refuse(QStringLiteral("no time"));
+    if (!result)
+        return refuse(QStringLiteral("unknown result \"%1\"").arg(resultName));
+    if (!values.isArray())
+        return refuse(QStringLiteral("no list of values"));
     entry.result = *result;
     for (const QJsonValue& key : object.value(QStringLiteral("failedKeys")).toArray())
         entry.failedKeys << key.toString();
     for (const QJsonValue& json : values.toArray()) {
         const auto value = historyValueFromJson(json);
         if (!value)
-            return std::nullopt;
+            return refuse(QStringLiteral("a value without a key or with an unknown state"));
         entry.values << *value;
     }
     return entry;
+}
+
+HistoryEntry historyEntryAsStored(const QJsonValue& json)
+{
+    QString reason = QStringLiteral("not an object");
+    if (json.isObject())
+        if (auto entry = historyEntryFromJson(json.toObject(), &reason))
+            return *entry;
+    HistoryEntry entry;
+    const QJsonObject object = json.toObject();
+    entry.id = object.value(QStringLiteral("id")).toString();
+    entry.when =
+        QDateTime::fromString(object.value(QStringLiteral("time")).toString(), Qt::ISODateWithMs);
+    entry.device = object.value(QStringLiteral("device")).toString();
+    entry.user = object.value(QStringLiteral("user")).toString();
+    entry.program = object.value(QStringLiteral("program")).toString();
+    entry.unreadable = reason;
+    entry.stored = json;
+    return entry;
+}
+
+QString historyEntryStateText(const HistoryEntry& entry)
+{
+    return entry.unreadable.isEmpty() ? historyResultName(entry.result)
+                                      : QStringLiteral("unreadable (%1)").arg(entry.unreadable);
 }
 
 bool historyJsonIsShallow(const QByteArray& text)

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -46,6 +47,11 @@ struct HistoryEntry {
     HistoryResult result = HistoryResult::Unknown;
     QStringList failedKeys;
     QList<HistoryValue> values;
+    // Why the stored entry cannot be read by this version (a newer one's
+    // result, say); empty for an entry that can. Such an entry is shown, kept
+    // in the file as `stored` holds it, and never put back.
+    QString unreadable;
+    QJsonValue stored;
 
     const HistoryValue* value(const QString& key) const;
     QStringList changedKeys() const;
@@ -61,8 +67,15 @@ QString historySerialDeviceId(const QString& path, int deviceNumber);
 QString currentUserName();
 
 QJsonObject historyEntryToJson(const HistoryEntry& entry);
-// Nothing when the object is not an entry this program wrote.
-std::optional<HistoryEntry> historyEntryFromJson(const QJsonObject& object);
+// Nothing when the object is not an entry this program can read; `reason`
+// then says why.
+std::optional<HistoryEntry> historyEntryFromJson(const QJsonObject& object,
+                                                 QString* reason = nullptr);
+// An entry of a history file as it is: read, or kept unreadable with what
+// could be made of its id, time, user and program.
+HistoryEntry historyEntryAsStored(const QJsonValue& json);
+// "unreadable (unknown result "partial")", or the result's name.
+QString historyEntryStateText(const HistoryEntry& entry);
 QJsonObject historyValueToJson(const HistoryValue& value);
 
 // Whether JSON text nests no deeper than a history file does (a few levels;

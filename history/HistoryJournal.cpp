@@ -3,6 +3,8 @@
 
 #include "platform/Utf8Text.h"
 
+#include "history/HistoryFolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +13,10 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -39,17 +44,25 @@ bool writeWhole(int fd, const QByteArray& bytes)
 }
 
 // Whether some program holds the journal open: its lock cannot be had.
-bool heldByItsWriter(const QString& path)
+bool heldByItsWriter(int fd)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return held;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK;
+    ::flock(fd, LOCK_UN);
+    return false;
 }
 
+// The name a journal has until it is locked and written; never read as one.
+const QString CreatingPrefix = QStringLiteral(".creating-");
+
+std::atomic<void (*)(const QString&)> journalCreatedHook{nullptr};
+
 } // namespace
+
+void setJournalCreatedHook(void (*hook)(const QString& path))
+{
+    journalCreatedHook = hook;
+}
 
 HistoryJournal::~HistoryJournal()
 {
@@ -57,16 +70,45 @@ HistoryJournal::~HistoryJournal()
         ::close(fd_);
 }
 
-QString HistoryJournal::createBeside(const QString& historyFile, const QString& id)
+QString HistoryJournal::createBeside(const QString& historyFile, const HistoryEntry& entry,
+                                     bool durable)
 {
-    path_ = historyJournalFolder(historyFile) + QLatin1Char('/') + id;
-    fd_ = ::open(QFile::encodeName(path_).constData(),
-                 O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
-    if (fd_ < 0)
-        return QStringLiteral("cannot create a file in %1")
-            .arg(QFileInfo(historyFile).absolutePath());
-    // Nobody else knows the name yet, so the lock is ours at once.
-    ::flock(fd_, LOCK_EX | LOCK_NB);
+    const QString folder = historyJournalFolder(historyFile);
+    path_ = folder + QLatin1Char('/') + entry.id;
+    const QString creating = folder + QLatin1Char('/') + CreatingPrefix + entry.id;
+    const int fd = ::open(QFile::encodeName(creating).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return QStringLiteral("cannot create a file in %1: %2")
+            .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+    const auto abandon = [&](const QString& error) {
+        ::close(fd);
+        ::unlink(QFile::encodeName(creating).constData());
+        return error;
+    };
+    if (auto* hook = journalCreatedHook.load())
+        hook(creating);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return abandon(QStringLiteral("cannot lock %1: %2")
+                           .arg(creating, QString::fromLocal8Bit(std::strerror(errno))));
+    fd_ = fd;
+    QString error = append(entry);
+    if (error.isEmpty() && durable && ::fdatasync(fd_) != 0)
+        error = QStringLiteral("cannot write %1").arg(creating);
+    if (error.isEmpty() && std::rename(QFile::encodeName(creating).constData(),
+                                       QFile::encodeName(path_).constData()) != 0)
+        error = QStringLiteral("cannot write %1").arg(path_);
+    if (!error.isEmpty()) {
+        fd_ = -1;
+        valuesWritten_ = -1;
+        return abandon(error);
+    }
+    if (durable) {
+        // The line was synced before the rename; the name now.
+        if (!syncFolder(folder))
+            return QStringLiteral("cannot write %1").arg(path_);
+        nameOnDisk_ = true;
+    }
     return QString();
 }
 
@@ -74,6 +116,14 @@ QString HistoryJournal::record(const HistoryEntry& entry, bool durable)
 {
     if (fd_ < 0)
         return QStringLiteral("cannot write %1").arg(path_);
+    QString error = append(entry);
+    if (!error.isEmpty())
+        return error;
+    return durable ? sync() : QString();
+}
+
+QString HistoryJournal::append(const HistoryEntry& entry)
+{
     QJsonObject object;
     if (valuesWritten_ < 0 || entry.result != HistoryResult::Unknown) {
         object = historyEntryToJson(entry);
@@ -89,13 +139,20 @@ QString HistoryJournal::record(const HistoryEntry& entry, bool durable)
     if (!writeWhole(fd_, line))
         return QStringLiteral("cannot write %1").arg(path_);
     valuesWritten_ = entry.values.size();
-    return durable ? sync() : QString();
+    return QString();
 }
 
 QString HistoryJournal::sync()
 {
     if (fd_ < 0 || ::fdatasync(fd_) != 0)
         return QStringLiteral("cannot write %1").arg(path_);
+    // The journal's name is in its folder: without this a power cut may
+    // keep the line and lose the name.
+    if (!nameOnDisk_) {
+        if (!syncFolder(QFileInfo(path_).absolutePath()))
+            return QStringLiteral("cannot write %1").arg(path_);
+        nameOnDisk_ = true;
+    }
     return QString();
 }
 
@@ -145,33 +202,49 @@ std::optional<HistoryEntry> lastJournalEntry(const QByteArray& bytes)
     return entry;
 }
 
-QList<PendingJournal> pendingJournals(const QString& historyFile)
+PendingJournals pendingJournals(const QString& historyFile)
 {
-    QList<PendingJournal> journals;
-    const QDir folder(historyJournalFolder(historyFile));
-    if (!folder.exists())
-        return journals;
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
-        // One set aside as damaged is no longer a journal.
-        if (name.contains(QLatin1String(".damaged-")))
+    PendingJournals found;
+    const QString folderPath = historyJournalFolder(historyFile);
+    TrustedHandle folder =
+        openHistoryFile(folderPath, O_RDONLY | O_DIRECTORY, QStringLiteral("history folder"));
+    if (!folder.isOpen()) {
+        found.problem = folder.problem();
+        return found;
+    }
+    const QDir names(folderPath);
+    for (const QString& name : names.entryList(QDir::Files | QDir::Hidden)) {
+        // One set aside as damaged is no longer a journal; one being made is
+        // not one yet.
+        if (name.contains(QLatin1String(".damaged-")) || name.startsWith(CreatingPrefix))
             continue;
         PendingJournal journal;
-        journal.path = folder.filePath(name);
-        QFile file(journal.path);
-        if (!file.open(QIODevice::ReadOnly))
+        journal.path = names.filePath(name);
+        TrustedHandle file =
+            openHistoryFile(journal.path, O_RDONLY, QStringLiteral("history journal"));
+        if (file.missing())
+            continue; // folded meanwhile
+        if (!file.isOpen()) {
+            found.problem = file.problem();
+            found.journals.clear();
+            return found;
+        }
+        QFile input;
+        if (!input.open(file.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
             continue;
-        journal.entry = lastJournalEntry(file.readAll());
-        journal.live = heldByItsWriter(journal.path);
-        journals << journal;
+        journal.entry = lastJournalEntry(input.readAll());
+        input.close();
+        journal.live = heldByItsWriter(file.fd());
+        found.journals << journal;
     }
-    std::stable_sort(journals.begin(), journals.end(),
+    std::stable_sort(found.journals.begin(), found.journals.end(),
                      [](const PendingJournal& a, const PendingJournal& b) {
                          // Unreadable ones last.
                          if (!a.entry || !b.entry)
                              return a.entry.has_value() && !b.entry.has_value();
                          return a.entry->when < b.entry->when;
                      });
-    return journals;
+    return found;
 }
 
 } // namespace profile

@@ -14,7 +14,10 @@
 // folded by the next save.
 //
 // The writer holds an advisory lock on its journal for as long as it is
-// open: a journal that can be locked belongs to nobody and is left over.
+// open: a journal that can be locked belongs to nobody and is left over. A
+// journal takes its name only once it is locked and holds its first line
+// (it is made under a name that no reader takes for a journal), so no other
+// program's save can find a new journal empty and unlocked.
 
 #include "history/HistoryEntry.h"
 
@@ -34,10 +37,12 @@ class HistoryJournal
     HistoryJournal(const HistoryJournal&) = delete;
     HistoryJournal& operator=(const HistoryJournal&) = delete;
 
-    // Creates the journal of entry `id`, private to the user, in the journal
-    // folder of `historyFile` (the caller makes the folder), and locks it.
-    // Returns an error text when it cannot.
-    QString createBeside(const QString& historyFile, const QString& id);
+    // Creates the journal of `entry`, private to the user, in the journal
+    // folder of `historyFile` (the caller makes and checks the folder),
+    // locked, with the whole entry as its first line; `durable` waits until
+    // the line and the journal's name are on the disk. Returns an error text
+    // when it cannot.
+    QString createBeside(const QString& historyFile, const HistoryEntry& entry, bool durable);
     bool isOpen() const { return fd_ >= 0; }
 
     // Adds what the entry gained since the last line (the whole entry once it
@@ -51,10 +56,17 @@ class HistoryJournal
     void removeFile();
 
   private:
+    QString append(const HistoryEntry& entry);
+
     int fd_ = -1;
     QString path_;
     qsizetype valuesWritten_ = -1; // -1: no whole entry written yet
+    bool nameOnDisk_ = false;      // the folder was synced after the rename
 };
+
+// Called between the creation of a new journal and its lock: a seam for a
+// test that holds an apply there while another program saves.
+void setJournalCreatedHook(void (*hook)(const QString& path));
 
 // The folder of a history file's journals: "<file>.pending".
 QString historyJournalFolder(const QString& historyFile);
@@ -69,7 +81,13 @@ struct PendingJournal {
     bool live = false;                 // its program still has it open
 };
 
-// The journals beside `historyFile`, in the order of their entries' times.
-QList<PendingJournal> pendingJournals(const QString& historyFile);
+struct PendingJournals {
+    QList<PendingJournal> journals; // in the order of their entries' times
+    QString problem;                // the folder or a journal is not the user's own
+};
+
+// The journals beside `historyFile`; none when the folder or any journal in
+// it is not to be trusted.
+PendingJournals pendingJournals(const QString& historyFile);
 
 } // namespace profile

@@ -35,8 +35,8 @@ QStringList foldIntoHistory(const HistorySettings& settings, const HistoryEntry&
                             HistoryJournal& journal)
 {
     QString warning;
-    const QString error =
-        HistoryStore(settings.directory, settings.keep).save(entry, &warning, true);
+    const QString error = HistoryStore(settings.directory, settings.keep, settings.trustedFrom)
+                              .save(entry, &warning, true);
     if (error.isEmpty())
         journal.removeFile();
     return warningTexts(warning, error);
@@ -117,8 +117,8 @@ QString HistoryRecorder::saveBeforeWrite(FirstSave firstSave)
         return told(error);
     }
     const bool syncNow = firstSave == FirstSave::OnDisk;
-    const QString error =
-        HistoryStore(settings_.directory, settings_.keep).startJournal(*journal_, entry_, syncNow);
+    const QString error = HistoryStore(settings_.directory, settings_.keep, settings_.trustedFrom)
+                              .startJournal(*journal_, entry_, syncNow);
     if (!error.isEmpty() || syncNow) {
         note(QString(), error);
         return told(error);

@@ -22,8 +22,9 @@ namespace profile
 struct HistorySettings {
     QString directory; // empty: no history is kept
     int keep = DefaultHistoryKeep;
-    QString keyFile; // the key that protects the saved password
-    QString program; // "quillon", "quillon-cli apply", ...
+    QString keyFile;     // the key that protects the saved password
+    QString program;     // "quillon", "quillon-cli apply", ...
+    QString trustedFrom; // see HistoryStore; empty: the directory alone
 
     bool enabled() const { return !directory.isEmpty(); }
 };

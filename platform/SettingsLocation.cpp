@@ -66,6 +66,17 @@ QString historyDirectoryFor(bool packaged, const QString& exeDir, const QString&
     return QDir::cleanPath(stateHome + QStringLiteral("/quillon/history"));
 }
 
+QString historyTrustedFrom()
+{
+    const QString directory = historyDirectory();
+    if (!qEnvironmentVariableIsEmpty("QUILLON_HISTORY_DIR") &&
+        QDir::isAbsolutePath(qEnvironmentVariable("QUILLON_HISTORY_DIR")))
+        return directory;
+    const bool inStateFolder =
+        settingsInUserConfig() && directory.endsWith(QStringLiteral("/quillon/history"));
+    return inStateFolder ? QFileInfo(directory).absolutePath() : directory;
+}
+
 QString historyDirectory()
 {
     const QString chosen = qEnvironmentVariable("QUILLON_HISTORY_DIR");

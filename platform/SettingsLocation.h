@@ -41,4 +41,10 @@ QString historyDirectoryFor(bool packaged, const QString& exeDir, const QString&
 // test keeps its history apart from the user's.
 QString historyDirectory();
 
+// The highest folder that is the history's own and must be the user's alone
+// with every folder below it: the program's state folder
+// ($XDG_STATE_HOME/quillon) for an installed package, the history directory
+// itself otherwise.
+QString historyTrustedFrom();
+
 } // namespace platform

@@ -4,7 +4,8 @@
 # loopback: a task that changes the device returns backup_path, a private file
 # with the values it replaced (the password protected, never in clear), where
 # backup_options put it; a task that changes nothing returns none. The same
-# for quillon.fleet.modem_fleet, a file per device it changed.
+# for quillon.fleet.modem_fleet, a file per device it changed. A backups'
+# folder that others can write fails the task before anything is sent.
 #   ansible_backup_test.sh QUILLON_TERMINAL QUILLON_CLI COLLECTION_DIR
 set -euo pipefail
 
@@ -142,4 +143,21 @@ device = json.load(open(sys.argv[1]))[0]["result"]["results"][0]
 assert not device["changed"] and "backup_path" not in device, device
 PY
 [ ! -e "$work/fleet-backups" ] || fail "a fleet backup was written for a task that changed nothing"
+
+echo "a backups' folder that others can write: nothing is sent"
+for playbook in apply fleet; do
+  mkdir -p "$work/open-backups"
+  chmod 1777 "$work/open-backups"
+  sed -e "s#$work/backups#$work/open-backups#; s#$work/fleet-backups#$work/open-backups#" \
+    -e 's/apn: cmnet/apn: refused.apn/' "$work/$playbook.yml" >"$work/open-$playbook.yml"
+  lines=$(wc -l <"$work/journal")
+  if timeout 300 ansible-playbook -i "$work/inventory" "$work/open-$playbook.yml" -e apn=refused.apn \
+    >"$work/out.txt" 2>&1; then
+    fail "$playbook: a task backing up into a folder others can write succeeded"
+  fi
+  grep -q "backup folder $work/open-backups is writable by others (mode 1777)" "$work/out.txt" ||
+    { cat "$work/out.txt" >&2; fail "$playbook: the reason is not shown"; }
+  [ "$(wc -l <"$work/journal")" = "$lines" ] || fail "$playbook: something was sent to the device"
+  [ -z "$(ls -A "$work/open-backups")" ] || fail "$playbook: a file was kept in the open folder"
+done
 echo "ok"

@@ -4,7 +4,9 @@
 # five simulated devices on 127.0.7.1 ... 127.0.7.5 (two with another APN)
 # searched as 127.0.7.0/29 become five hosts with "device" set, grouped by
 # keyed_groups and groups, with compose applied; a range where nothing
-# listens gives no host; a target that is not one fails the inventory.
+# listens gives no host; a target that is not one fails the inventory. A
+# device whose values look like templates has them back literally, in
+# compose, in a play and through modem_info, and runs nothing.
 # Loopback only; every wait is bounded.
 #   ansible_discover_test.sh QUILLON_TERMINAL QUILLON_CLI COLLECTION_DIR
 set -euo pipefail
@@ -20,8 +22,10 @@ fi
 
 work=$(mktemp -d)
 pid=
+planted_pid=
 cleanup() {
   if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
+  if [ -n "$planted_pid" ]; then kill "$planted_pid" 2>/dev/null || true; wait "$planted_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -61,7 +65,10 @@ timeout 120 ansible-inventory -i "$work/site.discover.yml" --list >"$work/list.j
   || { cat "$work/err.txt" >&2; fail "ansible-inventory failed"; }
 /usr/bin/python3 - "$work/list.json" "$port" <<'PY' || fail "wrong inventory"
 import json, sys
-inventory = json.load(open(sys.argv[1]))
+# A device's values are marked unsafe; the listing shows them so marked.
+def plain(value):
+    return value.get("__ansible_unsafe", value) if isinstance(value, dict) else value
+inventory = json.load(open(sys.argv[1]), object_hook=plain)
 port = sys.argv[2]
 hostvars = inventory["_meta"]["hostvars"]
 hosts = sorted(hostvars)
@@ -96,4 +103,64 @@ if timeout 120 ansible-inventory -i "$work/bad.discover.yml" --list >"$work/list
 fi
 # Ansible wraps its warnings: the reason is looked for with lines joined.
 tr -s '\n ' '  ' <"$work/err.txt" | grep -q "is not a CIDR range" || { cat "$work/err.txt" >&2; fail "the reason is not shown"; }
+echo "a device's values that look like templates stay text"
+cd "$work"
+planted="{{ lookup('pipe', 'touch apn-ran') }}"
+"$terminal" --listen 127.0.9.1:0 --os "{{ lookup('pipe', 'touch os-ran') }}" \
+  --set "APN=$planted" --set "~MODEM={{ lookup('pipe', 'touch type-ran') }}" >"$work/planted-ready" &
+planted_pid=$!
+for _ in $(seq 100); do grep -q '^listening ' "$work/planted-ready" 2>/dev/null && break; sleep 0.1; done
+planted_port=$(sed -n 's/^listening [^:]*:\([0-9]*\).*$/\1/p' "$work/planted-ready")
+[ -n "$planted_port" ] || fail "the second terminal did not start"
+cat >"$work/planted.discover.yml" <<YML
+plugin: quillon.fleet.discover
+targets:
+  - 127.0.9.1
+port: $planted_port
+timeout_ms: 500
+compose:
+  apn_shown: quillon_apn ~ ' (' ~ quillon_os ~ ', ' ~ quillon_modem_type ~ ')'
+YML
+timeout 120 ansible-inventory -i "$work/planted.discover.yml" --list >"$work/list.json" 2>"$work/err.txt" \
+  || { cat "$work/err.txt" >&2; fail "ansible-inventory failed on the planted device"; }
+cat >"$work/planted.yml" <<'PLAY'
+- hosts: all
+  gather_facts: false
+  tasks:
+    - name: The device's values in a play
+      ansible.builtin.copy:
+        dest: "{{ playbook_dir }}/play-{{ inventory_hostname }}.txt"
+        content: "{{ quillon_apn }}|{{ quillon_os }}|{{ quillon_modem_type }}|{{ apn_shown }}"
+    - name: The same through modem_info
+      quillon.fleet.modem_info:
+        device: "{{ device }}"
+      register: read
+    - name: modem_info's values in a play
+      ansible.builtin.copy:
+        dest: "{{ playbook_dir }}/info-{{ inventory_hostname }}.txt"
+        content: "{{ read['values']['apn'] }}"
+PLAY
+timeout 300 ansible-playbook -i "$work/planted.discover.yml" "$work/planted.yml" \
+  -e ansible_python_interpreter=/usr/bin/python3 >"$work/play.txt" 2>&1 \
+  || { cat "$work/play.txt" >&2; fail "the play on the planted device failed"; }
+for marker in apn-ran os-ran type-ran; do
+  [ ! -e "$work/$marker" ] || fail "a device's value ran a command ($marker)"
+done
+/usr/bin/python3 - "$work" "$planted" <<'PY' || fail "the device's values did not come back literally"
+import json, sys
+work, planted = sys.argv[1], sys.argv[2]
+os_text = "{{ lookup('pipe', 'touch os-ran') }}"
+type_text = "{{ lookup('pipe', 'touch type-ran') }}"
+listing = json.load(open(work + "/list.json"))
+variables = listing["_meta"]["hostvars"]["127.0.9.1"]
+for name in ("quillon_apn", "quillon_os", "quillon_modem_type", "apn_shown"):
+    assert set(variables[name]) == {"__ansible_unsafe"}, (name, variables[name])
+    variables[name] = variables[name]["__ansible_unsafe"]
+assert variables["quillon_apn"] == planted, variables
+assert variables["apn_shown"] == "%s (%s, %s)" % (planted, os_text, type_text), variables
+play = open(work + "/play-127.0.9.1.txt").read()
+assert play == "|".join([planted, os_text, type_text, variables["apn_shown"]]), play
+info = open(work + "/info-127.0.9.1.txt").read()
+assert info == planted, info
+PY
 echo "ok"

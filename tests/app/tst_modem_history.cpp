@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QTreeWidget>
 
+#include <sys/stat.h>
+
 using namespace app;
 using namespace dialogs;
 using namespace profile;
@@ -101,6 +103,8 @@ class ModemHistoryTest : public QObject
 
   private slots:
     void setKeepsWhatItReplacedAndPutsItBack();
+    void setRefusesAHistoryItCannotKeep_data();
+    void setRefusesAHistoryItCannotKeep();
 };
 
 void ModemHistoryTest::setKeepsWhatItReplacedAndPutsItBack()
@@ -174,6 +178,70 @@ void ModemHistoryTest::setKeepsWhatItReplacedAndPutsItBack()
     QTest::qWait(100);
     QCOMPARE(terminal.journal().size(), journalBefore);
     QVERIFY(fixture.messageTexts().isEmpty());
+}
+
+// A history folder that is not the user's own, or that cannot be written:
+// "&Set" says so in a warning box before any link opens, and sends nothing;
+// "H&istory…" shows the same problem and no entry.
+void ModemHistoryTest::setRefusesAHistoryItCannotKeep_data()
+{
+    QTest::addColumn<QString>("folder"); // below the fixture's folder
+    QTest::addColumn<bool>("openToAll");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("writable by others")
+        << "history" << true << "history folder %1 is writable by others (mode 1777)";
+    QTest::newRow("cannot be written")
+        << "blocker/history" << false << "history folder %1 cannot be opened: Not a directory";
+}
+
+void ModemHistoryTest::setRefusesAHistoryItCannotKeep()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, openToAll);
+    QFETCH(QString, problem);
+    SystemActionRecorder systemActions;
+    TerminalRig terminal;
+    QVERIFY2(terminal.startTcp(Presets), qPrintable(terminal.error()));
+    WindowFixture fixture;
+    AppSettingsPaths paths = fixture.paths();
+    paths.historyDirectory = fixture.dir.filePath(folder);
+    if (openToAll) {
+        QVERIFY(QDir().mkpath(paths.historyDirectory));
+        QVERIFY(::chmod(QFile::encodeName(paths.historyDirectory).constData(), 01777) == 0);
+    } else {
+        QFile blocker(fixture.dir.filePath("blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    fixture.window = std::make_unique<TLinkset>(paths);
+    fixture.window->show();
+    pointAtLoopback(fixture, terminal.port());
+    setControls(fixture, PageControls);
+    fixture.presenter.messages.clear();
+
+    fixture.control<QAbstractButton>("BitBtn1")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.window->deviceActionRunning(), 30000);
+    const QString expected = problem.arg(paths.historyDirectory);
+    QCOMPARE(fixture.presenter.messages.size(), 1);
+    QCOMPARE(fixture.presenter.messages.first().kind, platform::MessageKind::Warning);
+    QCOMPARE(fixture.presenter.messages.first().caption, QString("Notice"));
+    QCOMPARE(fixture.presenter.messages.first().text,
+             expected + "; nothing was sent to the device");
+    QCOMPARE(countEvent(terminal.journal(), "connect"), 0);
+
+    QString notice;
+    int entries = -1;
+    const RunnerScope scope([&](SetHistoryDialog& dialog) {
+        if (auto* label = dialog.findChild<QLabel*>("HistoryNotice"))
+            notice = label->text();
+        entries = dialog.findChild<QTreeWidget*>("HistoryEntries")->topLevelItemCount();
+        return int(QDialog::Rejected);
+    });
+    fixture.control<QAbstractButton>("HistoryBitBtn")->click();
+    QCOMPARE(entries, 0);
+    if (openToAll)
+        QCOMPARE(notice, expected + "; no history is read from it");
+    if (openToAll)
+        ::chmod(QFile::encodeName(paths.historyDirectory).constData(), 0700);
 }
 
 QTEST_MAIN(ModemHistoryTest)

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace
 {
 
@@ -318,7 +320,8 @@ class CliHistoryTest : public QObject
         QCOMPARE(countEvent(terminal.journal(), "connect"), 0);
     }
 
-    // A damaged file is named, set aside, and the apply goes on.
+    // A damaged file is named, left as it is by a listing, set aside by the
+    // next apply, and the apply goes on.
     void damagedHistoryFileIsSetAside()
     {
         const QString profile = writeFile("damaged.ini", profileWith("cmnet"));
@@ -338,17 +341,116 @@ class CliHistoryTest : public QObject
         const CliRun listing = cli({"history", device});
         QCOMPARE(listing.exitCode, 0);
         QVERIFY(listing.err.contains("is damaged"));
-        QVERIFY(!QFile::exists(file));
+        QVERIFY(QFile::exists(file));
         QCOMPARE(QDir(historyDir())
                      .entryList({QFileInfo(file).fileName() + ".damaged-*"}, QDir::Files)
                      .size(),
-                 1);
+                 0);
 
         QCOMPARE(cli({"apply", "--profile", writeFile("next.ini", profileWith("next")), "--device",
                       device})
                      .exitCode,
                  0);
+        QCOMPARE(QDir(historyDir())
+                     .entryList({QFileInfo(file).fileName() + ".damaged-*"}, QDir::Files)
+                     .size(),
+                 1);
         QCOMPARE(history(device).size(), 1);
+    }
+
+    // An entry from a newer version: every command that only reads leaves
+    // the file as it is; the listing shows the entry as unreadable with the
+    // reason, and a restore of it puts nothing back.
+    void readingCommandsMoveNothing_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("history") << QStringList{"history", "DEVICE"} << 0
+                                 << "unreadable (unknown result \"partial\")";
+        QTest::newRow("history --json") << QStringList{"history", "DEVICE", "--json"} << 0
+                                        << "\"reason\":\"unknown result \\\"partial\\\"\"";
+        QTest::newRow("restore --check of the unreadable entry")
+            << QStringList{"restore", "--check", "--device", "DEVICE"} << 1
+            << "entry 1 cannot be read (unknown result \"partial\"); nothing is put back";
+    }
+
+    void readingCommandsMoveNothing()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, shown);
+        TerminalRig terminal;
+        QVERIFY2(terminal.startTcp(presetArguments()), qPrintable(terminal.error()));
+        const QString device = loopback(terminal.port());
+        QCOMPARE(cli({"apply", "--profile", writeFile("partial.ini", profileWith("cmnet")),
+                      "--device", device})
+                     .exitCode,
+                 0);
+        const QString file =
+            QDir(historyDir())
+                .filePath(QString::fromLatin1(QUrl::toPercentEncoding(device)) + ".json");
+        QFile stored(file);
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QJsonObject document = QJsonDocument::fromJson(stored.readAll()).object();
+        stored.close();
+        QJsonArray entries = document.value("entries").toArray();
+        QJsonObject newer = entries.first().toObject();
+        newer["id"] = "from a newer version";
+        newer["result"] = "partial";
+        entries.append(newer);
+        document["entries"] = entries;
+        const QByteArray content = QJsonDocument(document).toJson();
+        QVERIFY(stored.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        stored.write(content);
+        stored.close();
+        const qsizetype seen = settledJournal(terminal).size();
+
+        arguments.replaceInStrings("DEVICE", device);
+        const CliRun run = cli(arguments);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2((run.out + run.err).contains(shown.toUtf8()), run.out + run.err);
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QCOMPARE(stored.readAll(), content);
+        QCOMPARE(
+            QDir(historyDir()).entryList({QFileInfo(file).fileName() + ".damaged-*"}, QDir::Files),
+            QStringList());
+        QCOMPARE(countEvent(settledJournal(terminal).mid(seen), "connect"), 0);
+    }
+
+    // A history folder that another user can write may hold a planted entry:
+    // it is neither listed nor restored, and the command says which folder
+    // and why.
+    void historyOthersCanWriteIsRefused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("history") << QStringList{"history", "DEVICE"};
+        QTest::newRow("restore") << QStringList{"restore", "--device", "DEVICE"};
+    }
+
+    void historyOthersCanWriteIsRefused()
+    {
+        QFETCH(QStringList, arguments);
+        TerminalRig terminal;
+        QVERIFY2(terminal.startTcp(presetArguments()), qPrintable(terminal.error()));
+        const QString device = loopback(terminal.port());
+        QCOMPARE(cli({"apply", "--profile", writeFile("planted.ini", profileWith("cmnet")),
+                      "--device", device})
+                     .exitCode,
+                 0);
+        QVERIFY(::chmod(QFile::encodeName(historyDir()).constData(), 01777) == 0);
+        const qsizetype seen = settledJournal(terminal).size();
+        arguments.replaceInStrings("DEVICE", device);
+        const CliRun run = cli(arguments);
+        ::chmod(QFile::encodeName(historyDir()).constData(), 0700);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("history folder %1 is writable by others (mode "
+                                                 "1777); no history is read from it")
+                                      .arg(historyDir())
+                                      .toUtf8()),
+                 run.err);
+        QVERIFY(!run.out.contains("cmnet"));
+        QCOMPARE(countEvent(settledJournal(terminal).mid(seen), "connect"), 0);
     }
 };
 

@@ -139,6 +139,34 @@ if readelf -d "$root/usr/bin/quillon-cli" | grep -qE 'NEEDED.*libQt6(Widgets|Gui
   status=1
 fi
 
+# A first installation enables no user unit. The terminal's postinst runs
+# with stand-ins for the systemd helpers on PATH that answer as a system that
+# never had the package does (not installed before, "was enabled" by default)
+# and note what they were asked; none is asked to enable anything.
+helpers=$work_dir/systemd-helpers
+rm -rf "$helpers" "$work_dir/postinst"
+mkdir -p "$helpers" "$work_dir/postinst"
+for helper in deb-systemd-helper deb-systemd-invoke systemctl; do
+  cat >"$helpers/$helper" <<HELPER
+#!/bin/sh
+echo "$helper \$*" >>"$helpers/calls"
+case " \$* " in *" debian-installed "*) exit 1 ;; esac
+exit 0
+HELPER
+  chmod +x "$helpers/$helper"
+done
+dpkg-deb -e "$(deb quillon-terminal "$arch")" "$work_dir/postinst"
+if [ -f "$work_dir/postinst/postinst" ]; then
+  PATH=$helpers:$PATH DPKG_MAINTSCRIPT_PACKAGE=quillon-terminal DPKG_MAINTSCRIPT_NAME=postinst \
+    sh "$work_dir/postinst/postinst" configure "" ||
+    { echo "FAIL: quillon-terminal's postinst failed"; status=1; }
+fi
+if grep -qE '(^| )(enable|start|restart)( |$)' "$helpers/calls" 2>/dev/null; then
+  echo "FAIL: installing quillon-terminal enables or starts a unit:"
+  cat "$helpers/calls"
+  status=1
+fi
+
 libdir=$root/usr/lib/$multiarch
 for program in quillon-terminal quillon-cli; do
   for flag in --version -V; do

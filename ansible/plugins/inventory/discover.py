@@ -87,6 +87,7 @@ import subprocess
 
 from ansible.errors import AnsibleParserError
 from ansible.plugins.inventory import BaseInventoryPlugin, Constructable
+from ansible.utils.unsafe_proxy import wrap_var
 
 FILE_ENDINGS = ("discover.yml", "discover.yaml")
 
@@ -149,14 +150,16 @@ class InventoryModule(BaseInventoryPlugin, Constructable):
         for entry in self._search():
             host = host_name(entry)
             self.inventory.add_host(host)
-            variables = {
+            # What a device answered is data: marked unsafe, Ansible never
+            # templates it, in compose or in any play that uses it.
+            variables = wrap_var({
                 "device": entry["device"],
                 "device_number": entry.get("device_number", 1),
                 "quillon_os": entry.get("os", ""),
                 "quillon_modem_type": entry.get("modem_type", ""),
                 "quillon_apn": entry.get("apn", ""),
-                "ansible_connection": "local",
-            }
+            })
+            variables["ansible_connection"] = "local"
             for name, value in variables.items():
                 self.inventory.set_variable(host, name, value)
             self._set_composite_vars(self.get_option("compose"), variables, host, strict=strict)

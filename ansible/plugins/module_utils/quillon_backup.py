@@ -14,6 +14,7 @@ __metaclass__ = type
 import json
 import os
 import re
+import stat
 import tempfile
 import time
 
@@ -93,6 +94,51 @@ def write_fleet_backup(module, device, device_number, since):
     return write_entry(entries[0], os.path.join(backup_directory(module), name))
 
 
+class BackupRefused(Exception):
+    """The backups' folder is not the user's own alone."""
+
+
+def trusted_backup_directory(directory, make=True):
+    """Makes the folder (private) when missing (`make`) and checks, on the folder as
+    opened (no symbolic link followed), that it is the user's own and that
+    nobody else can write it: anyone who could might swap a backup for one
+    that a later restore sends. Raises BackupRefused naming the folder and
+    why."""
+    if not make and not os.path.lexists(directory):
+        return
+    try:
+        os.makedirs(directory, mode=0o700, exist_ok=True)
+    except OSError as error:
+        raise BackupRefused("backup folder %s cannot be made: %s" % (directory, error.strerror))
+    try:
+        descriptor = os.open(directory, os.O_RDONLY | os.O_DIRECTORY | os.O_NOFOLLOW)
+    except OSError as error:
+        if os.path.islink(directory):
+            raise BackupRefused("backup folder %s is a symbolic link" % directory)
+        raise BackupRefused("backup folder %s cannot be opened: %s" % (directory, error.strerror))
+    try:
+        status = os.fstat(descriptor)
+    finally:
+        os.close(descriptor)
+    mode = "%04o" % stat.S_IMODE(status.st_mode)
+    if status.st_uid != os.geteuid():
+        raise BackupRefused("backup folder %s belongs to another user (uid %d)"
+                            % (directory, status.st_uid))
+    if status.st_mode & stat.S_IWOTH:
+        raise BackupRefused("backup folder %s is writable by others (mode %s)" % (directory, mode))
+    if status.st_mode & stat.S_IWGRP:
+        raise BackupRefused("backup folder %s is writable by its group (mode %s)" % (directory, mode))
+
+
+def check_backup_directory(module):
+    """Fails the task, before anything is sent, when no backup can be kept
+    (a folder yet to be made is made, and checked, when a backup is written)."""
+    try:
+        trusted_backup_directory(backup_directory(module), make=False)
+    except BackupRefused as error:
+        module.fail_json(msg=str(error))
+
+
 def write_entry(entry, path):
     directory = os.path.dirname(path)
     backup = dict(device=entry.get("device"), time=entry.get("time"),
@@ -100,16 +146,15 @@ def write_entry(entry, path):
                   values=[dict(key=value["key"], state=value["beforeState"],
                                value=value["before"], protected=value["secret"])
                           for value in entry.get("values", [])])
+    trusted_backup_directory(directory)
     if os.path.exists(path) and not os.path.isfile(path):
         # A device or a FIFO named for the backup is written where it is: a
         # rename would put a regular file in its place.
         with open(path, "w") as handle:
             json.dump(backup, handle, indent=2)
         return path
-    os.makedirs(directory, mode=0o700, exist_ok=True)
-    # A new file of a name nobody else can have chosen (a fixed ".tmp" name
-    # could be a link someone left there), renamed over the backup whole.
-    descriptor, temporary = tempfile.mkstemp(dir=directory, prefix="." + os.path.basename(path) + ".")
+    # A name of its own, made afresh (never a file or link found there).
+    descriptor, temporary = tempfile.mkstemp(dir=directory, prefix=".backup-")
     try:
         with os.fdopen(descriptor, "w") as handle:
             json.dump(backup, handle, indent=2)

@@ -223,6 +223,7 @@ from ansible_collections.quillon.fleet.plugins.module_utils.quillon_parameters i
 )
 from ansible_collections.quillon.fleet.plugins.module_utils.quillon_backup import (
     BACKUP_PARAMETERS,
+    check_backup_directory,
     known_entry_ids,
     write_backup,
 )
@@ -254,6 +255,8 @@ def main():
 
     profile = json.dumps(profile_from_params(params))
     backing_up = params["backup"] and not module.check_mode
+    if backing_up:
+        check_backup_directory(module)
     known = known_entry_ids(module) if backing_up else set()
     rc, out, err = run_cli(module, arguments, data=profile)
     for warning in cli_warnings(err):

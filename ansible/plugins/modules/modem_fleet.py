@@ -347,6 +347,7 @@ from ansible_collections.quillon.fleet.plugins.module_utils.quillon_parameters i
 )
 from ansible_collections.quillon.fleet.plugins.module_utils.quillon_backup import (
     FLEET_BACKUP_PARAMETERS,
+    check_backup_directory,
     utc_now,
     write_fleet_backup,
 )
@@ -530,6 +531,8 @@ def main():
         arguments.append("--check")
     arguments += run_arguments(params)
     backing_up = params["backup"] and not module.check_mode
+    if backing_up:
+        check_backup_directory(module)
     run_started = utc_now()
     try:
         rc, out, err = run_cli(module, arguments, data=json.dumps(profile_from_params(params)),
