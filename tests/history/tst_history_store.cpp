@@ -3,10 +3,10 @@
 // entries kept per device, private files, protected secrets, and damaged
 // files set aside rather than fatal.
 
+#include "history/HistoryFolder.h"
 #include "history/HistoryRecorder.h"
 #include "history/HistoryStore.h"
 #include "platform/Secrets.h"
-#include "history/HistoryFolder.h"
 
 #include <QDir>
 #include <QElapsedTimer>

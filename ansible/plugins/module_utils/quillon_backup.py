@@ -94,8 +94,9 @@ def write_fleet_backup(module, device, device_number, since):
     return write_entry(entries[0], os.path.join(backup_directory(module), name))
 
 
-class BackupRefused(Exception):
-    """The backups' folder is not the user's own alone."""
+class BackupRefused(OSError):
+    """The backups' folder is not the user's own alone (an OSError, so that a
+    backup write that meets it fails as any other that cannot be written)."""
 
 
 def trusted_backup_directory(directory, make=True):
