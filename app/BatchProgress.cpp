@@ -37,7 +37,9 @@ BatchProgressStrip::BatchProgressStrip(QWidget* parent)
     stop_->setAutoDefault(false);
     // The strip takes the focus when clicked, so Escape reaches it.
     setFocusPolicy(Qt::ClickFocus);
-    connect(stop_, &QPushButton::clicked, this, &BatchProgressStrip::requestStop);
+    // On the press: Alt+T presses the button at once but clicks it only a
+    // moment later, by which time the batch may have sent another entry.
+    connect(stop_, &QPushButton::pressed, this, &BatchProgressStrip::requestStop);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 2, 6, 4);
