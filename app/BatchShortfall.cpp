@@ -14,6 +14,18 @@ QString keyOf(const QString& option)
     return option.section(QLatin1Char('='), 0, 0);
 }
 
+// A lost link leaves every later key unanswered; the line stays one line.
+QString keyList(const QStringList& keys)
+{
+    constexpr int Shown = 3;
+    const QString comma = QStringLiteral(", ");
+    if (keys.size() <= Shown + 1)
+        return keys.join(comma);
+    return QStringLiteral("%1 and %2 more")
+        .arg(keys.mid(0, Shown).join(comma))
+        .arg(keys.size() - Shown);
+}
+
 } // namespace
 
 std::optional<int> entriesBeforeStop(const QList<EntryOutcome>& outcomes)
@@ -39,13 +51,12 @@ QString batchShortfallText(const QStringList& options, const QList<EntryOutcome>
         else if (outcomes[i] == EntryOutcome::NoAnswer)
             unanswered << keyOf(options[i]);
     }
-    const QString comma = QStringLiteral(", ");
     QStringList sentences;
     if (!refused.isEmpty())
-        sentences << QStringLiteral("The device refused %1.").arg(refused.join(comma));
+        sentences << QStringLiteral("The device refused %1.").arg(keyList(refused));
     if (!unanswered.isEmpty())
-        sentences << QStringLiteral("No answer for %1: the link may be lost.")
-                         .arg(unanswered.join(comma));
+        sentences
+            << QStringLiteral("No answer for %1: the link may be lost.").arg(keyList(unanswered));
     if (const std::optional<int> handled = entriesBeforeStop(outcomes))
         sentences << stoppedAfterText(*handled, int(options.size())) + QLatin1Char('.');
     // A list longer than the outcomes can only mean the batch ended early.
