@@ -2,6 +2,7 @@
 #include "dialogs/ChooseAccessPoint.h"
 
 #include "dialogs/AccessPointHitsModel.h"
+#include "dialogs/PaletteColours.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -95,7 +96,7 @@ void ChooseAccessPoint::buildWidgets(const QString& summary)
     detailNetworks_ = detailLabel("DetailNetworks");
     fitProblems_ = detailLabel("FitProblems");
     QPalette warning = fitProblems_->palette();
-    warning.setColor(QPalette::WindowText, QColor(0xb0, 0x1c, 0x1c));
+    warning.setColor(QPalette::WindowText, warningText(warning));
     fitProblems_->setPalette(warning);
     form->addRow(QStringLiteral("APN:"), detailApn_);
     form->addRow(QStringLiteral("User name:"), detailUserName_);
