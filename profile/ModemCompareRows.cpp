@@ -73,6 +73,26 @@ QString shown(const std::optional<QString>& value)
     return value ? *value : NoValueText;
 }
 
+// A list position as the page shows it beside the device's number: "2 (GPRS)".
+QString withMeaning(const QString& key, const QString& value)
+{
+    const ModemKeyRow* row = findModemKeyRow(key);
+    if (!row || row->kind != ModemKeyKind::ListPosition)
+        return value;
+    bool ok = false;
+    const int position = value.toInt(&ok) - row->positionBase;
+    if (!ok || position < 0 || position >= row->choices.size())
+        return value;
+    return QStringLiteral("%1 (%2)").arg(value, row->choices.at(position));
+}
+
+// A secret is never shown, but whether there is one is no secret: an empty
+// value or none at all reads as no value.
+QString shownSecret(bool present)
+{
+    return present ? HiddenValueText : NoValueText;
+}
+
 CompareState stateOf(const DeviceValue& device, const std::optional<QString>& onPage)
 {
     if (device.status == DeviceStatusNoSuchOption)
@@ -126,11 +146,11 @@ QList<CompareRow> buildCompareRows(const DeviceValues& device, const ModemFields
         row.status = value.status;
         row.state = stateOf(value, sent);
         if (isSecretOptionKey(value.key)) {
-            row.onDevice = HiddenValueText;
-            row.onPage = HiddenValueText;
+            row.onDevice = shownSecret(value.read() && !value.value.isEmpty());
+            row.onPage = shownSecret(sent && !sent->isEmpty());
         } else {
-            row.onDevice = value.read() ? value.value : NoValueText;
-            row.onPage = shown(sent);
+            row.onDevice = value.read() ? withMeaning(value.key, value.value) : NoValueText;
+            row.onPage = sent ? withMeaning(value.key, *sent) : shown(sent);
         }
         rows << row;
     }

@@ -205,8 +205,8 @@ void ModemCompareTest::showsDeviceStates_data()
     const QString same = "same";
     QTest::newRow("device as the page, password same")
         << presets(PageOptions) << repeated(same, 17)
-        << QStringList{"~MODEM | 2 | 2 | same", "ModemPassword | (hidden) | (hidden) | same",
-                       "Auth_URL |  |  | same"}
+        << QStringList{"~MODEM | 2 (GPRS) | 2 (GPRS) | same",
+                       "ModemPassword | (hidden) | (hidden) | same", "Auth_URL |  |  | same"}
         << QStringList{} << QString() << false;
 
     QTest::newRow("values differ, password differs, plain hidden keys")
@@ -222,8 +222,8 @@ void ModemCompareTest::showsDeviceStates_data()
     QTest::newRow("absent keys on a fresh device")
         << presets({"~MODEM=2", "APN=internet"})
         << QStringList{same, "not on device", same} + repeated("not on device", 14)
-        << QStringList{"ConnectMODEM | — | 1 | not on device",
-                       "ModemPassword | (hidden) | (hidden) | not on device"}
+        << QStringList{"ConnectMODEM | — | 1 (Y) | not on device",
+                       "ModemPassword | — | (hidden) | not on device"}
         << QStringList{} << QString() << false;
 
     // Any value a write can store comes back whole, also one past the 200

@@ -140,7 +140,7 @@ if readelf -d "$root/usr/bin/quillon-cli" | grep -qE 'NEEDED.*libQt6(Widgets|Gui
 fi
 
 libdir=$root/usr/lib/$multiarch
-for program in quillon-terminal quillon-cli; do
+for program in quillon quillon-terminal quillon-cli; do
   for flag in --version -V; do
     out=$(LD_LIBRARY_PATH=$libdir timeout 10 "$root/usr/bin/$program" "$flag" 2>&1) ||
       { echo "FAIL: $program $flag: $out"; status=1; }
