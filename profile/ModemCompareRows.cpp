@@ -76,14 +76,8 @@ QString shown(const std::optional<QString>& value)
 // A list position as the page shows it beside the device's number: "2 (GPRS)".
 QString withMeaning(const QString& key, const QString& value)
 {
-    const ModemKeyRow* row = findModemKeyRow(key);
-    if (!row || row->kind != ModemKeyKind::ListPosition)
-        return value;
-    bool ok = false;
-    const int position = value.toInt(&ok) - row->positionBase;
-    if (!ok || position < 0 || position >= row->choices.size())
-        return value;
-    return QStringLiteral("%1 (%2)").arg(value, row->choices.at(position));
+    const std::optional<QString> item = modemListItem(key, value);
+    return item ? QStringLiteral("%1 (%2)").arg(value, *item) : value;
 }
 
 // A secret is never shown, but whether there is one is no secret: an empty
