@@ -427,6 +427,7 @@ void ModemCompareTest::savesDeviceValues()
     pointAtLoopback(fixture, terminal.port());
     setControls(fixture, PageControls);
     QString suggested;
+    QString savedLine;
     const QString chosen = fixture.dir.filePath("kept.ini");
     DialogSeen seen;
     RunnerScope runner(
@@ -436,6 +437,7 @@ void ModemCompareTest::savesDeviceValues()
                 return chosen;
             };
             dialog.findChild<QAbstractButton*>("SaveDeviceValuesButton")->click();
+            savedLine = dialog.findChild<QLabel*>("SavedToLabel")->text();
         }));
 
     const QDate today = QDate::currentDate();
@@ -457,6 +459,10 @@ void ModemCompareTest::savesDeviceValues()
     QVERIFY(!raw.readAll().contains(Password.toUtf8()));
     QVERIFY(!QFile::exists(fixture.paths().optionsFile));
     QCOMPARE(described(fixture.presenter.messages), QStringList{});
+    // Where the file went, in the dialog and below the pages once it closed.
+    QCOMPARE(savedLine, "Saved to " + chosen);
+    QCOMPARE(fixture.control<QLabel>("ActionOutcome")->text(),
+             "Device values saved to " + chosen + ".");
 }
 
 void ModemCompareTest::keepsOneActionAtATime()
