@@ -9,6 +9,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -138,6 +139,7 @@ void ChooseAccessPoint::buildWidgets(const QString& summary)
     layout->addWidget(summaryLine);
     resize(920, 560);
 
+    searchEdit_->installEventFilter(this);
     connect(searchEdit_, &QLineEdit::textChanged, this, &ChooseAccessPoint::refill);
     connect(showOther_, &QCheckBox::toggled, this, &ChooseAccessPoint::refill);
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -186,6 +188,23 @@ void ChooseAccessPoint::refill()
         tree_->setCurrentIndex(first);
     else
         showDetails();
+}
+
+bool ChooseAccessPoint::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == searchEdit_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Down && !(key->modifiers() & ~Qt::KeypadModifier)) {
+            if (!tree_->currentIndex().isValid()) {
+                const QModelIndex first = hits_->firstAccessPoint();
+                if (first.isValid())
+                    tree_->setCurrentIndex(first);
+            }
+            tree_->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QModelIndex ChooseAccessPoint::selectedRow() const
