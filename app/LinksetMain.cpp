@@ -107,6 +107,8 @@ void TLinkset::addOutcomeLine()
     // A technician reads the reason out or pastes it into a ticket.
     line->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     line->setContentsMargins(6, 2, 6, 4);
+    // As tall as its text; the pages keep the rest.
+    line->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     line->setAccessibleDescription(tr("Why the last device action failed"));
     line->hide();
     ui->formLayout->addWidget(line);

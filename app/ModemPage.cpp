@@ -101,6 +101,7 @@ void ModemPage::setActionFont(const QFont& font)
 {
     ui->BitBtn1->setFont(font);
     ui->CompareBitBtn->setFont(font);
+    ui->HistoryBitBtn->setFont(font);
     ui->BitBtn2->setFont(font);
 }
 
@@ -111,6 +112,8 @@ void ModemPage::applyButtonPictures()
         buttonPicture(look, QStyle::SP_DialogApplyButton, QStringLiteral("standardbutton-apply")));
     ui->CompareBitBtn->setIcon(
         buttonPicture(look, QStyle::SP_FileDialogContentsView, QStringLiteral("filecontents")));
+    ui->HistoryBitBtn->setIcon(
+        buttonPicture(look, QStyle::SP_FileDialogDetailedView, QStringLiteral("viewdetailed")));
     ui->BitBtn2->setIcon(
         buttonPicture(look, QStyle::SP_DialogCloseButton, QStringLiteral("standardbutton-close")));
 }

@@ -14,6 +14,7 @@
 
 #include <QLabel>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 using namespace app;
@@ -44,6 +45,23 @@ QAbstractButton* prepare(Action action, WirelessFixture& fixture, std::uint16_t 
     fixture.edit("EdtRedialCount")->setText("3");
     fixture.edit("EDTNum")->setText("*99#");
     return fixture.control<QAbstractButton>(action == Action::ConnectTest ? "BitBtn3" : "BitBtn1");
+}
+
+// The README's pictures of a failure's line, when QUILLON_FAILURE_SCREENSHOTS
+// names a directory: one per row, named after the row.
+void keepScreenshot(WirelessFixture& fixture, const char* page, const QString& row)
+{
+    const QString directory = qEnvironmentVariable("QUILLON_FAILURE_SCREENSHOTS");
+    if (directory.isEmpty())
+        return;
+    // As the technician sees it: the page of the action, the wireless tab hidden.
+    auto* pages = fixture.control<QTabWidget>("PageControl1");
+    pages->setCurrentWidget(fixture.control(page));
+    pages->setTabVisible(pages->indexOf(fixture.control("TabSheet2")), false);
+    QWidget& window = *fixture.window;
+    QString name = row;
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+    window.grab().save(directory + QStringLiteral("/failure-") + name + QStringLiteral(".png"));
 }
 
 QString outcomeLine(const WirelessFixture& fixture)
@@ -139,6 +157,9 @@ void FailureReasonsTest::saidBesideTheBox()
     QCOMPARE(outcomeLine(fixture), expected);
     QCOMPARE(fixture.control<QLabel>("ActionOutcome")->accessibleName(), expected);
     QCOMPARE(DeviceHandle, 0);
+    if (action != Action::Wireless)
+        keepScreenshot(fixture, action == Action::Modem ? "TabSheet1" : "TabSheet3",
+                       QString::fromLatin1(QTest::currentDataTag()));
 }
 
 void FailureReasonsTest::lineStaysUntilTheNextAction()

@@ -200,6 +200,12 @@ void PaletteContrastTest::historyPutBack()
         problems << fieldProblems(field);
     }
     QVERIFY(tinted >= 3); // APN, user name and the ConnectMODEM list
+    // The README's picture of the page in this palette, when asked for.
+    if (const QString directory = qEnvironmentVariable("QUILLON_PALETTE_SCREENSHOTS");
+        !directory.isEmpty())
+        fixture.window->grab().save(
+            QStringLiteral("%1/palette-%2.png")
+                .arg(directory, QString::fromLatin1(QTest::currentDataTag())));
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
 }
 
