@@ -163,8 +163,9 @@ void ActionInputTest::pageStaysAsSent()
     } else {
         auto* label = fixture.control<QLabel>("BatchProgressLabel");
         probe.setInterval(2);
-        connect(&probe, &QTimer::timeout, [&] {
-            if (label->text().startsWith(BatchProgressStrip::entryText(2, 1, QString()).left(9)))
+        connect(&probe, &QTimer::timeout, [label, &tryOnce] {
+            // Once the batch is at its second entry, well under way.
+            if (label->text().startsWith(QStringLiteral("Writing 2 of ")))
                 tryOnce();
         });
         probe.start();
