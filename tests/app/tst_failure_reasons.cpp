@@ -192,7 +192,9 @@ void FailureReasonsTest::lineStaysUntilTheNextAction()
 void FailureReasonsTest::historyNamesTheKeysNotOnTheDevice()
 {
     TerminalRig terminal;
-    QVERIFY2(terminal.startTcp({"--fail-write", "APN"}), qPrintable(terminal.error()));
+    const QString longName = QString(60, 'u');
+    QVERIFY2(terminal.startTcp({"--fail-write", "APN", "--set", "ModemUserName=" + longName}),
+             qPrintable(terminal.error()));
     SystemActionRecorder system;
     WirelessFixture fixture;
     AppSettingsPaths paths = fixture.paths();
@@ -203,15 +205,26 @@ void FailureReasonsTest::historyNamesTheKeysNotOnTheDevice()
     QVERIFY(profile::waitForHistoryFolds());
 
     QString result;
+    QStringList squeezed;
     SetHistoryDialog::setRunner([&](SetHistoryDialog& dialog) {
         const auto* entries = dialog.findChild<QTreeWidget*>("HistoryEntries");
         if (entries->topLevelItemCount() > 0)
             result = entries->topLevelItem(0)->text(2);
+        // Before and after as wide as what they hold, the long name included.
+        const auto* values = dialog.findChild<QTreeWidget*>("HistoryValues");
+        const QFontMetrics metrics(values->font());
+        for (int row = 0; row < values->topLevelItemCount(); ++row)
+            for (int column : {1, 2}) {
+                const QString text = values->topLevelItem(row)->text(column);
+                if (values->columnWidth(column) < metrics.horizontalAdvance(text))
+                    squeezed << text;
+            }
         return int(QDialog::Rejected);
     });
     fixture.control<QAbstractButton>("HistoryBitBtn")->click();
     SetHistoryDialog::setRunner({});
     QCOMPARE(result, QString("failed: APN"));
+    QCOMPARE(squeezed, QStringList());
 }
 
 QTEST_MAIN(FailureReasonsTest)
