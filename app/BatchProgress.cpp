@@ -2,6 +2,7 @@
 #include "app/BatchProgress.h"
 
 #include "app/AccessibleNames.h"
+#include "app/BatchShortfall.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -15,7 +16,7 @@ namespace app
 
 BatchProgressStrip::BatchProgressStrip(QWidget* parent)
     : QWidget(parent), bar_(new QProgressBar(this)), label_(new QLabel(this)),
-      stop_(new QPushButton(QStringLiteral("Stop"), this))
+      stop_(new QPushButton(QStringLiteral("S&top"), this))
 {
     setObjectName(QStringLiteral("BatchProgress"));
     bar_->setObjectName(QStringLiteral("BatchProgressBar"));
@@ -36,7 +37,9 @@ BatchProgressStrip::BatchProgressStrip(QWidget* parent)
     stop_->setAutoDefault(false);
     // The strip takes the focus when clicked, so Escape reaches it.
     setFocusPolicy(Qt::ClickFocus);
-    connect(stop_, &QPushButton::clicked, this, &BatchProgressStrip::requestStop);
+    // On the press: Alt+T presses the button at once but clicks it only a
+    // moment later, by which time the batch may have sent another entry.
+    connect(stop_, &QPushButton::pressed, this, &BatchProgressStrip::requestStop);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 2, 6, 4);
@@ -78,6 +81,16 @@ void BatchProgressStrip::showStep(int position, int total, const QString& text)
     // The layout and the paint settle while the entry's calls wait on the
     // worker, as the window keeps handling events meanwhile.
     show();
+}
+
+void BatchProgressStrip::showStopped(int handled, int total)
+{
+    stop_->hide();
+    bar_->setRange(0, total);
+    bar_->setValue(handled);
+    const QString text = stoppedAfterText(handled, total);
+    label_->setText(text);
+    announceText(this, text);
 }
 
 void BatchProgressStrip::requestStop()

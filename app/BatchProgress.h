@@ -1,9 +1,9 @@
 /* SPDX-License-Identifier: GPL-3.0-or-later */
 #pragma once
 // A strip below the pages that tells which entry of a batch is being written
-// and how far the batch has come, with a "Stop" button that ends the batch
-// after the entry in hand (Escape does the same while the strip has the
-// focus). Only keys are shown, never values: a value may be the modem
+// and how far the batch has come, with a "Stop" button (Alt+T) that ends the
+// batch after the entry in hand (Escape anywhere in the window does the
+// same, see the window's keys). Only keys are shown, never values: a value may be the modem
 // password.
 
 #include <QWidget>
@@ -30,6 +30,8 @@ class BatchProgressStrip : public QWidget
     void showEntry(int position, int total, const QString& key);
     // Entry `position` (1..total) with key `key` is being read.
     void showReading(int position, int total, const QString& key);
+    // A stopped batch: says where it stopped until the action ends.
+    void showStopped(int handled, int total);
     // Hidden while no batch runs; a stop asked for is forgotten.
     void finish();
 

@@ -53,6 +53,7 @@ void ConnectPage::BitBtn3Click()
     const SettingValues linkSettings = ConnectPageLinkSettings();
     OpenDeviceLink(ui->RadioButton2->isChecked() ? LinkKind::Com : LinkKind::Net);
     if (DeviceHandle == 0) {
+        link_.showOutcome(openFailureLine());
         showInformation(QStringLiteral("connect fail,pls Reconfig"));
         return;
     }

@@ -8,8 +8,10 @@
 #include "app/BatchProgress.h"
 #include "app/ButtonIcons.h"
 #include "app/ConnectPage.h"
+#include "app/FieldInputGuard.h"
 #include "app/HandlerWiring.h"
 #include "app/ModemPage.h"
+#include "app/PageGuard.h"
 #include "app/WindowFont.h"
 #include "app/WirelessPage.h"
 #include "ui_LinksetMain.h"
@@ -24,6 +26,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QShortcut>
 
@@ -53,6 +56,9 @@ TLinkset::TLinkset(const AppSettingsPaths& paths, QWidget* parent)
     batchProgress_ = new BatchProgressStrip(this);
     ui->formLayout->addWidget(batchProgress_);
     link_.showProgressIn(batchProgress_);
+    addOutcomeLine();
+    fieldGuard_ = new FieldInputGuard(this, {modemPage_, connectPage_, wirelessPage_});
+    keepHiddenPagesAway(ui->PageControl1);
     link_.unavailableWhileActionRuns(modemPage_->closeButton());
     deviceActions_.onRunningChanged = [this](bool running) { deviceActionRunningChanged(running); };
 
@@ -87,6 +93,26 @@ void TLinkset::addPages()
     ui->PageControl1->addTab(connectPage_, QStringLiteral("connect config"));
     ui->PageControl1->addTab(wirelessPage_, QStringLiteral("WirfiOptions"));
     ui->PageControl1->setCurrentIndex(0);
+}
+
+// Below the pages, where the technician looks after a failure: why it
+// failed, until the next device action. Hidden while it has nothing to say,
+// so the pages keep their size.
+void TLinkset::addOutcomeLine()
+{
+    auto* line = new QLabel(this);
+    line->setObjectName(QStringLiteral("ActionOutcome"));
+    line->setTextFormat(Qt::PlainText);
+    line->setWordWrap(true);
+    // A technician reads the reason out or pastes it into a ticket.
+    line->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    line->setContentsMargins(6, 2, 6, 4);
+    // As tall as its text; the pages keep the rest.
+    line->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    line->setAccessibleDescription(tr("Why the last device action failed"));
+    line->hide();
+    ui->formLayout->addWidget(line);
+    link_.showOutcomesIn(line);
 }
 
 void TLinkset::applyWindowFrame()
@@ -148,6 +174,11 @@ void TLinkset::wireWindowKeys()
     connect(quit, &QShortcut::activated, modemPage_->closeButton(), &QAbstractButton::click);
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, &TLinkset::showAbout);
+    // Escape stops a running batch wherever the focus is, as "Stop" does;
+    // while none runs it is left to the controls.
+    stopKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    stopKey_->setEnabled(false);
+    connect(stopKey_, &QShortcut::activated, batchProgress_, &BatchProgressStrip::requestStop);
 }
 
 void TLinkset::showAbout()
@@ -171,6 +202,8 @@ void TLinkset::showAbout()
 void TLinkset::deviceActionRunningChanged(bool running)
 {
     link_.setDeviceActionRunning(running);
+    fieldGuard_->setLocked(running);
+    stopKey_->setEnabled(running);
     // A close asked for while the action ran happens now that the device
     // is enabled again and the link closed.
     if (!running && closeWhenIdle_)

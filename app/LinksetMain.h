@@ -18,6 +18,7 @@ namespace dialogs
 class AboutQuillon;
 }
 class QCloseEvent;
+class QShortcut;
 namespace Ui
 {
 class LinksetMain;
@@ -28,6 +29,7 @@ namespace app
 
 class BatchProgressStrip;
 class ConnectPage;
+class FieldInputGuard;
 class HandlerWiring;
 class ModemPage;
 class WirelessPage;
@@ -63,6 +65,7 @@ class TLinkset : public QWidget
 
   private:
     void addPages();
+    void addOutcomeLine();
     void wireWindowKeys();
     void applyWindowFrame();
     void applyFonts();
@@ -77,6 +80,8 @@ class TLinkset : public QWidget
     ConnectPage* connectPage_ = nullptr;          // owned by the tabs
     WirelessPage* wirelessPage_ = nullptr;        // owned by the tabs
     BatchProgressStrip* batchProgress_ = nullptr; // owned by the window
+    FieldInputGuard* fieldGuard_ = nullptr;       // owned by the window
+    QShortcut* stopKey_ = nullptr;                // owned by the window
     bool closeWhenIdle_ = false;
     QPointer<dialogs::AboutQuillon> about_; // deletes itself when closed
 };

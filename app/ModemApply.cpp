@@ -5,6 +5,7 @@
 #include "app/ModemPage.h"
 #include "ui_ModemPage.h"
 
+#include "app/BatchShortfall.h"
 #include "app/ConnectionLink.h"
 #include "app/ModemPageFields.h"
 #include "app/PageActions.h"
@@ -15,6 +16,7 @@
 #include "profile/OptionValueRule.h"
 
 #include "common/PubFunction.h"
+#include "link/DeviceLink.h"
 #include "link/LinkCallRunner.h"
 #include "link/PunParam.h"
 #include "platform/MessageBoxes.h"
@@ -151,9 +153,10 @@ void ModemPage::BitBtn1Click()
     WindowHistory history(settings_.paths(),
                           historyKeepFrom(settings_.ReadSetting(QStringLiteral("HistoryKeep"))),
                           connection_.connectPageHistoryDevice(), options);
-    const int onDevice = link_.ApplyOptionList(options, &history);
+    const QList<EntryOutcome> outcomes = link_.applyOptionBatch(options, &history);
     history.finish();
-    if (onDevice != options.size()) {
+    if (countOnDevice(outcomes) != options.size()) {
+        link_.showOutcome(batchShortfallText(options, outcomes));
         platform::showPlain(QStringLiteral("Set fail!"));
         link->finish();
         return;

@@ -60,6 +60,7 @@ void ModemPage::CompareBitBtnClick()
     connection_.OpenDeviceLink(connection_.serialLinkChosen() ? ConnectionLink::LinkKind::Com
                                                               : ConnectionLink::LinkKind::Net);
     if (DeviceHandle == 0) {
+        link_.showOutcome(openFailureLine());
         platform::showInformation(QStringLiteral("can not connect with device"));
         return;
     }
@@ -93,7 +94,11 @@ void ModemPage::showComparison(const DeviceValues& device, const OptionReadBack&
     dialog.saveDeviceValues = [device, keyFile](const QString& path) {
         writeDeviceProfile(path, keyFile, deviceProfileEntries(device));
     };
-    if (CompareWithDeviceDialog::run(dialog) == CompareWithDeviceDialog::UseDeviceValues)
+    const int outcome = CompareWithDeviceDialog::run(dialog);
+    if (!dialog.savedPath().isEmpty())
+        link_.showOutcome(QStringLiteral("Device values saved to %1.")
+                              .arg(QDir::toNativeSeparators(dialog.savedPath())));
+    if (outcome == CompareWithDeviceDialog::UseDeviceValues)
         useDeviceValues(device);
 }
 

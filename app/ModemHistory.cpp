@@ -10,6 +10,7 @@
 #include "app/ConnectionLink.h"
 #include "app/ModemPageFields.h"
 #include "app/PageActions.h"
+#include "dialogs/PaletteColours.h"
 #include "dialogs/SetHistory.h"
 #include "history/HistoryStore.h"
 #include "profile/ModemFieldsFromDevice.h"
@@ -29,8 +30,6 @@ namespace app
 namespace
 {
 
-// The carrier list's tint, so both "filled for you" marks look alike.
-const QColor PutBackColour{0xff, 0xf4, 0xc2};
 const char* const OwnPaletteProperty = "paletteBeforeHistory";
 const char* const MarkedProperty = "putBackFromHistory";
 
@@ -48,9 +47,11 @@ void mark(QWidget* field)
     if (field->property(MarkedProperty).toBool())
         return;
     field->setProperty(OwnPaletteProperty, QVariant::fromValue(field->palette()));
+    // The carrier list's tint, so both "filled for you" marks look alike.
     QPalette tinted = field->palette();
-    tinted.setColor(QPalette::Base, PutBackColour);
-    tinted.setColor(QPalette::Button, PutBackColour);
+    const QColor tint = filledTint(tinted);
+    tinted.setColor(QPalette::Base, tint);
+    tinted.setColor(QPalette::Button, tint);
     field->setPalette(tinted);
     field->setProperty(MarkedProperty, true);
     field->setAccessibleDescription(QStringLiteral("Put back from the history"));

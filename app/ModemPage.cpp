@@ -102,6 +102,7 @@ void ModemPage::setActionFont(const QFont& font)
 {
     ui->BitBtn1->setFont(font);
     ui->CompareBitBtn->setFont(font);
+    ui->HistoryBitBtn->setFont(font);
     ui->BitBtn2->setFont(font);
 }
 
@@ -112,6 +113,8 @@ void ModemPage::applyButtonPictures()
         buttonIcon(look, QStyle::SP_DialogApplyButton, QStringLiteral("standardbutton-apply")));
     ui->CompareBitBtn->setIcon(
         buttonIcon(look, QStyle::SP_FileDialogContentsView, QStringLiteral("filecontents")));
+    ui->HistoryBitBtn->setIcon(
+        buttonIcon(look, QStyle::SP_FileDialogDetailedView, QStringLiteral("viewdetailed")));
     ui->BitBtn2->setIcon(
         buttonIcon(look, QStyle::SP_DialogCloseButton, QStringLiteral("standardbutton-close")));
 }

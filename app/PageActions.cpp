@@ -6,7 +6,9 @@
 
 #include "app/PageActions.h"
 
+#include "app/AccessibleNames.h"
 #include "app/BatchProgress.h"
+#include "app/BatchShortfall.h"
 #include "app/ConnectPage.h"
 #include "app/ConnectPagePorts.h"
 #include "app/WindowHistory.h"
@@ -15,6 +17,7 @@
 
 #include "link/LinkAddress.h"
 #include "link/LinkCallRunner.h"
+#include "link/LinkOpenFailure.h"
 #include "link/OptionExchange.h"
 #include "link/PunParam.h"
 #include "platform/ErrorReport.h"
@@ -24,6 +27,7 @@
 #include "serial/SerialPortMapping.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QTimer>
 
 using namespace profile;
@@ -80,6 +84,11 @@ QString PageActions::ReadOption(const QString& key)
 
 int PageActions::ApplyOptionList(const QStringList& list, WindowHistory* history)
 {
+    return countOnDevice(applyOptionBatch(list, history));
+}
+
+QList<EntryOutcome> PageActions::applyOptionBatch(const QStringList& list, WindowHistory* history)
+{
     // The whole batch, its pauses included, waits where the action's library
     // calls wait (on the link worker while an action runs): one hand-over per
     // batch rather than two per entry, and pauses that end on time because
@@ -102,7 +111,13 @@ int PageActions::ApplyOptionList(const QStringList& list, WindowHistory* history
     pacing.stopRequested = [this] { return batchProgress_->stopRequested(); };
     if (history)
         history->watch(pacing);
-    return runLinkCall([&] { return writeOptionBatch(DeviceHandle, list, pacing); });
+    const QList<EntryOutcome> outcomes =
+        runLinkCall([&] { return writeOptionBatchOutcomes(DeviceHandle, list, pacing); });
+    lookAtProgress.stop();
+    if (batchProgress_->stopRequested())
+        if (const std::optional<int> handled = entriesBeforeStop(outcomes))
+            batchProgress_->showStopped(*handled, int(list.size()));
+    return outcomes;
 }
 
 QString ConnectPage::connectPageHistoryDevice() const
@@ -116,6 +131,7 @@ QString ConnectPage::connectPageHistoryDevice() const
 std::unique_ptr<LinkSession> PageActions::disableDeviceForBatch()
 {
     if (DeviceHandle == 0) {
+        showOutcome(openFailureLine());
         platform::showInformation(QStringLiteral("can not connect with device"));
         return nullptr;
     }
@@ -140,8 +156,33 @@ void PageActions::connectDeviceAction(QAbstractButton* button, std::function<voi
     });
 }
 
+QString openFailureLine()
+{
+    const QString sentence = lastLinkOpenFailure().sentence();
+    if (sentence.isEmpty())
+        return sentence;
+    return sentence.left(1).toUpper() + sentence.mid(1) + QLatin1Char('.');
+}
+
+void PageActions::showOutcome(const QString& text)
+{
+    if (!outcomeLine_)
+        return;
+    outcomeLine_->setText(text);
+    outcomeLine_->setVisible(!text.isEmpty());
+    announceText(outcomeLine_, text);
+}
+
+QString PageActions::outcomeText() const
+{
+    return outcomeLine_ ? outcomeLine_->text() : QString();
+}
+
 void PageActions::setDeviceActionRunning(bool running)
 {
+    // The line speaks of the last action; a new one starts without it.
+    if (running)
+        showOutcome(QString());
     for (QWidget* button : std::as_const(actionButtons_))
         if (button)
             button->setEnabled(!running);

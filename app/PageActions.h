@@ -9,6 +9,7 @@
 #include "link/LinkSession.h"
 #include "link/WorkerLinkCallRunner.h"
 
+#include <QLabel>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -37,6 +38,12 @@ class PageActions : public QObject
     // Where the batches show how far they came; set once by the window.
     void showProgressIn(BatchProgressStrip* strip) { batchProgress_ = strip; }
     BatchProgressStrip& batchProgress() const { return *batchProgress_; }
+    // Where an action says why it failed; the line stays until the next
+    // device action starts. Set once by the window.
+    void showOutcomesIn(QLabel* line) { outcomeLine_ = line; }
+    // Says `text` in that line (beside the action's own box, which keeps its text).
+    void showOutcome(const QString& text);
+    QString outcomeText() const;
 
     // True while a device action (connection test, modem or wireless apply)
     // runs; its buttons are unavailable meanwhile.
@@ -56,9 +63,14 @@ class PageActions : public QObject
     // `history`, when given, keeps each value the batch replaces before it
     // is written.
     int ApplyOptionList(const QStringList& list, WindowHistory* history = nullptr);
+    // The same batch, telling what became of each entry. A stopped batch
+    // leaves its progress line saying where it stopped.
+    QList<quillon::link::EntryOutcome> applyOptionBatch(const QStringList& list,
+                                                        WindowHistory* history = nullptr);
 
     // The apply actions' start once they asked for a link: without one the
-    // user is told and nothing is returned; with one the device is disabled
+    // user is told (the box, and the cause and address in the outcome line)
+    // and nothing is returned; with one the device is disabled
     // for the batch, and the session enables it again when it ends.
     std::unique_ptr<quillon::link::LinkSession> disableDeviceForBatch();
 
@@ -72,7 +84,11 @@ class PageActions : public QObject
     // window's life, so calls of one action never overlap.
     quillon::link::WorkerLinkCallRunner linkCalls_;
     BatchProgressStrip* batchProgress_ = nullptr; // owned by the window
+    QPointer<QLabel> outcomeLine_;                // owned by the window
     QList<QPointer<QWidget>> actionButtons_;
 };
+
+// The outcome line's text for a link that did not open: its address and cause.
+QString openFailureLine();
 
 } // namespace app

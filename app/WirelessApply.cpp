@@ -2,6 +2,7 @@
 // "Set" on the wireless page: writes the wireless options over the page's
 // own link, and "IPConfig", which opens the address dialog.
 
+#include "app/BatchShortfall.h"
 #include "app/HandlerWiring.h"
 #include "app/PageActions.h"
 #include "app/WindowHistory.h"
@@ -11,6 +12,7 @@
 #include "ui_WirelessPage.h"
 
 #include "dialogs/IPConfig.h"
+#include "link/DeviceLink.h"
 #include "link/LinkAddress.h"
 #include "link/PunParam.h"
 #include "platform/IntConversion.h"
@@ -127,8 +129,11 @@ void WirelessPage::SetBitBClick()
     WindowHistory history(settings_.paths(),
                           historyKeepFrom(settings_.ReadSetting(QStringLiteral("HistoryKeep"))),
                           wirelessHistoryDevice(page, network), options);
-    const bool complete = link_.ApplyOptionList(options, &history) == options.size();
+    const QList<EntryOutcome> outcomes = link_.applyOptionBatch(options, &history);
+    const bool complete = countOnDevice(outcomes) == options.size();
     history.finish();
+    if (!complete)
+        link_.showOutcome(batchShortfallText(options, outcomes));
     const QString outcome =
         complete ? QStringLiteral("Set successfully!") : QStringLiteral("Set fali!");
     if (network)

@@ -3,6 +3,7 @@
 
 #include <QCollator>
 #include <QHash>
+#include <QLocale>
 #include <algorithm>
 
 namespace profile
@@ -26,9 +27,29 @@ namespace
 // matches across two of them.
 constexpr QChar FieldBreak{u'\n'};
 
-QString foldedFields(const Country& country, const Provider& provider, const AccessPoint& entry)
+// The country's names in its own languages ("Deutschland", "España", "中国"),
+// as a technician on site may well type them.
+QStringList ownNamesOf(const Country& country)
+{
+    QStringList names;
+    const QLocale::Territory territory = QLocale::codeToTerritory(country.code.toUpper());
+    if (territory == QLocale::AnyTerritory)
+        return names;
+    const QList<QLocale> locales =
+        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, territory);
+    for (const QLocale& locale : locales) {
+        const QString name = locale.nativeTerritoryName();
+        if (!name.isEmpty() && !names.contains(name))
+            names << name;
+    }
+    return names;
+}
+
+QString foldedFields(const Country& country, const QStringList& countryNames,
+                     const Provider& provider, const AccessPoint& entry)
 {
     QStringList fields{country.name, provider.name, entry.name, entry.apn};
+    fields += countryNames;
     fields += provider.otherNames;
     return foldForSearch(fields.join(FieldBreak));
 }
@@ -51,11 +72,13 @@ AccessPointSearch::AccessPointSearch(const AccessPointDatabase& database)
     QCollator order{QLocale::c()};
     order.setCaseSensitivity(Qt::CaseInsensitive);
     entries_.reserve(database.accessPointCount());
-    for (const Country* country : sortedByName(database.countries, order))
+    for (const Country* country : sortedByName(database.countries, order)) {
+        const QStringList ownNames = ownNamesOf(*country);
         for (const Provider* provider : sortedByName(country->providers, order))
             for (const AccessPoint& entry : provider->accessPoints)
-                entries_.append(
-                    {country, provider, &entry, foldedFields(*country, *provider, entry)});
+                entries_.append({country, provider, &entry,
+                                 foldedFields(*country, ownNames, *provider, entry)});
+    }
 }
 
 QList<CountryHits> AccessPointSearch::find(const AccessPointQuery& query) const

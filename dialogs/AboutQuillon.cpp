@@ -51,11 +51,11 @@ AboutQuillon::AboutQuillon(const AboutFacts& facts, QWidget* parent) : QDialog(p
     title->setFont(titleFont);
     layout->addWidget(title);
 
-    layout->addWidget(paragraph(
-        "AboutPurpose",
-        QStringLiteral("Sets the GPRS modem, authentication server and wireless options of a "
-                       "networked terminal device, one device at a time."),
-        this));
+    layout->addWidget(
+        paragraph("AboutPurpose",
+                  QStringLiteral("Sets the GPRS modem and authentication server options of a "
+                                 "networked terminal device, one device at a time."),
+                  this));
     layout->addWidget(paragraph(
         "AboutLicence",
         QStringLiteral("Licence: the programs quillon, quillon-cli and quillon-terminal are "

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/AccessPointFill.h"
 
+#include "dialogs/PaletteColours.h"
+
 #include <QLineEdit>
 #include <QPalette>
 #include <QVariant>
@@ -14,8 +16,6 @@ namespace
 const char* const FilledProperty = "filledFromCarrierList";
 const char* const OwnPaletteProperty = "paletteBeforeCarrierList";
 const char* const UnmarkWiredProperty = "carrierListUnmarkWired";
-
-const QColor FilledColour{0xff, 0xf4, 0xc2};
 
 void unmark(QLineEdit* edit)
 {
@@ -31,7 +31,7 @@ void mark(QLineEdit* edit)
     if (!isFilledFromCarrierList(edit)) {
         edit->setProperty(OwnPaletteProperty, QVariant::fromValue(edit->palette()));
         QPalette filled = edit->palette();
-        filled.setColor(QPalette::Base, FilledColour);
+        filled.setColor(QPalette::Base, filledTint(filled));
         edit->setPalette(filled);
         edit->setProperty(FilledProperty, true);
         edit->setAccessibleDescription(QStringLiteral("Filled from the carrier list"));

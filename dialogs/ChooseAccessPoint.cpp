@@ -2,12 +2,14 @@
 #include "dialogs/ChooseAccessPoint.h"
 
 #include "dialogs/AccessPointHitsModel.h"
+#include "dialogs/PaletteColours.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -95,7 +97,7 @@ void ChooseAccessPoint::buildWidgets(const QString& summary)
     detailNetworks_ = detailLabel("DetailNetworks");
     fitProblems_ = detailLabel("FitProblems");
     QPalette warning = fitProblems_->palette();
-    warning.setColor(QPalette::WindowText, QColor(0xb0, 0x1c, 0x1c));
+    warning.setColor(QPalette::WindowText, warningText(warning));
     fitProblems_->setPalette(warning);
     form->addRow(QStringLiteral("APN:"), detailApn_);
     form->addRow(QStringLiteral("User name:"), detailUserName_);
@@ -137,6 +139,7 @@ void ChooseAccessPoint::buildWidgets(const QString& summary)
     layout->addWidget(summaryLine);
     resize(920, 560);
 
+    searchEdit_->installEventFilter(this);
     connect(searchEdit_, &QLineEdit::textChanged, this, &ChooseAccessPoint::refill);
     connect(showOther_, &QCheckBox::toggled, this, &ChooseAccessPoint::refill);
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -185,6 +188,23 @@ void ChooseAccessPoint::refill()
         tree_->setCurrentIndex(first);
     else
         showDetails();
+}
+
+bool ChooseAccessPoint::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == searchEdit_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Down && !(key->modifiers() & ~Qt::KeypadModifier)) {
+            if (!tree_->currentIndex().isValid()) {
+                const QModelIndex first = hits_->firstAccessPoint();
+                if (first.isValid())
+                    tree_->setCurrentIndex(first);
+            }
+            tree_->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QModelIndex ChooseAccessPoint::selectedRow() const

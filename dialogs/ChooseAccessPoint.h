@@ -46,6 +46,10 @@ class ChooseAccessPoint : public QDialog
     const profile::AccessPoint* chosen() const { return chosen_; }
     QString chosenCountry() const { return chosenCountry_; }
 
+  protected:
+    // Down in the search field goes on into the results.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void buildWidgets(const QString& summary);
     void refill();

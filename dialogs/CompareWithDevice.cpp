@@ -5,6 +5,7 @@
 #include "platform/MessageBoxes.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -73,6 +74,12 @@ CompareWithDeviceDialog::CompareWithDeviceDialog(const CompareDialogContent& con
     if (!content.kept.isEmpty())
         layout->addWidget(
             noteLabel(QStringLiteral("KeptFieldsLabel"), keptText(content.kept), this));
+
+    // Says where the values went, so the technician can find the file again.
+    savedLabel_ = noteLabel(QStringLiteral("SavedToLabel"), QString(), this);
+    savedLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    savedLabel_->hide();
+    layout->addWidget(savedLabel_);
 
     auto* buttons = new QDialogButtonBox(this);
     auto* use =
@@ -150,7 +157,13 @@ void CompareWithDeviceDialog::saveClicked()
         saveDeviceValues(path);
     } catch (const platform::AppError& error) {
         platform::showError(error.text());
+        return;
     }
+    savedPath_ = path;
+    const QString text = QStringLiteral("Saved to %1").arg(QDir::toNativeSeparators(path));
+    savedLabel_->setText(text);
+    savedLabel_->setAccessibleName(text);
+    savedLabel_->show();
 }
 
 int CompareWithDeviceDialog::run(CompareWithDeviceDialog& dialog)

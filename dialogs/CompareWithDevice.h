@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <functional>
 
+class QLabel;
 class QTableWidget;
 
 namespace dialogs
@@ -50,6 +51,9 @@ class CompareWithDeviceDialog : public QDialog
     using Runner = std::function<int(CompareWithDeviceDialog& dialog)>;
     static void setRunner(Runner runner); // empty restores exec()
 
+    // Where "Save device values…" saved last; empty when it saved nothing.
+    QString savedPath() const { return savedPath_; }
+
     // The one line above the table when the link was lost part-way.
     static QString lostLinkText(int answered, int reads);
 
@@ -58,6 +62,8 @@ class CompareWithDeviceDialog : public QDialog
     void fillTable(QTableWidget* table, const CompareDialogContent& content);
 
     QString suggestedFile_;
+    QString savedPath_;
+    QLabel* savedLabel_ = nullptr;
 };
 
 } // namespace dialogs

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/FindDevices.h"
 
+#include "profile/ModemKeys.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,7 +23,7 @@ namespace
 template <typename Widget> Widget* named(Widget* widget, const QString& objectName)
 {
     widget->setObjectName(objectName);
-    widget->setAccessibleName(widget->text());
+    widget->setAccessibleName(QString(widget->text()).remove(QLatin1Char('&')));
     return widget;
 }
 
@@ -30,7 +32,7 @@ QLineEdit* edit(const QString& objectName, const QString& text, QLabel* label)
     auto* field = new QLineEdit(text);
     field->setObjectName(objectName);
     // An edit shows the user's text; it is named by its label.
-    field->setAccessibleName(label->text());
+    field->setAccessibleName(QString(label->text()).remove(QLatin1Char('&')));
     label->setBuddy(field);
     return field;
 }
@@ -57,25 +59,26 @@ FindDevices::FindDevices(DeviceSearch& search, const SearchRequest& initial, QWi
     setObjectName(QStringLiteral("FindDevices"));
     setWindowTitle(QStringLiteral("Find devices"));
 
-    auto* rangeLabel = named(new QLabel(QStringLiteral("Range")), QStringLiteral("LabRange"));
-    auto* portLabel = named(new QLabel(QStringLiteral("Port")), QStringLiteral("LabPort"));
+    auto* rangeLabel = named(new QLabel(QStringLiteral("&Range")), QStringLiteral("LabRange"));
+    auto* portLabel = named(new QLabel(QStringLiteral("&Port")), QStringLiteral("LabPort"));
     auto* numberLabel =
-        named(new QLabel(QStringLiteral("Device number")), QStringLiteral("LabDeviceNumber"));
+        named(new QLabel(QStringLiteral("&Device number")), QStringLiteral("LabDeviceNumber"));
     range_ = edit(QStringLiteral("RangeEdit"), initial.range, rangeLabel);
+    range_->setPlaceholderText(QStringLiteral("e.g. 192.168.1.0/24 or 10.20.0.10-10.20.0.60"));
     range_->setAccessibleDescription(
         QStringLiteral("IPv4 addresses, CIDR ranges (10.20.0.0/24) or ranges "
                        "(10.20.0.10-10.20.0.60), separated by blanks"));
     port_ = edit(QStringLiteral("PortEdit"), QString::number(initial.port), portLabel);
     deviceNumber_ = edit(QStringLiteral("DeviceNumberEdit"), QString::number(initial.deviceNumber),
                          numberLabel);
-    serial_ = named(new QCheckBox(QStringLiteral("Serial ports")), QStringLiteral("SerialBox"));
+    serial_ = named(new QCheckBox(QStringLiteral("S&erial ports")), QStringLiteral("SerialBox"));
     serial_->setChecked(initial.serialPorts);
 
     searchButton_ =
-        named(new QPushButton(QStringLiteral("Search")), QStringLiteral("SearchButton"));
-    stopButton_ = named(new QPushButton(QStringLiteral("Stop")), QStringLiteral("StopButton"));
-    useButton_ = named(new QPushButton(QStringLiteral("Use")), QStringLiteral("UseButton"));
-    closeButton_ = named(new QPushButton(QStringLiteral("Close")), QStringLiteral("CloseButton"));
+        named(new QPushButton(QStringLiteral("&Search")), QStringLiteral("SearchButton"));
+    stopButton_ = named(new QPushButton(QStringLiteral("S&top")), QStringLiteral("StopButton"));
+    useButton_ = named(new QPushButton(QStringLiteral("&Use")), QStringLiteral("UseButton"));
+    closeButton_ = named(new QPushButton(QStringLiteral("&Close")), QStringLiteral("CloseButton"));
     progress_ = named(new QLabel(QString()), QStringLiteral("ProgressLabel"));
 
     list_ = new QTreeWidget;
@@ -157,14 +160,14 @@ void FindDevices::searchClick()
         range_->setFocus();
         return;
     }
-    setProgressText(QStringLiteral("Searching..."));
+    setProgressText(QStringLiteral("Searching…"));
     updateButtons();
 }
 
 void FindDevices::stopClick()
 {
     search_.stop();
-    setProgressText(QStringLiteral("Stopping..."));
+    setProgressText(QStringLiteral("Stopping…"));
     stopButton_->setEnabled(false);
 }
 
@@ -183,9 +186,13 @@ void FindDevices::useClick()
 void FindDevices::addHit(const SearchHit& hit)
 {
     hits_ << hit;
-    auto* item = new QTreeWidgetItem(QStringList{hit.address, portColumn(hit), hit.state, hit.os,
-                                                 hit.modemType, hit.apn,
-                                                 QStringLiteral("%1 ms").arg(hit.elapsedMs)});
+    // The modem type as the page names it; a number the page has no item
+    // for stays as the device said it.
+    const QString modem =
+        profile::modemListItem(QStringLiteral("~MODEM"), hit.modemType).value_or(hit.modemType);
+    auto* item =
+        new QTreeWidgetItem(QStringList{hit.address, portColumn(hit), hit.state, hit.os, modem,
+                                        hit.apn, QStringLiteral("%1 ms").arg(hit.elapsedMs)});
     list_->addTopLevelItem(item);
     if (list_->topLevelItemCount() == 1 && hit.state == QLatin1String("device"))
         list_->setCurrentItem(item);

@@ -120,10 +120,14 @@ SetHistoryDialog::SetHistoryDialog(const QString& device, const QList<HistoryEnt
     layout->addWidget(labelFor(QStringLiteral("&Entries:"), list_));
     layout->addWidget(list_, 1);
     for (const HistoryEntry& entry : entries_) {
+        // A failed entry names the keys that did not reach the device, so the
+        // technician knows what to look at without opening each one.
+        QString result = historyEntryStateText(entry);
+        if (entry.unreadable.isEmpty() && !entry.failedKeys.isEmpty())
+            result += QStringLiteral(": ") + entry.failedKeys.join(QStringLiteral(", "));
         auto* item = new QTreeWidgetItem(
             list_, {entry.when.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                    entry.program, historyEntryStateText(entry),
-                    entry.changedKeys().join(QStringLiteral(", "))});
+                    entry.program, result, entry.changedKeys().join(QStringLiteral(", "))});
         if (!entry.failedKeys.isEmpty())
             item->setToolTip(2, QStringLiteral("Not on the device: ") +
                                     entry.failedKeys.join(QStringLiteral(", ")));
@@ -174,7 +178,10 @@ void SetHistoryDialog::showEntry(int row)
         new QTreeWidgetItem(values_,
                             {value.key, before(value), after(value),
                              value.changed ? QStringLiteral("yes") : QStringLiteral("no")});
-    values_->resizeColumnToContents(0);
+    // Each column as wide as what it holds: a long key must not squeeze the
+    // values out of sight.
+    for (int column = 0; column < values_->columnCount(); ++column)
+        values_->resizeColumnToContents(column);
 }
 
 void SetHistoryDialog::putValuesBack()

@@ -44,12 +44,18 @@ bool WriteOption(std::int32_t handle, const QString& option, bool scramble)
            outcome == EntryOutcome::FoundInPlace;
 }
 
-int writeOptionBatch(std::int32_t handle, const QStringList& list, const BatchPacing& pacing)
+QList<EntryOutcome> writeOptionBatchOutcomes(std::int32_t handle, const QStringList& list,
+                                             const BatchPacing& pacing)
 {
     // The window's link is closed by its session, not by this batch.
     std::int32_t linkHandle = handle;
     DeviceLink link({linkHandle, CommandWord, ScrambleHiddenKeys}, DeviceLink::Ownership::Borrows);
-    return countOnDevice(link.writeBatch(list, pacing));
+    return link.writeBatch(list, pacing);
+}
+
+int writeOptionBatch(std::int32_t handle, const QStringList& list, const BatchPacing& pacing)
+{
+    return countOnDevice(writeOptionBatchOutcomes(handle, list, pacing));
 }
 
 } // namespace quillon::link

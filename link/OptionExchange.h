@@ -42,5 +42,8 @@ bool WriteOption(std::int32_t handle, const QString& option, bool scramble);
 // Throws OptionTooLongError, ending the batch, for an over-long hidden option.
 int writeOptionBatch(std::int32_t handle, const QStringList& list,
                      const BatchPacing& pacing = BatchPacing{});
+// The same batch, telling what became of each entry, in list order.
+QList<EntryOutcome> writeOptionBatchOutcomes(std::int32_t handle, const QStringList& list,
+                                             const BatchPacing& pacing = BatchPacing{});
 
 } // namespace quillon::link

@@ -78,6 +78,20 @@ QString shown(const std::optional<QString>& value)
     return value ? *value : NoValueText;
 }
 
+// A list position as the page shows it beside the device's number: "2 (GPRS)".
+QString withMeaning(const QString& key, const QString& value)
+{
+    const std::optional<QString> item = modemListItem(key, value);
+    return item ? QStringLiteral("%1 (%2)").arg(value, *item) : value;
+}
+
+// A secret is never shown, but whether there is one is no secret: an empty
+// value or none at all reads as no value.
+QString shownSecret(bool present)
+{
+    return present ? HiddenValueText : NoValueText;
+}
+
 CompareState stateOf(const DeviceValue& device, const std::optional<QString>& onPage)
 {
     if (device.status == DeviceStatusNoSuchOption)
@@ -131,11 +145,11 @@ QList<CompareRow> buildCompareRows(const DeviceValues& device, const ModemFields
         row.status = value.status;
         row.state = stateOf(value, sent);
         if (isSecretOptionKey(value.key)) {
-            row.onDevice = HiddenValueText;
-            row.onPage = HiddenValueText;
+            row.onDevice = shownSecret(value.read() && !value.value.isEmpty());
+            row.onPage = shownSecret(sent && !sent->isEmpty());
         } else {
-            row.onDevice = value.read() ? value.value : NoValueText;
-            row.onPage = shown(sent);
+            row.onDevice = value.read() ? withMeaning(value.key, value.value) : NoValueText;
+            row.onPage = sent ? withMeaning(value.key, *sent) : shown(sent);
         }
         rows << row;
     }

@@ -38,8 +38,10 @@ struct CompareRow {
 // its normal form, as the apply sends it.
 QHash<QString, std::optional<QString>> pageOptionValues(const ModemFields& fields);
 
-// One row per device value, in the values' order. Secrets show
-// HiddenValueText in both value cells; their state is still worked out.
+// One row per device value, in the values' order. A list position shows the
+// page's item beside the number ("2 (GPRS)"). Secrets show HiddenValueText
+// where there is a value and NoValueText where there is none; their state is
+// still worked out.
 QList<CompareRow> buildCompareRows(const DeviceValues& device, const ModemFields& page);
 
 } // namespace profile

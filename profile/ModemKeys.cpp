@@ -129,6 +129,18 @@ QList<ModemKeyRow> buildRows()
 
 } // namespace
 
+std::optional<QString> modemListItem(const QString& key, const QString& value)
+{
+    const ModemKeyRow* row = findModemKeyRow(key);
+    if (!row || row->kind != ModemKeyKind::ListPosition)
+        return std::nullopt;
+    bool ok = false;
+    const int position = value.toInt(&ok) - row->positionBase;
+    if (!ok || position < 0 || position >= row->choices.size())
+        return std::nullopt;
+    return row->choices.at(position);
+}
+
 const QStringList& modemTypeItems()
 {
     static const QStringList Items = {QStringLiteral("GPRS")};

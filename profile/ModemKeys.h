@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace profile
 {
@@ -92,6 +93,10 @@ const QStringList& modemOptionKeys();
 // The value a row's field gives on the wire and in options.ini: a position
 // as the device numbers it, a switch as 0 or 1, a text as it stands.
 QString modemKeyValue(const ModemKeyRow& row, const ModemFields& fields);
+
+// The page's item for a list key's device value ("GPRS" for "~MODEM" 2);
+// nothing for other keys or for a value outside the list.
+std::optional<QString> modemListItem(const QString& key, const QString& value);
 
 // The items of the page's lists, in order; a device value is a position in
 // one of them.

@@ -138,10 +138,11 @@ class FindDevicesTest : public QObject
         QVERIFY(in<QPushButton>(dialog, "SearchButton")->isEnabled());
         QVERIFY(!in<QPushButton>(dialog, "StopButton")->isEnabled());
         QVERIFY(!in<QPushButton>(dialog, "UseButton")->isEnabled());
+        // Named by the text they show, which is the text without its Alt mark.
         for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
-            QCOMPARE(button->accessibleName(), button->text());
+            QCOMPARE(button->accessibleName(), QString(button->text()).remove('&'));
         for (QLabel* label : dialog->findChildren<QLabel*>())
-            QCOMPARE(label->accessibleName(), label->text());
+            QCOMPARE(label->accessibleName(), QString(label->text()).remove('&'));
         in<QPushButton>(dialog, "CloseButton")->click();
     }
 
@@ -165,7 +166,8 @@ class FindDevicesTest : public QObject
     void searchStopAndUse()
     {
         quillon::testing::TerminalProcess devices;
-        QVERIFY(startFleet(devices, "127.0.5.1", 3, 0, {"--set", "APN=found.apn"}));
+        QVERIFY(startFleet(devices, "127.0.5.1", 3, 0,
+                           {"--set", "APN=found.apn", "--set", "~MODEM=2"}));
         const std::uint16_t port = devices.port();
         quillon::testing::TerminalProcess silent;
         QVERIFY(startFleet(silent, "127.0.10.1", 300, port, {"--no-reply", "1"}));
@@ -181,8 +183,12 @@ class FindDevicesTest : public QObject
         auto* stop = in<QPushButton>(dialog, "StopButton");
         auto* list = in<QTreeWidget>(dialog, "FoundList");
 
+        QVERIFY(!range->placeholderText().isEmpty());
         range->setText(QStringLiteral("127.0.10.0/23"));
         search->click();
+        QVERIFY2(progressText(dialog).startsWith(QString::fromUtf8("Searching…")) ||
+                     progressText(dialog).startsWith("Searching:"),
+                 qPrintable(progressText(dialog)));
         QVERIFY(stop->isEnabled());
         QVERIFY(!search->isEnabled());
         stop->click();
@@ -201,12 +207,29 @@ class FindDevicesTest : public QObject
             QTreeWidgetItem* item = list->topLevelItem(row);
             QCOMPARE(item->text(2), QString("device"));
             QCOMPARE(item->text(5), QString("found.apn"));
+            // The modem column names the type as the page does.
+            QCOMPARE(item->text(4), QString("GPRS"));
             if (item->text(0) == QLatin1String("127.0.5.2"))
                 second = item;
         }
         QVERIFY(second);
         list->setCurrentItem(second);
         QUILLON_VERIFY_LABEL_IN_NAME(dialog);
+        // Every control that shows text has an Alt letter of its own.
+        QStringList letters;
+        for (QWidget* widget : dialog->findChildren<QWidget*>()) {
+            QString text;
+            if (auto* label = qobject_cast<QLabel*>(widget); label && label->buddy())
+                text = label->text();
+            else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+                text = button->text();
+            else
+                continue;
+            const qsizetype amp = text.indexOf('&');
+            QVERIFY2(amp >= 0 && amp + 1 < text.size(), qPrintable(text + " has no Alt letter"));
+            letters << text.at(amp + 1).toLower();
+        }
+        QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
         in<QPushButton>(dialog, "UseButton")->click();
 
         QTRY_VERIFY(!fixture.window->findChild<FindDevices*>());

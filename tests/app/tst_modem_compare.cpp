@@ -205,8 +205,8 @@ void ModemCompareTest::showsDeviceStates_data()
     const QString same = "same";
     QTest::newRow("device as the page, password same")
         << presets(PageOptions) << repeated(same, 17)
-        << QStringList{"~MODEM | 2 | 2 | same", "ModemPassword | (hidden) | (hidden) | same",
-                       "Auth_URL |  |  | same"}
+        << QStringList{"~MODEM | 2 (GPRS) | 2 (GPRS) | same",
+                       "ModemPassword | (hidden) | (hidden) | same", "Auth_URL |  |  | same"}
         << QStringList{} << QString() << false;
 
     QTest::newRow("values differ, password differs, plain hidden keys")
@@ -222,8 +222,8 @@ void ModemCompareTest::showsDeviceStates_data()
     QTest::newRow("absent keys on a fresh device")
         << presets({"~MODEM=2", "APN=internet"})
         << QStringList{same, "not on device", same} + repeated("not on device", 14)
-        << QStringList{"ConnectMODEM | — | 1 | not on device",
-                       "ModemPassword | (hidden) | (hidden) | not on device"}
+        << QStringList{"ConnectMODEM | — | 1 (Y) | not on device",
+                       "ModemPassword | — | (hidden) | not on device"}
         << QStringList{} << QString() << false;
 
     // Any value a write can store comes back whole, also one past the 200
@@ -427,6 +427,7 @@ void ModemCompareTest::savesDeviceValues()
     pointAtLoopback(fixture, terminal.port());
     setControls(fixture, PageControls);
     QString suggested;
+    QString savedLine;
     const QString chosen = fixture.dir.filePath("kept.ini");
     DialogSeen seen;
     RunnerScope runner(
@@ -436,6 +437,7 @@ void ModemCompareTest::savesDeviceValues()
                 return chosen;
             };
             dialog.findChild<QAbstractButton*>("SaveDeviceValuesButton")->click();
+            savedLine = dialog.findChild<QLabel*>("SavedToLabel")->text();
         }));
 
     const QDate today = QDate::currentDate();
@@ -457,6 +459,10 @@ void ModemCompareTest::savesDeviceValues()
     QVERIFY(!raw.readAll().contains(Password.toUtf8()));
     QVERIFY(!QFile::exists(fixture.paths().optionsFile));
     QCOMPARE(described(fixture.presenter.messages), QStringList{});
+    // Where the file went, in the dialog and below the pages once it closed.
+    QCOMPARE(savedLine, "Saved to " + chosen);
+    QCOMPARE(fixture.control<QLabel>("ActionOutcome")->text(),
+             "Device values saved to " + chosen + ".");
 }
 
 void ModemCompareTest::keepsOneActionAtATime()

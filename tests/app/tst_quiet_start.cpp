@@ -80,6 +80,8 @@ class QuietStartTest : public QObject
 
   private slots:
     void normalStartWritesNothingToStandardError();
+    void helpAndVersionAnswerWithoutAWindow_data();
+    void helpAndVersionAnswerWithoutAWindow();
 };
 
 void QuietStartTest::normalStartWritesNothingToStandardError()
@@ -122,6 +124,39 @@ void QuietStartTest::normalStartWritesNothingToStandardError()
         if (!line.isEmpty() && !EnvironmentLines.contains(line))
             written << line;
     QVERIFY2(written.isEmpty(), qPrintable(written.join(u'\n')));
+}
+
+void QuietStartTest::helpAndVersionAnswerWithoutAWindow_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("firstLine");
+    const QString version = QStringLiteral("quillon " QUILLON_VERSION);
+    QTest::newRow("--help") << "--help"
+                            << "Usage: quillon [--help | --version]";
+    QTest::newRow("-h") << "-h"
+                        << "Usage: quillon [--help | --version]";
+    QTest::newRow("--version") << "--version" << version;
+    QTest::newRow("-V") << "-V" << version;
+}
+
+// Without any display: the answer needs none, and no window opens to wait
+// for a close.
+void QuietStartTest::helpAndVersionAnswerWithoutAWindow()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, firstLine);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(name));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(QUILLON_PROGRAM), {option});
+    QVERIFY2(program.waitForFinished(10000), "the program did not end");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(QString::fromLocal8Bit(program.readAllStandardOutput()).section(u'\n', 0, 0),
+             firstLine);
+    QCOMPARE(program.readAllStandardError(), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(QuietStartTest)

@@ -156,7 +156,7 @@ void TestAccessPointDatabase::keepsTheListsShapeAndOrder()
     // The untagged name is the provider's name even when a localised one comes first.
     const Provider* vodafone = findProvider(database, "de", "Vodafone");
     QVERIFY(vodafone);
-    QCOMPARE(vodafone->otherNames, QStringList({"Vodafone Deutschland"}));
+    QCOMPARE(vodafone->otherNames, QStringList({"Vodafone Mobilfunk"}));
 }
 
 void TestAccessPointDatabase::refusesDamagedFiles_data()

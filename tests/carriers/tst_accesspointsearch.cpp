@@ -21,6 +21,8 @@ class TestAccessPointSearch : public QObject
     void keepsGroupsTogether();
     void foldsCaseAndAccents_data();
     void foldsCaseAndAccents();
+    void findsACountryByItsOwnName_data();
+    void findsACountryByItsOwnName();
 };
 
 void TestAccessPointSearch::findsAndOrders_data()
@@ -52,7 +54,9 @@ void TestAccessPointSearch::findsAndOrders_data()
     QTest::newRow("mms shown with the others")
         << "t-d1" << true << none << "de/Telekom/mms.t-d1.de" << 1;
     QTest::newRow("provider's name in another language")
-        << "deutschland" << false << none << "de/Vodafone/web.vodafone.de" << 1;
+        << "mobilfunk" << false << none << "de/Vodafone/web.vodafone.de" << 1;
+    QTest::newRow("country by its own name")
+        << "deutschland" << false << none << "de/Telekom/internet.telekom" << 3;
     QTest::newRow("country and provider")
         << "germany voda" << false << none << "de/Vodafone/web.vodafone.de" << 1;
     QTest::newRow("a word never spans two fields") << "germanytelekom" << false << none << "" << 0;
@@ -124,6 +128,46 @@ void TestAccessPointSearch::foldsCaseAndAccents()
     QFETCH(QString, text);
     QFETCH(QString, folded);
     QCOMPARE(foldForSearch(text), folded);
+}
+
+void TestAccessPointSearch::findsACountryByItsOwnName_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("country");
+    QTest::newRow("Deutschland") << "Deutschland"
+                                 << "de";
+    QTest::newRow("España, as typed") << "España"
+                                      << "es";
+    QTest::newRow("espana, without the accent") << "espana"
+                                                << "es";
+    QTest::newRow("中国") << "中国"
+                          << "cn";
+    QTest::newRow("Österreich") << "Österreich"
+                                << "AT";
+    QTest::newRow("the list's own name still") << "Germany"
+                                               << "de";
+}
+
+void TestAccessPointSearch::findsACountryByItsOwnName()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, country);
+    AccessPointDatabase database;
+    for (const auto& [code, name] : {std::pair{"de", "Germany"}, std::pair{"es", "Spain"},
+                                     std::pair{"cn", "China"}, std::pair{"AT", "Austria"}}) {
+        AccessPoint entry;
+        entry.apn = QStringLiteral("internet.%1").arg(code);
+        entry.usage = QStringLiteral("internet");
+        Provider provider;
+        provider.name = QStringLiteral("Carrier");
+        provider.accessPoints << entry;
+        database.countries << Country{
+            QString::fromLatin1(code), QString::fromLatin1(name), {provider}};
+    }
+    const AccessPointSearch search(database);
+    const QList<CountryHits> hits = search.find({query, false, {}});
+    QCOMPARE(hits.size(), 1);
+    QCOMPARE(hits.first().country->code, country);
 }
 
 QTEST_GUILESS_MAIN(TestAccessPointSearch)

@@ -128,6 +128,7 @@ class TestChooseAccessPoint : public QObject
     void fillsAndMarksTheFields_data();
     void fillsAndMarksTheFields();
     void markLastsUntilTheUserEdits();
+    void downGoesFromTheSearchIntoTheResults();
 };
 
 void TestChooseAccessPoint::searchSelectsTheFirstHitAndShowsItsDetails()
@@ -332,6 +333,24 @@ void TestChooseAccessPoint::markLastsUntilTheUserEdits()
     // A later fill marks the field again.
     fillModemFields(fields.edits(), entry(QStringLiteral("A1.net")));
     QVERIFY(isFilledFromCarrierList(&fields.apn));
+}
+
+// Type, Down, Enter: the keyboard's way from a search to a choice.
+void TestChooseAccessPoint::downGoesFromTheSearchIntoTheResults()
+{
+    DialogRig rig;
+    rig.dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&rig.dialog));
+    auto* box = child<QLineEdit>(&rig.dialog, "SearchEdit");
+    auto* tree = child<QTreeView>(&rig.dialog, "AccessPointTree");
+    box->setFocus();
+    rig.type(QStringLiteral("telekom"));
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tree));
+    QCOMPARE(currentApn(&rig.dialog), QStringLiteral("internet.telekom"));
+    QCOMPARE(box->text(), QStringLiteral("telekom"));
+    QTest::keyClick(tree, Qt::Key_Return);
+    QCOMPARE(rig.dialog.outcome(), ChooseAccessPoint::Outcome::Chosen);
 }
 
 QTEST_MAIN(TestChooseAccessPoint)

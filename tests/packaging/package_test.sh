@@ -168,7 +168,7 @@ if grep -qE '(^| )(enable|start|restart)( |$)' "$helpers/calls" 2>/dev/null; the
 fi
 
 libdir=$root/usr/lib/$multiarch
-for program in quillon-terminal quillon-cli; do
+for program in quillon quillon-terminal quillon-cli; do
   for flag in --version -V; do
     out=$(LD_LIBRARY_PATH=$libdir timeout 10 "$root/usr/bin/$program" "$flag" 2>&1) ||
       { echo "FAIL: $program $flag: $out"; status=1; }

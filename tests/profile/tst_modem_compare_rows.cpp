@@ -283,12 +283,13 @@ void ModemCompareTest::buildsCompareRows_data()
     const ModemFields page = gprsModem();
     QTest::newRow("device as the page, secrets hidden")
         << QStringList{} << page
-        << QStringList{"~MODEM | 2 | 2 | same", "APN | internet | internet | same",
+        << QStringList{"~MODEM | 2 (GPRS) | 2 (GPRS) | same", "ConnectMODEM | 1 (Y) | 1 (Y) | same",
+                       "APN | internet | internet | same",
                        "ModemPassword | (hidden) | (hidden) | same"};
     QTest::newRow("differing, absent and unreadable")
         << QStringList{"APN=other", "ModemPassword=other", "~MODEM!2001", "ModemDialNumber!3002"}
         << page
-        << QStringList{"~MODEM | — | 2 | not on device", "APN | other | internet | differs",
+        << QStringList{"~MODEM | — | 2 (GPRS) | not on device", "APN | other | internet | differs",
                        "ModemPassword | (hidden) | (hidden) | differs",
                        "ModemDialNumber | — | *99# | unreadable"};
     ModemFields badFields = page;
@@ -298,9 +299,16 @@ void ModemCompareTest::buildsCompareRows_data()
     badFields.modemText.clear();
     QTest::newRow("page fields failing their check or not sent")
         << QStringList{} << badFields
-        << QStringList{"~MODEM | 2 | 1 | differs", "APN | internet | — | differs",
+        << QStringList{"~MODEM | 2 (GPRS) | 1 | differs", "APN | internet | — | differs",
                        "RedialTimeInterval | 05 | — | differs",
                        "ModemDialNumber | *99# | — | differs"};
+    // Whether there is a password is no secret: an empty one reads as none.
+    ModemFields noPassword = page;
+    noPassword.password.clear();
+    QTest::newRow("empty page password")
+        << QStringList{} << noPassword << QStringList{"ModemPassword | (hidden) | — | differs"};
+    QTest::newRow("empty device password") << QStringList{"ModemPassword="} << page
+                                           << QStringList{"ModemPassword | — | (hidden) | differs"};
     ModemFields server = withServer(page, false);
     server.serverAddressTyped = "010.001.002.003";
     QTest::newRow("server address sent in normal form")
