@@ -9,8 +9,8 @@
 #include "wireless_fixture.h"
 
 #include "dialogs/SetHistory.h"
-#include "link/PunParam.h"
 #include "history/HistoryRecorder.h"
+#include "link/PunParam.h"
 
 #include <QLabel>
 #include <QRadioButton>

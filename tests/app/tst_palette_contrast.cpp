@@ -6,11 +6,11 @@
 #include "DeviceRig.h"
 #include "apn_fixture.h"
 
+#include "carriers/AccessPointSearch.h"
 #include "dialogs/AccessPointFill.h"
 #include "dialogs/ChooseAccessPoint.h"
 #include "dialogs/PaletteColours.h"
 #include "dialogs/SetHistory.h"
-#include "carriers/AccessPointSearch.h"
 #include "history/HistoryRecorder.h"
 
 #include <QApplication>
