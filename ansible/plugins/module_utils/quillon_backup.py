@@ -3,17 +3,17 @@
 # Copyright: Quillon developers
 # GNU General Public License v3.0+ (see LICENSE or https://www.gnu.org/licenses/gpl-3.0.txt)
 # backup: true for the quillon.fleet modules, after the network modules'
-# convention: the device's values before the change are written to a file and
-# its path returned as backup_path. The values come from the history that
-# quillon-cli keeps of every apply, as stored there: secrets stay in their
-# protected form (only the same user's key opens them), never in clear.
+# convention: the module returns the device's values before the change as
+# __backup__, and the action plugin of the same name writes them to a file on
+# the controller and returns its path as backup_path. The values come from the
+# history that quillon-cli keeps of every apply on the host that ran it, as
+# stored there: secrets stay in their protected form (only that user's key
+# opens them), never in clear.
 from __future__ import absolute_import, division, print_function
 
 __metaclass__ = type
 
 import json
-import os
-import re
 import time
 
 from ansible_collections.quillon.fleet.plugins.module_utils.quillon_cli import run_cli
@@ -54,25 +54,18 @@ def stored_entries(module, device=None, device_number=None):
         return []
 
 
-def backup_file_name(device):
-    """<device>_config.<date>@<time>, the device made safe for a file name."""
-    safe = re.sub(r"[^A-Za-z0-9._-]", "_", device)
-    return "%s_config.%s" % (safe, time.strftime("%Y-%m-%d@%H:%M:%S"))
+def device_label(device, device_number):
+    """The device as a backup's name gives it: its number only when not 1."""
+    return device if device_number == 1 else "%s#%s" % (device, device_number)
 
 
-def backup_directory(module):
-    options = module.params.get("backup_options") or {}
-    return options.get("dir_path") or os.path.join(os.getcwd(), "backup")
-
-
-def write_backup(module, known_ids):
-    """Writes the entry the run added (not among known_ids); returns its path or None."""
+def run_backup(module, known_ids):
+    """The backup of the entry the run added (not among known_ids), or None."""
     entries = [entry for entry in stored_entries(module) if entry.get("id") not in known_ids]
     if not entries:
         return None
-    options = module.params.get("backup_options") or {}
-    filename = options.get("filename") or backup_file_name(module.params["device"])
-    return write_entry(entries[0], os.path.join(backup_directory(module), filename))
+    params = module.params
+    return dict(device=device_label(params["device"], params["device_number"]), content=backup_content(entries[0]))
 
 
 def utc_now():
@@ -81,30 +74,24 @@ def utc_now():
     return time.strftime("%Y-%m-%dT%H:%M:%S", time.gmtime(now)) + ".%03dZ" % int(now % 1 * 1000)
 
 
-def write_fleet_backup(module, device, device_number, since):
-    """Writes the entry that this run's apply added for one device of a fleet
-    (the newest one of quillon-cli apply from `since` on); its path or None."""
+def fleet_backup(module, device, device_number, since):
+    """The backup of the entry that this run's apply added for one device of
+    a fleet (the newest one of quillon-cli apply from `since` on), or None.
+    A backup is {device: its label for the file name, content: the file's}."""
     entries = [entry for entry in stored_entries(module, device, device_number)
                if entry.get("program") == "quillon-cli apply" and entry.get("time", "") >= since]
     if not entries:
         return None
-    name = backup_file_name("%s#%s" % (device, device_number) if device_number != 1 else device)
-    return write_entry(entries[0], os.path.join(backup_directory(module), name))
+    return dict(device=device_label(device, device_number), content=backup_content(entries[0]))
 
 
-def write_entry(entry, path):
-    directory = os.path.dirname(path)
-    backup = dict(device=entry.get("device"), time=entry.get("time"),
-                  program=entry.get("program"), result=entry.get("result"),
-                  values=[dict(key=value["key"], state=value["beforeState"],
-                               value=value["before"], protected=value["secret"])
-                          for value in entry.get("values", [])])
-    os.makedirs(directory, mode=0o700, exist_ok=True)
-    descriptor = os.open(path + ".tmp", os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
-    with os.fdopen(descriptor, "w") as handle:
-        json.dump(backup, handle, indent=2)
-    os.replace(path + ".tmp", path)
-    return path
+def backup_content(entry):
+    """What a backup file holds: the values before the change, secrets as stored."""
+    return dict(device=entry.get("device"), time=entry.get("time"),
+                program=entry.get("program"), result=entry.get("result"),
+                values=[dict(key=value["key"], state=value["beforeState"],
+                             value=value["before"], protected=value["secret"])
+                        for value in entry.get("values", [])])
 
 
 def known_entry_ids(module):
