@@ -11,6 +11,7 @@
 #   start_site NAME N CLI    site NAME on 127.42.0.N; CLI is the quillon-cli
 #                            its PATH gives ("" for none); sets site_port
 #   site_dir NAME            the site's folder (home/, bin/, sshd.log)
+#   site_environment NAME    the environment a login there has (VAR=value ...)
 #   start_fleet TERMINAL NAME COUNT [OPTIONS]
 #                            COUNT (at most 1020) simulated devices for site
 #                            NAME (number N) from 127.42.4N.1 on, one port;
@@ -64,6 +65,15 @@ wait_for_line() { # pipe pattern log
   return $found
 }
 
+# The environment a login at site NAME has: its own home, PATH, keys and
+# history (quillon-cli keeps history beside itself when run from a build).
+site_environment() {
+  local dir
+  dir=$(site_dir "$1")
+  echo "HOME=$dir/home PATH=$dir/bin LANG=C.UTF-8 XDG_CONFIG_HOME=$dir/home/.config" \
+    "XDG_STATE_HOME=$dir/home/.local/state QUILLON_HISTORY_DIR=$dir/home/.local/state/quillon/history"
+}
+
 start_site() { # name number cli [wrapper...]
   local name=$1 number=$2 cli=$3 dir
   shift 3
@@ -104,7 +114,7 @@ X11Forwarding no
 MaxStartups 100
 MaxSessions 100
 Subsystem sftp internal-sftp
-SetEnv HOME=$dir/home PATH=$dir/bin LANG=C.UTF-8 XDG_CONFIG_HOME=$dir/home/.config XDG_STATE_HOME=$dir/home/.local/state QUILLON_HISTORY_DIR=$dir/home/.local/state/quillon/history
+SetEnv $(site_environment "$name")
 CONFIG
   mkfifo "$dir/sshd.pipe"
   # As root sshd wants its privilege separation folder, /run/sshd, which only
