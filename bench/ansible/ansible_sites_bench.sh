@@ -8,7 +8,9 @@
 # measured in the same run: each site's own quillon-cli apply of its devices,
 # alone, the way the module runs it there; the slowest of them is what the
 # play is held against (goal: at most 2 x, plus Ansible's own start, which is
-# measured too: the same play with a ping in place of modem_fleet).
+# measured too: the same play with a ping in place of modem_fleet). Since
+# here every site shares one machine, every site's quillon-cli at once,
+# without Ansible, is timed as well: what the sites cost one another.
 # After three untimed runs every device holds the profile, and every timed run
 # changes the APN alone, on every device (a new one each time); rounds
 # alternate and the best of ROUNDS is reported. A plain script, not a test:
@@ -118,6 +120,13 @@ play_run() { # playbook [options] -> seconds
     echo "note: $1 ended with $? ($(grep -cE 'failed=[1-9]|unreachable=[1-9]' "$work/play.out") sites failed)" >&2
   seconds_since "$start"
 }
+all_sites_run() { # apn -> seconds; every site's quillon-cli at once, no Ansible
+  local start name
+  start=$(now)
+  for name in "${names[@]}"; do site_run "$name" "$1" >/dev/null & done
+  wait
+  seconds_since "$start"
+}
 best() { printf '%s\n' "$@" | sort -g | head -1; }
 worst() { printf '%s\n' "$@" | sort -g | tail -1; }
 
@@ -126,7 +135,7 @@ worst() { printf '%s\n' "$@" | sort -g | tail -1; }
 for _ in 1 2 3; do play_run sites.yml -e "apn=$(next_apn)" >/dev/null; done
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg) ($(nproc) cores); $sites sites x $devices devices, $jobs jobs a site, -f $forks"
 declare -A site_best
-play_times=() ping_times=()
+play_times=() ping_times=() together_times=()
 for _ in $(seq "$rounds"); do
   apn=$(next_apn)
   for name in "${names[@]}"; do
@@ -139,6 +148,7 @@ for _ in $(seq "$rounds"); do
   grep -qE "changed=1 .*failed=0" "$work/play.out" && [ "$(grep -cE 'changed=1 .*failed=0' "$work/play.out")" -eq "$sites" ] ||
     echo "note: not every site reported its devices changed" >&2
   ping_times+=("$(play_run ping.yml)")
+  together_times+=("$(all_sites_run "$(next_apn)")")
 done
 slowest=$(worst "${site_best[@]}")
 play_best=$(best "${play_times[@]}")
@@ -151,4 +161,8 @@ printf 'ratio play / slowest site alone:        %6.2f (goal: at most 2, plus Ans
   "$(echo "$play_best / $slowest" | bc -l)"
 printf '  Ansible own start, a ping over the %d sites: %6.2f s (runs: %s)\n' "$sites" "$ping_best" "${ping_times[*]}"
 printf '  ratio (play - that) / slowest site alone:    %6.2f\n' "$(echo "($play_best - $ping_best) / $slowest" | bc -l)"
+together_best=$(best "${together_times[@]}")
+printf "  every site's quillon-cli at once, no Ansible: %6.2f s (runs: %s), what one machine for all of them costs\n" \
+  "$together_best" "${together_times[*]}"
+printf '  ratio play / that:                           %6.2f\n' "$(echo "$play_best / $together_best" | bc -l)"
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

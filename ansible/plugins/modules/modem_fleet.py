@@ -217,6 +217,22 @@ EXAMPLES = r"""
         jobs: 200
         wait: 30
 
+# Past one site: a group of site machines reached over SSH, each with its own
+# devices in its host variables (host_vars/depot-north.yml holds
+# quillon_devices: [{device: "10.20.0.7:4370", name: pump-7}, ...]); each
+# site's machine runs its own quillon-cli, the backups come to the controller.
+- name: New APN at every site, each site's devices from its own machine
+  hosts: sites
+  gather_facts: false
+  tasks:
+    - name: The site's devices
+      quillon.fleet.modem_fleet:
+        devices: "{{ quillon_devices }}"
+        apn: internet.example
+        jobs: 200
+        wait: 30
+        backup: true
+
 - name: A list written out in the task, the whole page replaced
   hosts: localhost
   gather_facts: false

@@ -12,6 +12,7 @@ __metaclass__ = type
 
 from ansible.module_utils.parsing.convert_bool import boolean
 from ansible.plugins.action import ActionBase
+from ansible.utils.vars import merge_hash
 from ansible_collections.quillon.fleet.plugins.plugin_utils.controller_backup import (
     BackupError,
     backup_directory,
@@ -26,7 +27,7 @@ class BackupAction(ActionBase):
     """Runs the module of the same name; subclasses say where its backups are."""
 
     _supports_check_mode = True
-    _supports_async = False
+    _supports_async = True
 
     def backups(self, result):
         """(holder, backup) for each backup the module returned, holder being
@@ -41,10 +42,21 @@ class BackupAction(ActionBase):
     def run(self, tmp=None, task_vars=None):
         result = super(BackupAction, self).run(tmp, task_vars)
         del tmp
+        if result.get("skipped"):
+            return result
+        # As Ansible's own action for a module: the arguments (a password
+        # among them) are never returned.
+        result.get("invocation", {}).pop("module_args", None)
         task_vars = task_vars or {}
         args = self._task.args
         options = args.get("backup_options") if isinstance(args.get("backup_options"), dict) else {}
         backing_up = boolean(args.get("backup", False), strict=False) and not self._task.check_mode
+        wrap_async = bool(self._task.async_val) and not self._connection.has_native_async
+        if backing_up and self._task.async_val:
+            result.update(failed=True, changed=False,
+                          msg="backup cannot be used with async: the backup comes back with the result, "
+                              "which an async task leaves at the host")
+            return result
         if backing_up:
             # A folder that cannot take the backup fails the task before the
             # module touches a device.
@@ -56,7 +68,9 @@ class BackupAction(ActionBase):
                 result.update(failed=True, changed=False, msg=str(error))
                 return result
 
-        result.update(self._execute_module(task_vars=task_vars))
+        result = merge_hash(result, self._execute_module(task_vars=task_vars, wrap_async=wrap_async))
+        if not wrap_async:
+            self._remove_tmp_path(self._connection._shell.tmpdir)
         # Taken out whether or not they are written: they are no part of
         # what the task returns.
         backups = self.backups(result)
