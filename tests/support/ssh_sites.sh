@@ -68,10 +68,15 @@ wait_for_line() { # pipe pattern log
 # The environment a login at site NAME has: its own home, PATH, keys and
 # history (quillon-cli keeps history beside itself when run from a build).
 site_environment() {
-  local dir
+  local dir name
   dir=$(site_dir "$1")
-  echo "HOME=$dir/home PATH=$dir/bin LANG=C.UTF-8 XDG_CONFIG_HOME=$dir/home/.config" \
-    "XDG_STATE_HOME=$dir/home/.local/state QUILLON_HISTORY_DIR=$dir/home/.local/state/quillon/history"
+  local environment=(HOME="$dir/home" PATH="$dir/bin" LANG=C.UTF-8 XDG_CONFIG_HOME="$dir/home/.config"
+    XDG_STATE_HOME="$dir/home/.local/state" QUILLON_HISTORY_DIR="$dir/home/.local/state/quillon/history")
+  # A sanitizer build's quillon-cli runs at the site with the suite's options.
+  for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+    [ -z "${!name:-}" ] || environment+=("$name=${!name}")
+  done
+  echo "${environment[*]}"
 }
 
 start_site() { # name number cli [wrapper...]
