@@ -26,6 +26,8 @@ def collection_cli(collection):
 
 # (what -V printed, its exit status, the start of the problem or None)
 ROWS = [
+    ("", 127, "quillon-cli at /x/quillon-cli did not tell its version (quillon-cli -V ended with status 127: "
+              "error while loading shared libraries)"),
     ("quillon-cli 0.1.0\n", 0, None),
     ("quillon-cli 0.2.0\n", 0, None),
     ("quillon-cli 0.10.0\n", 0, None),  # compared as numbers, not as text
@@ -43,7 +45,8 @@ def main():
     module = collection_cli(collection)
     failures = []
     for out, rc, expected in ROWS:
-        problem = module.cli_version_problem("/x/quillon-cli", rc, out)
+        err = "error while loading shared libraries\nmore" if rc == 127 else ""
+        problem = module.cli_version_problem("/x/quillon-cli", rc, out, err)
         if expected is None:
             if problem is not None:
                 failures.append("%r (status %d): refused: %s" % (out, rc, problem))

@@ -51,10 +51,13 @@ chmod 0755 "$work/old-quillon-cli"
 trace() { # file -> a wrapper that records every program started, with its arguments and environment
   echo strace -f -qq -v -s 65536 -e trace=execve -o "$1"
 }
+# LeakSanitizer cannot work in a process that is traced already: a sanitizer
+# build's quillon-cli leaves leaks to the suite's other tests at these two.
+traced_asan=${ASAN_OPTIONS:+$ASAN_OPTIONS:detect_leaks=0}
 # shellcheck disable=SC2046
-start_site site_a 1 "$cli" $(trace "$work/site_a.trace")
+ASAN_OPTIONS=$traced_asan start_site site_a 1 "$cli" $(trace "$work/site_a.trace")
 # shellcheck disable=SC2046
-start_site site_b 2 "$cli" $(trace "$work/site_b.trace")
+ASAN_OPTIONS=$traced_asan start_site site_b 2 "$cli" $(trace "$work/site_b.trace")
 start_site site_old 3 "$work/old-quillon-cli"
 start_site site_none 4 ""
 start_fleet "$terminal" site_a $devices

@@ -75,17 +75,19 @@ def version_tuple(text):
     return tuple(int(part or 0) for part in match.groups())
 
 
-def cli_version_problem(path, rc, out):
-    """Why the quillon-cli at path, which printed out for -V and ended with rc,
-    cannot serve the modules; None when it can."""
+def cli_version_problem(path, rc, out, err=""):
+    """Why the quillon-cli at path, which printed out (and err) for -V and
+    ended with rc, cannot serve the modules; None when it can."""
     found = None
     for line in (out or "").splitlines():
         if line.startswith("quillon-cli "):
             found = line[len("quillon-cli "):].strip()
             break
     if rc != 0 or found is None or version_tuple(found) is None:
-        return ("quillon-cli at %s did not tell its version (quillon-cli -V ended with status %d); "
-                "the quillon.fleet collection needs quillon-cli %s or newer" % (path, rc, MINIMUM_CLI_VERSION))
+        said = (err or "").strip().splitlines()
+        return ("quillon-cli at %s did not tell its version (quillon-cli -V ended with status %d%s); "
+                "the quillon.fleet collection needs quillon-cli %s or newer"
+                % (path, rc, ": " + said[0] if said else "", MINIMUM_CLI_VERSION))
     if version_tuple(found) < version_tuple(MINIMUM_CLI_VERSION):
         return ("quillon-cli %s at %s is too old: the quillon.fleet collection needs quillon-cli %s or newer"
                 % (found, path, MINIMUM_CLI_VERSION))
@@ -106,7 +108,7 @@ def cli_path(module):
     if path not in _checked_cli:
         try:
             rc, out, err = module.run_command([path, "-V"], use_unsafe_shell=False, handle_exceptions=False)
-            _checked_cli[path] = cli_version_problem(path, rc, out)
+            _checked_cli[path] = cli_version_problem(path, rc, out, err)
         except OSError as error:
             _checked_cli[path] = ("quillon-cli at %s could not be run (%s); the quillon.fleet collection needs "
                                   "quillon-cli %s or newer" % (path, error.strerror or error, MINIMUM_CLI_VERSION))
