@@ -4,8 +4,11 @@
 # loopback: a task that changes the device returns backup_path, a private file
 # with the values it replaced (the password protected, never in clear), where
 # backup_options put it; a task that changes nothing returns none. The same
-# for quillon.fleet.modem_fleet, a file per device it changed. A backups'
-# folder that others can write fails the task before anything is sent.
+# for quillon.fleet.modem_fleet, a file per device it changed. The files are
+# written on the controller: by default in backup/ beside the playbook, named
+# after the inventory host and the device; a folder that is a symbolic link,
+# another user's or writable by others, and a file name with a folder in it,
+# fail the task before the device is touched.
 #   ansible_backup_test.sh QUILLON_TERMINAL QUILLON_CLI COLLECTION_DIR
 set -euo pipefail
 
@@ -155,9 +158,80 @@ for playbook in apply fleet; do
     >"$work/out.txt" 2>&1; then
     fail "$playbook: a task backing up into a folder others can write succeeded"
   fi
-  grep -q "backup folder $work/open-backups is writable by others (mode 1777)" "$work/out.txt" ||
+  grep -q "the backup folder $work/open-backups may be written by others (mode 1777)" "$work/out.txt" ||
     { cat "$work/out.txt" >&2; fail "$playbook: the reason is not shown"; }
   [ "$(wc -l <"$work/journal")" = "$lines" ] || fail "$playbook: something was sent to the device"
   [ -z "$(ls -A "$work/open-backups")" ] || fail "$playbook: a file was kept in the open folder"
 done
+echo "by default: backup/ beside the playbook, named after the inventory host and the device"
+mkdir -p "$work/playbooks"
+cat >"$work/playbooks/default.yml" <<PLAY
+- hosts: devices
+  gather_facts: false
+  tasks:
+    - name: Modem profile, backed up where the playbook is
+      quillon.fleet.modem_config:
+        device: "{{ device }}"
+        apn: "{{ apn }}"
+        backup: true
+        backup_options: "{{ options | default(omit) }}"
+PLAY
+(cd "$work/home" && play "$work/playbooks/default.yml" -e apn=default.apn)
+/usr/bin/python3 - "$work/results.json" "$work/playbooks/backup" "dev_127.0.0.1_${port}_config." <<'PY' || fail "default place"
+import json, os, stat, sys
+result = json.load(open(sys.argv[1]))[0]["result"]
+path = result["backup_path"]
+assert os.path.dirname(path) == sys.argv[2] and os.path.basename(path).startswith(sys.argv[3]), path
+folder = os.lstat(sys.argv[2])
+assert stat.S_ISDIR(folder.st_mode) and stat.S_IMODE(folder.st_mode) == 0o700, oct(folder.st_mode)
+assert stat.S_IMODE(os.lstat(path).st_mode) == 0o600
+assert dict((v["key"], v["value"]) for v in json.load(open(path))["values"])["APN"] == "fleet.apn"
+assert "__backup__" not in result, result
+PY
+[ ! -e "$work/home/backup" ] || fail "a backup went to the folder Ansible was started in"
+
+echo "a relative dir_path is taken from the playbook's folder"
+play "$work/playbooks/default.yml" -e apn=relative.apn -e '{"options": {"dir_path": "saved"}}'
+/usr/bin/python3 - "$work/results.json" "$work/playbooks/saved" <<'PY' || fail "relative dir_path"
+import json, os, sys
+result = json.load(open(sys.argv[1]))[0]["result"]
+assert os.path.dirname(result["backup_path"]) == sys.argv[2], result
+PY
+
+echo "a folder not the user's own, or a file name with a folder, fails before the device is touched"
+mkdir -p "$work/elsewhere" "$work/shared" "$work/theirs"
+ln -s "$work/elsewhere" "$work/link"
+chmod 0777 "$work/shared"
+cases=(
+  "link|the backup folder $work/link is a symbolic link"
+  "shared|the backup folder $work/shared may be written by others (mode 0777)"
+  "filename|backup_options.filename must be a file name without a folder"
+)
+if [ "$(id -u)" -eq 0 ]; then
+  chown 65534 "$work/theirs"
+  cases+=("theirs|the backup folder $work/theirs belongs to user id 65534, not to you")
+fi
+for case in "${cases[@]}"; do
+  folder=${case%%|*} expected=${case#*|}
+  options="{\"options\": {\"dir_path\": \"$work/$folder\"}}"
+  [ "$folder" != filename ] || options="{\"options\": {\"dir_path\": \"$work/elsewhere\", \"filename\": \"../up.json\"}}"
+  rm -f "$work/results.json"
+  timeout 300 ansible-playbook -i "$work/inventory" "$work/playbooks/default.yml" -e apn=refused.apn -e "$options" \
+    >"$work/out.txt" 2>&1 && fail "$folder: the play did not fail"
+  /usr/bin/python3 - "$work/results.json" "$expected" <<'PY' || { cat "$work/out.txt" >&2; fail "$folder: wrong failure"; }
+import json, sys
+entry = json.load(open(sys.argv[1]))[0]
+assert entry["outcome"] == "failed" and not entry["result"]["changed"], entry
+assert sys.argv[2] in entry["result"]["msg"], entry["result"]["msg"]
+assert "status" not in entry["result"], entry["result"]
+PY
+done
+[ -z "$(find "$work/elsewhere" "$work/shared" "$work/theirs" -mindepth 1)" ] && [ ! -e "$work/up.json" ] ||
+  fail "a backup was written into a refused folder"
+play "$work/playbooks/default.yml" -e apn=relative.apn
+/usr/bin/python3 - "$work/results.json" <<'PY' || fail "a refused task changed the device"
+import json, sys
+result = json.load(open(sys.argv[1]))[0]["result"]
+assert not result["changed"], result
+PY
 echo "ok"

@@ -46,6 +46,9 @@ grep -E '^Running sanity test' "$work/sanity.txt" | sed 's/^/  /'
 
 modules=(plugins/modules/*.py)
 plugins=(plugins/module_utils/*.py plugins/doc_fragments/*.py)
+# Controller plugins, imported through Ansible's own collection loader as the
+# controller imports them.
+controller_plugins=(plugins/plugin_utils/*.py plugins/action/*.py)
 
 echo "validate-modules"
 $python "$sanity_root/validate-modules/validate.py" --format json --arg-spec \
@@ -85,6 +88,12 @@ done
 for plugin in "${modules[@]}" "${plugins[@]}"; do
   dotted=ansible_collections.quillon.fleet.$(echo "${plugin%.py}" | tr / .)
   $python -c "import $dotted" || fail "import $dotted"
+done
+for plugin in "${controller_plugins[@]}"; do
+  dotted=ansible_collections.quillon.fleet.$(echo "${plugin%.py}" | tr / .)
+  $python -c "from ansible.utils.collection_loader._collection_finder import _AnsibleCollectionFinder
+_AnsibleCollectionFinder(paths=['$work'])._install()
+import $dotted" || fail "import $dotted"
 done
 
 echo "the collection's own files"

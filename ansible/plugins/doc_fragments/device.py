@@ -24,8 +24,12 @@ options:
     type: int
     default: 1
   cli:
-    description: Path of C(quillon-cli); found on C(PATH) when not given.
+    description:
+      - Path of C(quillon-cli); found on C(PATH) when not given.
+      - C(quillon-cli -V) must tell version 0.1.0 or newer; an older one, or
+        none, fails the task for that host, naming the version found and the
+        one needed.
     type: path
 requirements:
-  - quillon-cli on the controller
+  - quillon-cli 0.1.0 or newer on the host the task runs on
 """

@@ -10,6 +10,11 @@ from __future__ import absolute_import, division, print_function
 __metaclass__ = type
 
 import json
+import os
+import re
+
+# The oldest quillon-cli whose commands, options and reports the modules use.
+MINIMUM_CLI_VERSION = "0.1.0"
 
 # The profile keys the module parameters stand for, and how a parameter's
 # value is spelled in the profile, as the key table has them.
@@ -38,10 +43,54 @@ def profile_from_params(params):
     return profile
 
 
+def version_tuple(text):
+    """(major, minor, patch) of the first dotted version in text, or None."""
+    match = re.search(r"(\d+)\.(\d+)(?:\.(\d+))?", text or "")
+    if match is None:
+        return None
+    return tuple(int(part or 0) for part in match.groups())
+
+
+def cli_version_problem(path, rc, out, err=""):
+    """Why the quillon-cli at path, which printed out (and err) for -V and
+    ended with rc, cannot serve the modules; None when it can."""
+    found = None
+    for line in (out or "").splitlines():
+        if line.startswith("quillon-cli "):
+            found = line[len("quillon-cli "):].strip()
+            break
+    if rc != 0 or found is None or version_tuple(found) is None:
+        said = (err or "").strip().splitlines()
+        return ("quillon-cli at %s did not tell its version (quillon-cli -V ended with status %d%s); "
+                "the quillon.fleet collection needs quillon-cli %s or newer"
+                % (path, rc, ": " + said[0] if said else "", MINIMUM_CLI_VERSION))
+    if version_tuple(found) < version_tuple(MINIMUM_CLI_VERSION):
+        return ("quillon-cli %s at %s is too old: the quillon.fleet collection needs quillon-cli %s or newer"
+                % (found, path, MINIMUM_CLI_VERSION))
+    return None
+
+
+# One check of each program per module run, however often it is called.
+_checked_cli = {}
+
+
 def cli_path(module):
-    if module.params.get("cli"):
-        return module.params["cli"]
-    return module.get_bin_path("quillon-cli", required=True)
+    """The quillon-cli this host runs, once its version is known to be new
+    enough; fails the task otherwise, naming what was found and what is needed."""
+    path = module.params.get("cli") or module.get_bin_path("quillon-cli")
+    if not path:
+        module.fail_json(msg="quillon-cli was not found on this host (PATH: %s); the quillon.fleet collection "
+                             "needs quillon-cli %s or newer" % (os.environ.get("PATH", ""), MINIMUM_CLI_VERSION))
+    if path not in _checked_cli:
+        try:
+            rc, out, err = module.run_command([path, "-V"], use_unsafe_shell=False, handle_exceptions=False)
+            _checked_cli[path] = cli_version_problem(path, rc, out, err)
+        except OSError as error:
+            _checked_cli[path] = ("quillon-cli at %s could not be run (%s); the quillon.fleet collection needs "
+                                  "quillon-cli %s or newer" % (path, error.strerror or error, MINIMUM_CLI_VERSION))
+    if _checked_cli[path]:
+        module.fail_json(msg=_checked_cli[path])
+    return path
 
 
 def run_cli(module, arguments, data=None, **options):

@@ -27,8 +27,9 @@ description:
     the device's value. The result goes through the window's twelve checks
     before anything is written. Numbers and choices are checked before
     quillon-cli is called, and the messages name the parameter.
-  - "Run it on the controller, with C(delegate_to: localhost) or
-    C(connection: local). For many devices at once, M(quillon.fleet.modem_fleet)
+  - "Run it where quillon-cli can reach the device: on the controller, with
+    C(delegate_to: localhost) or C(connection: local), or on a site's own
+    machine over SSH. For many devices at once, M(quillon.fleet.modem_fleet)
     does the same in one run."
 extends_documentation_fragment:
   - quillon.fleet.device
@@ -36,25 +37,35 @@ extends_documentation_fragment:
 options:
   backup:
     description:
-      - Keep the values this task replaces in a file of their own and return
-        its path as RV(backup_path). The values are those quillon-cli's
-        history saved before the first write; secrets stay protected with the
-        controller user's key (C(quillon-cli restore) opens them), never in
-        clear. Nothing is written when the task changes nothing, or in check
-        mode.
+      - Keep the values this task replaces in a file of their own on the
+        Ansible controller, wherever the task runs, and return its path as
+        RV(backup_path). The values are those quillon-cli's history saved
+        before the first write on the host that ran it (which keeps its own
+        history as ever); secrets stay protected with that user's key
+        (C(quillon-cli restore) there opens them), never in clear. Nothing is
+        written when the task changes nothing, or in check mode.
+      - The file is private (mode 0600) in a folder of the controller user's
+        own; a folder that is a symbolic link, belongs to another user or may
+        be written by others fails the task, before any device is touched
+        when it is there already.
       - A task that changed the device but could not write its backup fails
         (still C(changed)), saying why in I(msg).
     type: bool
     default: false
   backup_options:
-    description: Where the backup goes, when I(backup) is set.
+    description: Where the backup goes on the controller, when I(backup) is set.
     type: dict
     suboptions:
       dir_path:
-        description: The directory; C(backup) under the directory the play runs in by default.
+        description:
+          - The folder; C(backup) beside the playbook (in the role's folder for
+            a task of a role) by default. A relative path is taken from there
+            too. Made, private to the user, when missing.
         type: path
       filename:
-        description: The file name; C(<device>_config.<date>@<time>) by default.
+        description:
+          - The file name, without a folder; C(<inventory host>_<device>_config.<date>@<time>)
+            by default.
         type: str
 attributes:
   check_mode:
@@ -196,10 +207,10 @@ duration_ms:
   returned: always
   type: int
 backup_path:
-  description: The file with the values the task replaced (secrets protected).
+  description: The file on the controller with the values the task replaced (secrets protected).
   returned: when I(backup) is set and the task wrote to the device
   type: str
-  sample: /home/ops/site/backup/10.20.0.7_4370_config.2026-12-16@23:40:12
+  sample: /home/ops/site/backup/pump-7_10.20.0.7_4370_config.2026-12-16@23:40:12
 """
 
 from ansible.module_utils.basic import AnsibleModule
@@ -223,9 +234,8 @@ from ansible_collections.quillon.fleet.plugins.module_utils.quillon_parameters i
 )
 from ansible_collections.quillon.fleet.plugins.module_utils.quillon_backup import (
     BACKUP_PARAMETERS,
-    check_backup_directory,
     known_entry_ids,
-    write_backup,
+    run_backup,
 )
 
 import json
@@ -255,8 +265,6 @@ def main():
 
     profile = json.dumps(profile_from_params(params))
     backing_up = params["backup"] and not module.check_mode
-    if backing_up:
-        check_backup_directory(module)
     known = known_entry_ids(module) if backing_up else set()
     rc, out, err = run_cli(module, arguments, data=profile)
     for warning in cli_warnings(err):
@@ -276,12 +284,13 @@ def main():
     result.update(report_fields(report))
     backup_problem = None
     if backing_up and result["changed"]:
+        # The action plugin writes it on the controller as backup_path.
         try:
-            backup_path = write_backup(module, known)
+            backup = run_backup(module, known)
         except (OSError, ValueError) as error:
-            backup_path, backup_problem = None, "backup not written: %s" % error
-        if backup_path:
-            result["backup_path"] = backup_path
+            backup, backup_problem = None, "backup not written: %s" % error
+        if backup:
+            result["__backup__"] = backup
         elif not backup_problem:
             backup_problem = "backup not written: the history holds no entry of this run"
     if module._diff:

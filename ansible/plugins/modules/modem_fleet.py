@@ -31,7 +31,8 @@ description:
     device's report either way.
   - "Run it once for a group, on the controller: C(run_once: true) and
     C(delegate_to: localhost), with I(devices) taken from C(hostvars) (see the
-    examples)."
+    examples). Past one site, run it on each site's own machine over SSH,
+    that site's devices in its host variables (see the examples)."
 extends_documentation_fragment:
   - quillon.fleet.modem
 options:
@@ -122,31 +123,44 @@ options:
     type: int
     default: 16
   cli:
-    description: Path of C(quillon-cli); found on C(PATH) when not given.
+    description:
+      - Path of C(quillon-cli); found on C(PATH) when not given.
+      - C(quillon-cli -V) must tell version 0.1.0 or newer; an older one, or
+        none, fails the task for that host, naming the version found and the
+        one needed.
     type: path
   backup:
     description:
       - Keep the values this task replaces, a file per device that it wrote
-        to, and return each file's path as the device's C(backup_path) in
-        RV(results). The values are those quillon-cli's history saved before
-        the first write; secrets stay protected with the controller user's key
-        (C(quillon-cli restore) opens them), never in clear. Nothing is
-        written for a device that did not change, or in check mode.
+        to, on the Ansible controller, wherever the task runs, and return each
+        file's path as the device's C(backup_path) in RV(results). The values
+        are those quillon-cli's history saved before the first write on the
+        host that ran it (which keeps its own history as ever); secrets stay
+        protected with that user's key (C(quillon-cli restore) there opens
+        them), never in clear. Nothing is written for a device that did not
+        change, or in check mode.
+      - Each file is private (mode 0600) in a folder of the controller user's
+        own; a folder that is a symbolic link, belongs to another user or may
+        be written by others fails the task, before any device is touched
+        when it is there already.
       - A changed device whose backup could not be written gets
         C(backup_error) in RV(results), and the task fails.
     type: bool
     default: false
   backup_options:
-    description: Where the backups go, when I(backup) is set.
+    description: Where the backups go on the controller, when I(backup) is set.
     type: dict
     suboptions:
       dir_path:
         description:
-          - The directory; C(backup) under the directory the play runs in by
-            default. Each device's file is C(<device>_config.<date>@<time>).
+          - The folder; C(backup) beside the playbook (in the role's folder for
+            a task of a role) by default. A relative path is taken from there
+            too. Made, private to the user, when missing. Each device's file is
+            C(<inventory host>_<device>_config.<date>@<time>), the inventory
+            host being the one the task ran for (a site's machine).
         type: path
 requirements:
-  - quillon-cli on the controller
+  - quillon-cli 0.1.0 or newer on the host the task runs on
 attributes:
   check_mode:
     support: full
@@ -209,6 +223,22 @@ EXAMPLES = r"""
         apn: internet.example
         jobs: 200
         wait: 30
+
+# Past one site: a group of site machines reached over SSH, each with its own
+# devices in its host variables (host_vars/depot-north.yml holds
+# quillon_devices: [{device: "10.20.0.7:4370", name: pump-7}, ...]); each
+# site's machine runs its own quillon-cli, the backups come to the controller.
+- name: New APN at every site, each site's devices from its own machine
+  hosts: sites
+  gather_facts: false
+  tasks:
+    - name: The site's devices
+      quillon.fleet.modem_fleet:
+        devices: "{{ quillon_devices }}"
+        apn: internet.example
+        jobs: 200
+        wait: 30
+        backup: true
 
 - name: A list written out in the task, the whole page replaced
   hosts: localhost
@@ -347,9 +377,8 @@ from ansible_collections.quillon.fleet.plugins.module_utils.quillon_parameters i
 )
 from ansible_collections.quillon.fleet.plugins.module_utils.quillon_backup import (
     FLEET_BACKUP_PARAMETERS,
-    check_backup_directory,
+    fleet_backup,
     utc_now,
-    write_fleet_backup,
 )
 
 ENTRY_OWN = ("device", "name", "device_number")
@@ -531,8 +560,6 @@ def main():
         arguments.append("--check")
     arguments += run_arguments(params)
     backing_up = params["backup"] and not module.check_mode
-    if backing_up:
-        check_backup_directory(module)
     run_started = utc_now()
     try:
         rc, out, err = run_cli(module, arguments, data=json.dumps(profile_from_params(params)),
@@ -552,13 +579,14 @@ def main():
             if not result["changed"]:
                 continue
             number = entry_number(entry, params["device_number"])
+            # The action plugin writes it on the controller as backup_path.
             try:
-                path = write_fleet_backup(module, entry["device"], number, run_started)
-                problem = None if path else "the history holds no entry of this run"
+                backup = fleet_backup(module, entry["device"], number, run_started)
+                problem = None if backup else "the history holds no entry of this run"
             except (OSError, ValueError) as error:
-                path, problem = None, str(error)
-            if path:
-                result["backup_path"] = path
+                backup, problem = None, str(error)
+            if backup:
+                result["__backup__"] = backup
             else:
                 result["backup_error"] = "backup not written: %s" % problem
                 unkept.append(result)
