@@ -82,7 +82,7 @@ class BackupAction(ActionBase):
                 try:
                     holder["backup_path"] = write_backup_file(directory, name, backup["content"])
                 except BackupError as error:
-                    problems.append(str(error))
+                    problems.append("backup not written: %s" % error)
         if problems:
             # The device changed all the same: the result says so.
             result["failed"] = True

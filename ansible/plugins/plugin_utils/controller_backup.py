@@ -101,12 +101,40 @@ def open_private_directory(directory, make=True):
     return descriptor
 
 
+def write_in_place(folder, directory, filename, content):
+    """Writes content into an existing target that is not a regular file (a
+    FIFO, a device): a rename would put a regular file in its place. False
+    when the name is free, a regular file or a link, which the caller replaces."""
+    try:
+        info = os.stat(filename, dir_fd=folder, follow_symlinks=False)
+    except FileNotFoundError:
+        return False
+    if stat.S_ISREG(info.st_mode) or stat.S_ISLNK(info.st_mode) or stat.S_ISDIR(info.st_mode):
+        return False
+    path = os.path.join(directory, filename)
+    try:
+        # Without a reader a FIFO refuses at once rather than waiting forever.
+        descriptor = os.open(filename, os.O_WRONLY | os.O_NOFOLLOW | os.O_NONBLOCK | os.O_CLOEXEC, dir_fd=folder)
+        try:
+            os.set_blocking(descriptor, True)
+            view = memoryview(to_bytes(json.dumps(content, indent=2) + "\n"))
+            while view:
+                view = view[os.write(descriptor, view):]
+        finally:
+            os.close(descriptor)
+    except OSError as error:
+        raise BackupError("the backup %s cannot be written: %s" % (path, error.strerror or error))
+    return True
+
+
 def write_backup_file(directory, filename, content):
     """Writes content (JSON) as directory/filename, 0600, whole or not at all:
     a private temporary file beside it, synced, renamed over the name (which
     replaces a symbolic link there rather than following it). Returns the path."""
     folder = open_private_directory(directory)
     try:
+        if write_in_place(folder, directory, filename, content):
+            return os.path.join(directory, filename)
         temporary = ".%s.%d.tmp" % (filename, os.getpid())
         try:
             os.unlink(temporary, dir_fd=folder)
