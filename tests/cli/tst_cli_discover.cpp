@@ -305,7 +305,7 @@ class CliDiscoverTest : public QObject
         QTemporaryDir own;
         const QString path = own.filePath(QStringLiteral("found.csv"));
         int reader = -1;
-        QProcess process;
+        test_support::SpawnedProgram process;
         if (target == "fifo") {
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
             // Open for reading first, so the program's open does not wait.
@@ -316,14 +316,14 @@ class CliDiscoverTest : public QObject
             QVERIFY(old.open(QIODevice::WriteOnly));
             old.write("device,name,device_number\nold,,1\n");
             old.close();
-            process.setChildProcessModifier([] {
+            process.setChildSetup([] {
                 std::signal(SIGXFSZ, SIG_IGN);
                 rlimit limit{10, 10};
                 ::setrlimit(RLIMIT_FSIZE, &limit);
             });
         }
-        process.start(QStringLiteral(QUILLON_CLI_PATH),
-                      {"discover", "127.0.16.1", "--port", port, "--csv", path});
+        QVERIFY(process.start(QStringLiteral(QUILLON_CLI_PATH),
+                              {"discover", "127.0.16.1", "--port", port, "--csv", path}));
         QVERIFY(process.waitForFinished(30000));
         QCOMPARE(process.exitCode(), exitCode);
         const QByteArray err = process.readAllStandardError();

@@ -272,12 +272,12 @@ class CliResultsTest : public QObject
         if (trouble == "file")
             history = writeFile("not-a-folder", "x");
 
-        QProcess process;
-        process.setProcessEnvironment(environment(history));
+        test_support::SpawnedProgram process;
+        process.setEnvironment(environment(history));
         if (trouble == "full")
             // A full disk, even for root: the first line of the journal
             // cannot be written.
-            process.setChildProcessModifier([] {
+            process.setChildSetup([] {
                 std::signal(SIGXFSZ, SIG_IGN);
                 rlimit limit{100, 100};
                 ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -285,7 +285,7 @@ class CliResultsTest : public QObject
         QStringList arguments{"apply", "--json", "--profile", profile_, "--device", device};
         if (noHistory)
             arguments << "--no-history";
-        process.start(QStringLiteral(QUILLON_CLI_PATH), arguments);
+        QVERIFY(process.start(QStringLiteral(QUILLON_CLI_PATH), arguments));
         QVERIFY(process.waitForFinished(60000));
         CliRun run;
         run.exitCode = process.exitCode();
@@ -442,12 +442,11 @@ class CliResultsTest : public QObject
                                   loopback(third.port())};
         const QString inventory =
             writeFile("stop.csv", ("device\n" + devices.join('\n') + '\n').toUtf8());
-        QProcess process;
-        process.setProcessEnvironment(environment());
-        process.start(
+        test_support::SpawnedProgram process;
+        process.setEnvironment(environment());
+        QVERIFY(process.start(
             QStringLiteral(QUILLON_CLI_PATH),
-            {"apply", "--json", "--jobs", "1", "--profile", profile_, "--inventory", inventory});
-        QVERIFY(process.waitForStarted(10000));
+            {"apply", "--json", "--jobs", "1", "--profile", profile_, "--inventory", inventory}));
         QTRY_VERIFY_WITH_TIMEOUT(!requestsOf(slow.journal(), 12).isEmpty(), 20000);
         process.terminate();
         // The second request once the first has been taken.
@@ -456,7 +455,7 @@ class CliResultsTest : public QObject
                                  5000);
         process.terminate();
         QVERIFY(process.waitForFinished(20000));
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QVERIFY(process.normalExit());
         QCOMPARE(process.exitCode(), 2);
 
         CliRun run;

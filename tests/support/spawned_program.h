@@ -48,6 +48,9 @@ class SpawnedProgram
     void setEnvironment(const QProcessEnvironment& environment) { environment_ = environment; }
     // Standard output goes to this file instead of a pipe (e.g. /dev/full).
     void setStandardOutputFile(const QString& path) { outputFile_ = path; }
+    // Runs in the child between fork and exec (a resource limit, a signal
+    // disposition): only async-signal-safe calls belong there.
+    void setChildSetup(void (*setup)()) { childSetup_ = setup; }
 
     bool start(const QString& program, const QStringList& arguments)
     {
@@ -69,6 +72,18 @@ class SpawnedProgram
             envp.push_back(pair.data());
         envp.push_back(nullptr);
 
+        char** const environment = environment_.inheritsFromParent() ? environ : envp.data();
+        if (childSetup_) {
+            const int rc = forkWithSetup(argv.data(), environment, in[0], out[1], err[1]);
+            ::close(in[0]);
+            ::close(out[1]);
+            ::close(err[1]);
+            input_ = in[1];
+            output_ = out[0];
+            error_ = err[0];
+            return startedWith(rc);
+        }
+
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
@@ -79,8 +94,7 @@ class SpawnedProgram
                                              QFile::encodeName(outputFile_).constData(),
                                              O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-        const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(),
-                                   environment_.inheritsFromParent() ? environ : envp.data());
+        const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environment);
         posix_spawn_file_actions_destroy(&actions);
         ::close(in[0]);
         ::close(out[1]);
@@ -88,14 +102,7 @@ class SpawnedProgram
         input_ = in[1];
         output_ = out[0];
         error_ = err[0];
-        if (rc != 0) {
-            pid_ = -1;
-            closeAll();
-            return false;
-        }
-        ::fcntl(output_, F_SETFL, O_NONBLOCK);
-        ::fcntl(error_, F_SETFL, O_NONBLOCK);
-        return true;
+        return startedWith(rc);
     }
 
     qint64 processId() const { return pid_; }
@@ -164,10 +171,55 @@ class SpawnedProgram
 
     bool normalExit() const { return finished_ && normalExit_; }
     int exitCode() const { return exitCode_; }
-    QByteArray readAllStandardOutput() { return std::exchange(out_, {}); }
-    QByteArray readAllStandardError() { return std::exchange(err_, {}); }
+    // What the program wrote so far (while it runs, what is in the pipe now).
+    QByteArray readAllStandardOutput()
+    {
+        drain(output_, out_);
+        return std::exchange(out_, {});
+    }
+    QByteArray readAllStandardError()
+    {
+        drain(error_, err_);
+        return std::exchange(err_, {});
+    }
 
   private:
+    bool startedWith(int rc)
+    {
+        if (rc != 0) {
+            pid_ = -1;
+            closeAll();
+            return false;
+        }
+        ::fcntl(output_, F_SETFL, O_NONBLOCK);
+        ::fcntl(error_, F_SETFL, O_NONBLOCK);
+        return true;
+    }
+
+    // fork and exec, with the setup between them; 0 or an errno value.
+    int forkWithSetup(char** argv, char** environment, int in, int out, int err)
+    {
+        int outFd = out;
+        if (!outputFile_.isEmpty())
+            outFd = ::open(QFile::encodeName(outputFile_).constData(),
+                           O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (outFd < 0)
+            return errno;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(in, STDIN_FILENO);
+            ::dup2(outFd, STDOUT_FILENO);
+            ::dup2(err, STDERR_FILENO);
+            childSetup_();
+            ::execve(argv[0], argv, environment);
+            ::_exit(127);
+        }
+        const int forkError = pid_ < 0 ? errno : 0;
+        if (outFd != out)
+            ::close(outFd);
+        return forkError;
+    }
+
     static void drain(int fd, QByteArray& into)
     {
         char buffer[65536];
@@ -209,6 +261,7 @@ class SpawnedProgram
 
     QProcessEnvironment environment_ = QProcessEnvironment::systemEnvironment();
     QString outputFile_;
+    void (*childSetup_)() = nullptr;
     pid_t pid_ = -1;
     int input_ = -1;
     int output_ = -1;
