@@ -17,32 +17,31 @@ namespace
 
 // The library keeps its reasons per thread, so they are taken on the thread
 // that made the call, right after it.
-void noteOpenOutcome(std::int32_t handle)
+LinkOpenFailure openOutcome(std::int32_t handle)
 {
-    rememberLinkOpenFailure(
-        handle != 0 ? LinkOpenFailure{}
-                    : openFailureOf(KAVEL_LAST_OPEN_ERROR(), KAVEL_LAST_OPEN_REACHED() != 0));
+    return handle != 0 ? LinkOpenFailure{}
+                       : openFailureOf(KAVEL_LAST_OPEN_ERROR(), KAVEL_LAST_OPEN_REACHED() != 0);
 }
 
-std::int32_t open(const TcpLinkAddress& tcp)
+std::int32_t open(const TcpLinkAddress& tcp, LinkOpenFailure& failure)
 {
     const QByteArray host = tcp.host.toUtf8();
     return runLinkCall([&] {
         const std::int32_t opened =
             KAVEL_INIT(COMMPRO_MODULE_TCP, host.constData(), tcp.port, 0, 0, 0);
-        noteOpenOutcome(opened);
+        failure = openOutcome(opened);
         return opened;
     });
 }
 
-std::int32_t open(const SerialLinkAddress& serial)
+std::int32_t open(const SerialLinkAddress& serial, LinkOpenFailure& failure)
 {
     const QByteArray port = serial.portName.toUtf8();
     const std::int32_t handle = runLinkCall([&] {
         const std::int32_t opened = KAVEL_INIT(COMMPRO_MODULE_SERIAL, port.constData(),
                                                serial.deviceNumber, serial.baudRate, 0, 0);
         rememberSerialOpenError(KAVEL_LAST_OPEN_ERROR());
-        noteOpenOutcome(opened);
+        failure = openOutcome(opened);
         return opened;
     });
     return handle;
@@ -57,16 +56,18 @@ QString devicePathName(const QString& portName)
 
 std::int32_t OpenLink(const LinkAddress& address)
 {
-    const std::int32_t handle = std::visit([](const auto& where) { return open(where); }, address);
+    LinkOpenFailure failure;
+    const std::int32_t handle =
+        std::visit([&failure](const auto& where) { return open(where, failure); }, address);
     if (handle == 0) {
-        LinkOpenFailure failure = lastLinkOpenFailure();
         if (failure.cause == OpenFailureCause::None) {
             // A library that gave no reason still gave no link.
             failure = openFailureOf(EIO, false);
         }
         failure.address = describeLinkAddress(address);
-        rememberLinkOpenFailure(failure);
     }
+    // Kept for the thread that asked, whichever thread the call ran on.
+    rememberLinkOpenFailure(failure);
     return handle;
 }
 

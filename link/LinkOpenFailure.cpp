@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/LinkOpenFailure.h"
 
-#include <QMutex>
-#include <QMutexLocker>
 #include <cerrno>
 #include <cstring>
 
@@ -12,8 +10,9 @@ namespace quillon::link
 namespace
 {
 
-QMutex lastFailureMutex;
-LinkOpenFailure lastFailure;
+// One per thread: a fleet's workers each open their own device, and each
+// asks after its own open.
+thread_local LinkOpenFailure lastFailure;
 
 struct CauseText {
     OpenFailureCause cause;
@@ -95,13 +94,11 @@ QString describeLinkAddress(const LinkAddress& address)
 
 LinkOpenFailure lastLinkOpenFailure()
 {
-    const QMutexLocker lock(&lastFailureMutex);
     return lastFailure;
 }
 
 void rememberLinkOpenFailure(const LinkOpenFailure& failure)
 {
-    const QMutexLocker lock(&lastFailureMutex);
     lastFailure = failure;
 }
 

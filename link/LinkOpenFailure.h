@@ -45,11 +45,12 @@ LinkOpenFailure openFailureOf(int error, bool reached);
 // "127.0.0.1 port 4370", or "\\.\COM1 (device 1, 57600 baud)".
 QString describeLinkAddress(const LinkAddress& address);
 
-// What the most recent OpenLink of this program found; cause None after
-// one that opened.
+// What the most recent OpenLink of this thread found; cause None after one
+// that opened.
 LinkOpenFailure lastLinkOpenFailure();
 
-// Kept by OpenLink on the thread that made the call.
+// Kept by OpenLink for the thread that called it (the library call itself
+// may run on another).
 void rememberLinkOpenFailure(const LinkOpenFailure& failure);
 
 } // namespace quillon::link
