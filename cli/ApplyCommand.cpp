@@ -53,6 +53,19 @@ struct Row {
 // Collects every device's line for the report as it finishes. A report that
 // cannot be written does not stop the run: the devices' work goes on and
 // counts as before, and the exit status tells that the report is lost.
+// A device whose run ended (or never began) before it had a result of its
+// own: named as every line names it, and failed.
+DeviceResult failedBeforeItsResult(const DevicePlan& device)
+{
+    DeviceResult result;
+    result.device = device.device;
+    result.deviceNumber = device.target.deviceNumber;
+    result.serialLine = device.target.address.serial();
+    result.name = device.name;
+    result.status = DeviceStatus::Failed;
+    return result;
+}
+
 class ReportSink
 {
   public:
@@ -99,12 +112,7 @@ class ReportSink
   private:
     static DeviceResult stoppedInProgress(const DevicePlan& device)
     {
-        DeviceResult result;
-        result.device = device.device;
-        result.deviceNumber = device.target.deviceNumber;
-        result.serialLine = device.target.address.serial();
-        result.name = device.name;
-        result.status = DeviceStatus::Failed;
+        DeviceResult result = failedBeforeItsResult(device);
         // Its enable may have been on its way; no answer to it came.
         result.enable = ControlAnswer::NoAnswer;
         result.errorMessage = QStringLiteral("stopped while in progress: what the device holds "
@@ -147,12 +155,7 @@ bool readsStandardInput(const QString& path)
 // A device the run did not reach because the user stopped it: untouched.
 DeviceResult notStarted(const DevicePlan& device)
 {
-    DeviceResult result;
-    result.device = device.device;
-    result.deviceNumber = device.target.deviceNumber;
-    result.serialLine = device.target.address.serial();
-    result.name = device.name;
-    result.status = DeviceStatus::Failed;
+    DeviceResult result = failedBeforeItsResult(device);
     result.errorMessage = QStringLiteral("not contacted: the run was stopped");
     return result;
 }

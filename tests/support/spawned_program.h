@@ -73,29 +73,8 @@ class SpawnedProgram
         envp.push_back(nullptr);
 
         char** const environment = environment_.inheritsFromParent() ? environ : envp.data();
-        if (childSetup_) {
-            const int rc = forkWithSetup(argv.data(), environment, in[0], out[1], err[1]);
-            ::close(in[0]);
-            ::close(out[1]);
-            ::close(err[1]);
-            input_ = in[1];
-            output_ = out[0];
-            error_ = err[0];
-            return startedWith(rc);
-        }
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-        if (outputFile_.isEmpty())
-            posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        else
-            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO,
-                                             QFile::encodeName(outputFile_).constData(),
-                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-        const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environment);
-        posix_spawn_file_actions_destroy(&actions);
+        const int rc = childSetup_ ? forkWithSetup(argv.data(), environment, in[0], out[1], err[1])
+                                   : spawn(argv.data(), environment, in[0], out[1], err[1]);
         ::close(in[0]);
         ::close(out[1]);
         ::close(err[1]);
@@ -194,6 +173,24 @@ class SpawnedProgram
         ::fcntl(output_, F_SETFL, O_NONBLOCK);
         ::fcntl(error_, F_SETFL, O_NONBLOCK);
         return true;
+    }
+
+    // posix_spawn; 0 or an errno value.
+    int spawn(char** argv, char** environment, int in, int out, int err)
+    {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in, STDIN_FILENO);
+        if (outputFile_.isEmpty())
+            posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+        else
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO,
+                                             QFile::encodeName(outputFile_).constData(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, err, STDERR_FILENO);
+        const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv, environment);
+        posix_spawn_file_actions_destroy(&actions);
+        return rc;
     }
 
     // fork and exec, with the setup between them; 0 or an errno value.
