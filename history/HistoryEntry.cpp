@@ -138,13 +138,13 @@ QJsonObject historyEntryToJson(const HistoryEntry& entry)
     return object;
 }
 
-std::optional<HistoryEntry> historyEntryFromJson(const QJsonObject& object, QString* reason)
+namespace
 {
-    const auto refuse = [reason](const QString& why) -> std::optional<HistoryEntry> {
-        if (reason)
-            *reason = why;
-        return std::nullopt;
-    };
+
+// What names an entry (its id, time, device, user and program), read as far
+// as the object has it.
+HistoryEntry entryHeading(const QJsonObject& object)
+{
     HistoryEntry entry;
     entry.id = object.value(QStringLiteral("id")).toString();
     entry.when =
@@ -152,6 +152,19 @@ std::optional<HistoryEntry> historyEntryFromJson(const QJsonObject& object, QStr
     entry.device = object.value(QStringLiteral("device")).toString();
     entry.user = object.value(QStringLiteral("user")).toString();
     entry.program = object.value(QStringLiteral("program")).toString();
+    return entry;
+}
+
+} // namespace
+
+std::optional<HistoryEntry> historyEntryFromJson(const QJsonObject& object, QString* reason)
+{
+    const auto refuse = [reason](const QString& why) -> std::optional<HistoryEntry> {
+        if (reason)
+            *reason = why;
+        return std::nullopt;
+    };
+    HistoryEntry entry = entryHeading(object);
     const QString resultName = object.value(QStringLiteral("result")).toString();
     const auto result = enumByName<HistoryResult>(resultNames, resultName);
     const QJsonValue values = object.value(QStringLiteral("values"));
@@ -181,14 +194,7 @@ HistoryEntry historyEntryAsStored(const QJsonValue& json)
     if (json.isObject())
         if (auto entry = historyEntryFromJson(json.toObject(), &reason))
             return *entry;
-    HistoryEntry entry;
-    const QJsonObject object = json.toObject();
-    entry.id = object.value(QStringLiteral("id")).toString();
-    entry.when =
-        QDateTime::fromString(object.value(QStringLiteral("time")).toString(), Qt::ISODateWithMs);
-    entry.device = object.value(QStringLiteral("device")).toString();
-    entry.user = object.value(QStringLiteral("user")).toString();
-    entry.program = object.value(QStringLiteral("program")).toString();
+    HistoryEntry entry = entryHeading(json.toObject());
     entry.unreadable = reason;
     entry.stored = json;
     return entry;
