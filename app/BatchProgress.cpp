@@ -3,6 +3,7 @@
 
 #include "app/AccessibleNames.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,7 +16,7 @@ namespace app
 
 BatchProgressStrip::BatchProgressStrip(QWidget* parent)
     : QWidget(parent), bar_(new QProgressBar(this)), label_(new QLabel(this)),
-      stop_(new QPushButton(QStringLiteral("Stop"), this))
+      stop_(new QPushButton(QCoreApplication::translate("BatchProgress", "Stop"), this))
 {
     setObjectName(QStringLiteral("BatchProgress"));
     bar_->setObjectName(QStringLiteral("BatchProgressBar"));

@@ -19,6 +19,7 @@
 #include "profile/DeviceProfileFile.h"
 #include "profile/ModemKeys.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <algorithm>
@@ -60,7 +61,8 @@ void ModemPage::CompareBitBtnClick()
     connection_.OpenDeviceLink(connection_.serialLinkChosen() ? ConnectionLink::LinkKind::Com
                                                               : ConnectionLink::LinkKind::Net);
     if (DeviceHandle == 0) {
-        platform::showInformation(QStringLiteral("can not connect with device"));
+        platform::showInformation(
+            QCoreApplication::translate("Messages", "can not connect with device"));
         return;
     }
     ReadBackPacing pacing;

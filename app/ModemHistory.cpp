@@ -15,6 +15,7 @@
 #include "profile/ModemFieldsFromDevice.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHash>
 #include <QLineEdit>
 #include <QPalette>
@@ -53,7 +54,8 @@ void mark(QWidget* field)
     tinted.setColor(QPalette::Button, PutBackColour);
     field->setPalette(tinted);
     field->setProperty(MarkedProperty, true);
-    field->setAccessibleDescription(QStringLiteral("Put back from the history"));
+    field->setAccessibleDescription(
+        QCoreApplication::translate("ModemPage", "Put back from the history"));
     // Only the user's own edit clears the mark, not text set by code.
     if (auto* edit = qobject_cast<QLineEdit*>(field))
         QObject::connect(
@@ -97,7 +99,8 @@ void ModemPage::HistoryBitBtnClick()
     QString notice;
     const AppSettingsPaths& paths = settings_.paths();
     if (paths.historyDirectory.isEmpty()) {
-        notice = QStringLiteral("This copy of the program keeps no history.");
+        notice =
+            QCoreApplication::translate("ModemPage", "This copy of the program keeps no history.");
     } else {
         const HistoryLoad load = HistoryStore(paths.historyDirectory).load(device);
         entries = load.entries;

@@ -20,6 +20,7 @@
 #include "profile/ModemChecks.h"
 #include "profile/ModemFieldsFromSettings.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QSignalBlocker>
@@ -272,13 +273,15 @@ void ModemPage::CMBModemKeyPress(QChar& key)
 
 void ModemPage::EdtRedialTimeIntervalChange()
 {
-    checkUpperLimit(ui->EdtRedialTimeInterval, 60,
-                    QStringLiteral("RedialTimeInterval not can exceed 60 minute"));
+    checkUpperLimit(
+        ui->EdtRedialTimeInterval, 60,
+        QCoreApplication::translate("ModemPage", "RedialTimeInterval not can exceed 60 minute"));
 }
 
 void ModemPage::EdtRedialCountChange()
 {
-    checkUpperLimit(ui->EdtRedialCount, 10, QStringLiteral("RedialCount not can exceed 10 "));
+    checkUpperLimit(ui->EdtRedialCount, 10,
+                    QCoreApplication::translate("ModemPage", "RedialCount not can exceed 10 "));
 }
 
 void ModemPage::checkUpperLimit(QLineEdit* field, int limit, const QString& message)

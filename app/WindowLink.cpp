@@ -24,6 +24,7 @@
 #include "platform/SystemActions.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QTimer>
 
 using namespace profile;
@@ -116,7 +117,8 @@ QString ConnectPage::connectPageHistoryDevice() const
 std::unique_ptr<LinkSession> WindowLink::disableDeviceForBatch()
 {
     if (DeviceHandle == 0) {
-        platform::showInformation(QStringLiteral("can not connect with device"));
+        platform::showInformation(
+            QCoreApplication::translate("Messages", "can not connect with device"));
         return nullptr;
     }
     auto link = std::make_unique<LinkSession>();

@@ -3,6 +3,8 @@
 
 #include "app/LinksetMain.h"
 
+#include "platform/IniFile.h"
+#include "platform/Language.h"
 #include "platform/Secrets.h"
 #include "platform/SettingsLocation.h"
 
@@ -38,8 +40,13 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Quillon"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quillon"));
 
-    TLinkset window({platform::settingsDirectory() + QStringLiteral("/options.ini"),
-                     platform::SecretStore::defaultKeyFile(), platform::historyDirectory()});
+    const QString optionsFile = platform::settingsDirectory() + QStringLiteral("/options.ini");
+    platform::installTranslations(platform::languageOverride(
+        platform::IniFile(optionsFile)
+            .readString(QStringLiteral("Config"), QStringLiteral("Language"))));
+
+    TLinkset window(
+        {optionsFile, platform::SecretStore::defaultKeyFile(), platform::historyDirectory()});
     window.show();
     return QApplication::exec();
 }

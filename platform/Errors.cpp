@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Errors.h"
 
+#include <QCoreApplication>
+
 namespace platform
 {
 
@@ -11,12 +13,15 @@ ConversionError::ConversionError(const QString& offendingText)
 {
 }
 
-RangeError::RangeError() : AppError(QStringLiteral("Range check error")) {}
+RangeError::RangeError() : AppError(QCoreApplication::translate("Messages", "Range check error")) {}
 
-IpError::IpError() : AppError(QStringLiteral("Ip is error ,please reimport!")) {}
+IpError::IpError()
+    : AppError(QCoreApplication::translate("Messages", "Ip is error ,please reimport!"))
+{
+}
 
 WriteError::WriteError(const QString& fullPath)
-    : AppError(QStringLiteral("Unable to write to %1").arg(fullPath))
+    : AppError(QCoreApplication::translate("Messages", "Unable to write to %1").arg(fullPath))
 {
 }
 

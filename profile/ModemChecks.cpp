@@ -4,7 +4,9 @@
 #include "common/AddressText.h"
 #include "platform/Errors.h"
 #include "platform/IntConversion.h"
+
 #include "platform/TextTrim.h"
+#include <QCoreApplication>
 
 using namespace common;
 
@@ -37,9 +39,9 @@ Outcome checkAddress(const QString& text, ModemField field)
     case AddressOutcome::Valid:
         return std::nullopt;
     case AddressOutcome::EmptyField:
-        return failure(plainMessage(EmptyAddressFieldText), field);
+        return failure(plainMessage(emptyAddressFieldMessage()), field);
     case AddressOutcome::FieldTooLarge:
-        return failure(plainMessage(BadAddressText), field);
+        return failure(plainMessage(badAddressMessage()), field);
     case AddressOutcome::BadField:
         return failure(platform::errorMessage(platform::IpError().text()), field);
     case AddressOutcome::DotTooFar:
@@ -51,8 +53,9 @@ Outcome checkAddress(const QString& text, ModemField field)
 Outcome checkServerAddress(const ModemFields& fields)
 {
     if (fields.serverAddressTyped.isEmpty())
-        return failure(platform::warningMessage(QStringLiteral("Notice"),
-                                                QStringLiteral("not Set IPaddress!")),
+        return failure(platform::warningMessage(
+                           QCoreApplication::translate("ModemChecks", "Notice"),
+                           QCoreApplication::translate("ModemChecks", "not Set IPaddress!")),
                        ModemField::ServerAddress);
     return checkAddress(fields.serverAddressTyped, ModemField::ServerAddress);
 }
@@ -60,21 +63,24 @@ Outcome checkServerAddress(const ModemFields& fields)
 Outcome checkDnsAndUrl(const ModemFields& fields)
 {
     if (fields.dnsAddressTyped.isEmpty())
-        return failure(plainMessage(QStringLiteral("DNSIP not null")), ModemField::DnsAddress);
+        return failure(plainMessage(QCoreApplication::translate("ModemChecks", "DNSIP not null")),
+                       ModemField::DnsAddress);
     if (Outcome address = checkAddress(fields.dnsAddressTyped, ModemField::DnsAddress))
         return address;
     if (fields.url.isEmpty())
-        return failure(plainMessage(QStringLiteral("URL  not null")), ModemField::Url);
+        return failure(plainMessage(QCoreApplication::translate("ModemChecks", "URL  not null")),
+                       ModemField::Url);
     return std::nullopt;
 }
 
 Outcome checkServer(const ModemFields& fields)
 {
     if (fields.autoUpLogTime.isEmpty())
-        return failure(informationMessage(
-            QStringLiteral("AutoUPLogTime can not be null,you must input it,please!")));
+        return failure(informationMessage(QCoreApplication::translate(
+            "ModemChecks", "AutoUPLogTime can not be null,you must input it,please!")));
     if (platform::toInt(fields.autoUpLogTime) < 1)
-        return failure(plainMessage(QStringLiteral("AutoUPLogTime must bigger than 0")),
+        return failure(plainMessage(QCoreApplication::translate(
+                           "ModemChecks", "AutoUPLogTime must bigger than 0")),
                        ModemField::AutoUpLogTime, true);
     if (fields.addressType)
         if (Outcome address = checkServerAddress(fields))
@@ -87,20 +93,21 @@ Outcome checkServer(const ModemFields& fields)
 Outcome checkAll(const ModemFields& fields)
 {
     if (platform::isBlank(fields.dialNumber))
-        return failure(informationMessage(
-            QStringLiteral("DialNumber can not be null,you must input it,please!")));
+        return failure(informationMessage(QCoreApplication::translate(
+            "ModemChecks", "DialNumber can not be null,you must input it,please!")));
     if (fields.redialInterval.isEmpty())
-        return failure(informationMessage(
-            QStringLiteral("RedialTimeInterval not be null,you must input it,please!")));
+        return failure(informationMessage(QCoreApplication::translate(
+            "ModemChecks", "RedialTimeInterval not be null,you must input it,please!")));
     if (fields.redialCount.isEmpty())
-        return failure(informationMessage(
-            QStringLiteral("RedialCount can not be null,you must input it,please!")));
+        return failure(informationMessage(QCoreApplication::translate(
+            "ModemChecks", "RedialCount can not be null,you must input it,please!")));
     if (outside(fields.redialInterval, 1, 60))
-        return failure(
-            plainMessage(QStringLiteral("RedialTimeInterval is between 1 minute and 60 minute")),
-            ModemField::RedialInterval, true);
+        return failure(plainMessage(QCoreApplication::translate(
+                           "ModemChecks", "RedialTimeInterval is between 1 minute and 60 minute")),
+                       ModemField::RedialInterval, true);
     if (outside(fields.redialCount, 1, 10))
-        return failure(plainMessage(QStringLiteral("RedialCount is between 10 and  1 ")),
+        return failure(plainMessage(QCoreApplication::translate(
+                           "ModemChecks", "RedialCount is between 10 and  1 ")),
                        ModemField::RedialCount, true);
     if (fields.authServer)
         return checkServer(fields);
@@ -122,7 +129,7 @@ std::optional<ModemCheckFailure> checkModemFields(const ModemFields& fields)
 platform::Message unreadablePasswordWarning()
 {
     return platform::warningMessage(
-        QStringLiteral("Notice"),
+        QCoreApplication::translate("ModemChecks", "Notice"),
         QStringLiteral(
             "The saved modem password could not be read. Type it again before pressing Set."));
 }
