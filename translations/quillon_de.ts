@@ -887,6 +887,78 @@ Nichts wird eingetragen: Ein gekürzter Wert würde keine Verbindung herstellen.
     </message>
 </context>
 <context>
+    <name>SerialPorts</name>
+    <message>
+        <source>serial number %1</source>
+        <translation>Seriennummer %1</translation>
+    </message>
+    <message>
+        <source>%1 (now %2)</source>
+        <translation>%1 (jetzt %2)</translation>
+    </message>
+    <message>
+        <source>usable</source>
+        <translation>verwendbar</translation>
+    </message>
+    <message>
+        <source>not present</source>
+        <translation>nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>no permission</source>
+        <translation>keine Berechtigung</translation>
+    </message>
+    <message>
+        <source>in use by another program</source>
+        <translation>von einem anderen Programm belegt</translation>
+    </message>
+    <message>
+        <source>not a serial port</source>
+        <translation>keine serielle Schnittstelle</translation>
+    </message>
+    <message>
+        <source>%1 from the environment: %2</source>
+        <translation>%1 aus der Umgebung: %2</translation>
+    </message>
+    <message>
+        <source>Default: %1 - %2</source>
+        <translation>Standard: %1 – %2</translation>
+    </message>
+    <message>
+        <source>COM port numbers run from 1 to 256</source>
+        <translation>COM-Port-Nummern reichen von 1 bis 256</translation>
+    </message>
+    <message>
+        <source>%1 (%2 from the environment): </source>
+        <extracomment>The start of the status line: &quot;COM1: &quot; or &quot;COM1 (COMMPRO_COM1 from the environment): &quot;</extracomment>
+        <translation>%1 (%2 aus der Umgebung): </translation>
+    </message>
+    <message>
+        <source>%1 looks usable, but the last attempt to open it failed: %2</source>
+        <translation>%1 scheint verwendbar, aber der letzte Versuch, es zu öffnen, schlug fehl: %2</translation>
+    </message>
+    <message>
+        <source>%1 is present and usable</source>
+        <translation>%1 ist vorhanden und verwendbar</translation>
+    </message>
+    <message>
+        <source>%1 is not present: is the adapter plugged in?</source>
+        <translation>%1 ist nicht vorhanden: Ist der Adapter eingesteckt?</translation>
+    </message>
+    <message>
+        <source>No permission to open %1: add your user to the dialout group (sudo usermod -aG dialout $USER) and log in again</source>
+        <translation>Keine Berechtigung, %1 zu öffnen: Fügen Sie Ihren Benutzer der Gruppe dialout hinzu (sudo usermod -aG dialout $USER) und melden Sie sich neu an</translation>
+    </message>
+    <message>
+        <source>%1 is in use by another program</source>
+        <translation>%1 ist von einem anderen Programm belegt</translation>
+    </message>
+    <message>
+        <source>%1 is not a serial port</source>
+        <translation>%1 ist keine serielle Schnittstelle</translation>
+    </message>
+</context>
+<context>
     <name>SetHistory</name>
     <message>
         <source>(hidden)</source>

@@ -887,6 +887,78 @@ Nothing is filled in: a cut value would not connect.</source>
     </message>
 </context>
 <context>
+    <name>SerialPorts</name>
+    <message>
+        <source>serial number %1</source>
+        <translation>序列号 %1</translation>
+    </message>
+    <message>
+        <source>%1 (now %2)</source>
+        <translation>%1（当前为 %2）</translation>
+    </message>
+    <message>
+        <source>usable</source>
+        <translation>可用</translation>
+    </message>
+    <message>
+        <source>not present</source>
+        <translation>不存在</translation>
+    </message>
+    <message>
+        <source>no permission</source>
+        <translation>无权限</translation>
+    </message>
+    <message>
+        <source>in use by another program</source>
+        <translation>被其他程序占用</translation>
+    </message>
+    <message>
+        <source>not a serial port</source>
+        <translation>不是串口</translation>
+    </message>
+    <message>
+        <source>%1 from the environment: %2</source>
+        <translation>来自环境变量 %1：%2</translation>
+    </message>
+    <message>
+        <source>Default: %1 - %2</source>
+        <translation>默认：%1 - %2</translation>
+    </message>
+    <message>
+        <source>COM port numbers run from 1 to 256</source>
+        <translation>串口号范围为 1 到 256</translation>
+    </message>
+    <message>
+        <source>%1 (%2 from the environment): </source>
+        <extracomment>The start of the status line: &quot;COM1: &quot; or &quot;COM1 (COMMPRO_COM1 from the environment): &quot;</extracomment>
+        <translation>%1（来自环境变量 %2）：</translation>
+    </message>
+    <message>
+        <source>%1 looks usable, but the last attempt to open it failed: %2</source>
+        <translation>%1 看起来可用，但上次打开失败：%2</translation>
+    </message>
+    <message>
+        <source>%1 is present and usable</source>
+        <translation>%1 存在且可用</translation>
+    </message>
+    <message>
+        <source>%1 is not present: is the adapter plugged in?</source>
+        <translation>%1 不存在：适配器是否已插好？</translation>
+    </message>
+    <message>
+        <source>No permission to open %1: add your user to the dialout group (sudo usermod -aG dialout $USER) and log in again</source>
+        <translation>无权打开 %1：请将您的用户加入 dialout 组（sudo usermod -aG dialout $USER）并重新登录</translation>
+    </message>
+    <message>
+        <source>%1 is in use by another program</source>
+        <translation>%1 正被其他程序占用</translation>
+    </message>
+    <message>
+        <source>%1 is not a serial port</source>
+        <translation>%1 不是串口</translation>
+    </message>
+</context>
+<context>
     <name>SetHistory</name>
     <message>
         <source>(hidden)</source>
