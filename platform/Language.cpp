@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QList>
 #include <QTranslator>
 #include <optional>
 
@@ -24,6 +25,28 @@ LanguageInUse& chosen()
 {
     static LanguageInUse language = builtIn();
     return language;
+}
+
+// The catalogues installed last, which a second choice replaces.
+QList<QTranslator*>& installed()
+{
+    static QList<QTranslator*> translators;
+    return translators;
+}
+
+void install(QTranslator* translator)
+{
+    QCoreApplication::installTranslator(translator);
+    installed().append(translator);
+}
+
+void removeInstalled()
+{
+    for (QTranslator* translator : std::as_const(installed())) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    installed().clear();
 }
 
 // A locale named by the override, or none when the name is not a language
@@ -86,6 +109,7 @@ QStringList catalogueDirectories()
 
 LanguageInUse installTranslations(const QString& override, const QStringList& directories)
 {
+    removeInstalled();
     std::optional<QLocale> locale = QLocale::system();
     if (!override.isEmpty())
         locale = overrideLocale(override);
@@ -97,12 +121,12 @@ LanguageInUse installTranslations(const QString& override, const QStringList& di
         chosen() = builtIn();
         return chosen();
     }
-    QCoreApplication::installTranslator(own);
+    install(own);
     if (locale) {
         auto* toolkit = new QTranslator(QCoreApplication::instance());
         if (toolkit->load(*locale, QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            QCoreApplication::installTranslator(toolkit);
+            install(toolkit);
         else
             delete toolkit;
     }

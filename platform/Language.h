@@ -29,7 +29,8 @@ QStringList catalogueDirectories();
 
 // Loads and installs the catalogues for `override` (or the user's language
 // when it is empty) and the toolkit's own for the same language. A language
-// without a catalogue leaves the built-in English, and says so.
+// without a catalogue leaves the built-in English, and says so. A second
+// call replaces what the first installed.
 LanguageInUse installTranslations(const QString& override,
                                   const QStringList& directories = catalogueDirectories());
 

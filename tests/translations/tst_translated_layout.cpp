@@ -230,6 +230,8 @@ class TranslatedLayoutTest : public QObject
     void catalogueChangesTheTexts();
     void seesEveryKindOfCut_data();
     void seesEveryKindOfCut();
+    void aboutNamesTheLanguage_data();
+    void aboutNamesTheLanguage();
 };
 
 void TranslatedLayoutTest::cutsNoText_data()
@@ -366,6 +368,32 @@ void TranslatedLayoutTest::seesEveryKindOfCut()
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
     QCOMPARE(cutTexts(&host).size(), 1);
+}
+
+void TranslatedLayoutTest::aboutNamesTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("English") << "en"
+                             << "Language: English (QUILLON_LANGUAGE or Language= in options.ini "
+                                "chooses another)";
+    QTest::newRow("German") << "de"
+                            << "Sprache: Deutsch (de) (QUILLON_LANGUAGE oder Language= in "
+                               "options.ini wählt eine andere)";
+    QTest::newRow("Chinese") << "zh_CN"
+                             << "语言：简体中文 (zh_CN)（可用 QUILLON_LANGUAGE 或 options.ini 中的 "
+                                "Language= 选择其他语言）";
+}
+
+void TranslatedLayoutTest::aboutNamesTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, shown);
+    platform::installTranslations(language, {QStringLiteral(QUILLON_TRANSLATIONS_DIR)});
+    const auto english =
+        qScopeGuard([] { platform::installTranslations(QStringLiteral("en"), {}); });
+    AboutQuillon about(AboutFacts{QStringLiteral("/a"), QStringLiteral("/b")});
+    QCOMPARE(about.findChild<QLabel*>(QStringLiteral("AboutLanguage"))->text(), shown);
 }
 
 QTEST_MAIN(TranslatedLayoutTest)
