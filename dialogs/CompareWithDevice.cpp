@@ -44,6 +44,13 @@ QString shownState(CompareState state)
     return compareStateWord(state);
 }
 
+// A value cell: the secret's mark in the user's language, values as they are.
+QString shownValue(const QString& value)
+{
+    return value == HiddenValueText ? QCoreApplication::translate("CompareWithDevice", "(hidden)")
+                                    : value;
+}
+
 QString keptText(const QList<KeptField>& kept)
 {
     QStringList named;
@@ -148,7 +155,8 @@ void CompareWithDeviceDialog::fillTable(QTableWidget* table, const CompareDialog
     table->setFocusPolicy(Qt::NoFocus);
     for (int r = 0; r < rows.size(); ++r) {
         const CompareRow& row = rows[r];
-        const QStringList cells = {row.key, row.onDevice, row.onPage, shownState(row.state)};
+        const QStringList cells = {row.key, shownValue(row.onDevice), shownValue(row.onPage),
+                                   shownState(row.state)};
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (row.state == CompareState::Differs) {

@@ -45,6 +45,21 @@ std::optional<std::uint16_t> number(const QString& text, unsigned low)
     return std::uint16_t(value);
 }
 
+// The search's state words ("device", "no session", "no answer") in the
+// user's language; the words themselves are what discover's reports carry.
+QString shownState(const QString& state)
+{
+    if (state == QLatin1String("device"))
+        //: A search hit that answered as a device
+        return QCoreApplication::translate("FindDevices", "device");
+    if (state == QLatin1String("no session"))
+        //: A search hit that answered but opened no session
+        return QCoreApplication::translate("FindDevices", "no session");
+    if (state == QLatin1String("no answer"))
+        return QCoreApplication::translate("FindDevices", "no answer");
+    return state;
+}
+
 QString portColumn(const SearchHit& hit)
 {
     return hit.serial ? QCoreApplication::translate("FindDevices", "%1 baud").arg(hit.baud)
@@ -198,9 +213,9 @@ void FindDevices::useClick()
 void FindDevices::addHit(const SearchHit& hit)
 {
     hits_ << hit;
-    auto* item = new QTreeWidgetItem(
-        QStringList{hit.address, portColumn(hit), hit.state, hit.os, hit.modemType, hit.apn,
-                    QCoreApplication::translate("FindDevices", "%1 ms").arg(hit.elapsedMs)});
+    auto* item = new QTreeWidgetItem(QStringList{
+        hit.address, portColumn(hit), shownState(hit.state), hit.os, hit.modemType, hit.apn,
+        QCoreApplication::translate("FindDevices", "%1 ms").arg(hit.elapsedMs)});
     list_->addTopLevelItem(item);
     if (list_->topLevelItemCount() == 1 && hit.state == QLatin1String("device"))
         list_->setCurrentItem(item);

@@ -257,6 +257,10 @@ Nichts wird eingetragen: Ein gekürzter Wert würde keine Verbindung herstellen.
         <source>status %1</source>
         <translation>Status %1</translation>
     </message>
+    <message>
+        <source>(hidden)</source>
+        <translation>(verborgen)</translation>
+    </message>
 </context>
 <context>
     <name>ConnectPage</name>
@@ -498,6 +502,20 @@ Nichts wird eingetragen: Ein gekürzter Wert würde keine Verbindung herstellen.
     <message>
         <source>Done: %1 searched, %2 found</source>
         <translation>Fertig: %1 durchsucht, %2 gefunden</translation>
+    </message>
+    <message>
+        <source>device</source>
+        <extracomment>A search hit that answered as a device</extracomment>
+        <translation>Gerät</translation>
+    </message>
+    <message>
+        <source>no session</source>
+        <extracomment>A search hit that answered but opened no session</extracomment>
+        <translation>keine Sitzung</translation>
+    </message>
+    <message>
+        <source>no answer</source>
+        <translation>keine Antwort</translation>
     </message>
 </context>
 <context>

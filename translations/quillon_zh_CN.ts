@@ -257,6 +257,10 @@ Nothing is filled in: a cut value would not connect.</source>
         <source>status %1</source>
         <translation>状态 %1</translation>
     </message>
+    <message>
+        <source>(hidden)</source>
+        <translation>（已隐藏）</translation>
+    </message>
 </context>
 <context>
     <name>ConnectPage</name>
@@ -306,11 +310,11 @@ Nothing is filled in: a cut value would not connect.</source>
     </message>
     <message>
         <source>P&amp;ort:</source>
-        <translation>端口(&amp;O)：</translation>
+        <translation>串口设备(&amp;O)：</translation>
     </message>
     <message>
         <source>Port:</source>
-        <translation>端口：</translation>
+        <translation>串口设备：</translation>
     </message>
     <message>
         <source>&amp;BaudRate</source>
@@ -498,6 +502,20 @@ Nothing is filled in: a cut value would not connect.</source>
     <message>
         <source>Done: %1 searched, %2 found</source>
         <translation>完成：已搜索 %1 个，找到 %2 台</translation>
+    </message>
+    <message>
+        <source>device</source>
+        <extracomment>A search hit that answered as a device</extracomment>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <source>no session</source>
+        <extracomment>A search hit that answered but opened no session</extracomment>
+        <translation>无会话</translation>
+    </message>
+    <message>
+        <source>no answer</source>
+        <translation>无应答</translation>
     </message>
 </context>
 <context>
