@@ -25,6 +25,25 @@ SetHistoryDialog::Runner& currentRunner()
     return runner;
 }
 
+// The result column in the user's language; historyResultName() is what the
+// history files and the command line's JSON carry.
+QString shownResult(HistoryResult result)
+{
+    switch (result) {
+    case HistoryResult::Unknown:
+        //: A Set whose end is not known (the program was cut off)
+        return QCoreApplication::translate("SetHistory", "unknown");
+    case HistoryResult::Changed:
+        //: A Set that changed the device's values
+        return QCoreApplication::translate("SetHistory", "changed");
+    case HistoryResult::Failed:
+        return QCoreApplication::translate("SetHistory", "failed");
+    case HistoryResult::Ok:
+        return QCoreApplication::translate("SetHistory", "ok");
+    }
+    return historyResultName(result);
+}
+
 QString hiddenText()
 {
     return QCoreApplication::translate("SetHistory", "(hidden)");
@@ -131,7 +150,7 @@ SetHistoryDialog::SetHistoryDialog(const QString& device, const QList<HistoryEnt
     for (const HistoryEntry& entry : entries_) {
         auto* item = new QTreeWidgetItem(
             list_, {entry.when.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                    entry.program, historyResultName(entry.result),
+                    entry.program, shownResult(entry.result),
                     entry.changedKeys().join(QStringLiteral(", "))});
         if (!entry.failedKeys.isEmpty())
             item->setToolTip(2, QCoreApplication::translate("SetHistory", "Not on the device: ") +

@@ -1062,6 +1062,24 @@ Nichts wird eingetragen: Ein gekürzter Wert würde keine Verbindung herstellen.
         <source>no</source>
         <translation>nein</translation>
     </message>
+    <message>
+        <source>unknown</source>
+        <extracomment>A Set whose end is not known (the program was cut off)</extracomment>
+        <translation>unbekannt</translation>
+    </message>
+    <message>
+        <source>changed</source>
+        <extracomment>A Set that changed the device&apos;s values</extracomment>
+        <translation>geändert</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>TIPconfigFrm</name>

@@ -1062,6 +1062,24 @@ Nothing is filled in: a cut value would not connect.</source>
         <source>no</source>
         <translation>否</translation>
     </message>
+    <message>
+        <source>unknown</source>
+        <extracomment>A Set whose end is not known (the program was cut off)</extracomment>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>changed</source>
+        <extracomment>A Set that changed the device&apos;s values</extracomment>
+        <translation>已更改</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>成功</translation>
+    </message>
 </context>
 <context>
     <name>TIPconfigFrm</name>

@@ -295,6 +295,15 @@ void TranslatedLayoutTest::cutsNoText()
     QVERIFY(QTest::qWaitForWindowExposed(shown));
     QCoreApplication::processEvents();
 
+    // For a person's look at what the walk judged: QUILLON_LAYOUT_PICTURES=DIR
+    // keeps a picture of each row there.
+    const QString pictures = qEnvironmentVariable("QUILLON_LAYOUT_PICTURES");
+    if (!pictures.isEmpty())
+        shown->grab().save(
+            QDir(pictures).filePath(QString::fromUtf8(QTest::currentDataTag())
+                                        .replace(QLatin1String(", "), QLatin1String("-"))
+                                        .replace(u' ', u'_') +
+                                    QStringLiteral(".png")));
     const QStringList cut = cutTexts(shown);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
 }
