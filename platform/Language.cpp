@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
-#include <QLocale>
 #include <QList>
+#include <QLocale>
 #include <QTranslator>
 #include <optional>
 
