@@ -84,9 +84,12 @@ void TLinkset::addPages()
     // The wireless page is built the first time it is shown: its tab is
     // hidden, and most starts never need it.
     wirelessPage_ = new WirelessPage(settings_, link_);
+    //: The modem page's tab
     ui->PageControl1->addTab(modemPage_, QCoreApplication::translate("TLinkset", "Modem Config"));
+    //: The connection page's tab
     ui->PageControl1->addTab(connectPage_,
                              QCoreApplication::translate("TLinkset", "connect config"));
+    //: The wireless page's tab
     ui->PageControl1->addTab(wirelessPage_,
                              QCoreApplication::translate("TLinkset", "WirfiOptions"));
     ui->PageControl1->setCurrentIndex(0);

@@ -627,6 +627,7 @@ Nichts wird eingetragen: Ein gekürzter Wert würde keine Verbindung herstellen.
     </message>
     <message>
         <source>DialConfig</source>
+        <extracomment>Group title: the modem&apos;s dial-up settings</extracomment>
         <translation>Einwahl</translation>
     </message>
     <message>
@@ -700,6 +701,7 @@ Nichts wird eingetragen: Ein gekürzter Wert würde keine Verbindung herstellen.
     </message>
     <message>
         <source>IsSetAuthServer</source>
+        <extracomment>Check box: whether the device checks in with an authentication server</extracomment>
         <translation>Authentifizierungsserver verwenden</translation>
     </message>
     <message>
@@ -821,6 +823,7 @@ Nichts wird eingetragen: Ein gekürzter Wert würde keine Verbindung herstellen.
     </message>
     <message>
         <source>&amp;Set</source>
+        <extracomment>Button: writes the page&apos;s options to the device, which then restarts</extracomment>
         <translation>&amp;Übertragen</translation>
     </message>
     <message>
@@ -1116,14 +1119,17 @@ Nichts wird eingetragen: Ein gekürzter Wert würde keine Verbindung herstellen.
     <name>TLinkset</name>
     <message>
         <source>Modem Config</source>
+        <extracomment>The modem page&apos;s tab</extracomment>
         <translation>Modem</translation>
     </message>
     <message>
         <source>connect config</source>
+        <extracomment>The connection page&apos;s tab</extracomment>
         <translation>Verbindung</translation>
     </message>
     <message>
         <source>WirfiOptions</source>
+        <extracomment>The wireless page&apos;s tab</extracomment>
         <translation>WLAN-Optionen</translation>
     </message>
 </context>
@@ -1182,6 +1188,7 @@ Nichts wird eingetragen: Ein gekürzter Wert würde keine Verbindung herstellen.
     <name>WirelessPage</name>
     <message>
         <source>Wireless End</source>
+        <extracomment>Label before the two choices: wireless LAN on or off</extracomment>
         <translation>WLAN</translation>
     </message>
     <message>
@@ -1190,6 +1197,7 @@ Nichts wird eingetragen: Ein gekürzter Wert würde keine Verbindung herstellen.
     </message>
     <message>
         <source>Active</source>
+        <extracomment>Wireless LAN switched on</extracomment>
         <translation>Ein</translation>
     </message>
     <message>
@@ -1198,6 +1206,7 @@ Nichts wird eingetragen: Ein gekürzter Wert würde keine Verbindung herstellen.
     </message>
     <message>
         <source>Disable</source>
+        <extracomment>Wireless LAN switched off</extracomment>
         <translation>Aus</translation>
     </message>
     <message>
@@ -1412,6 +1421,7 @@ oder 8 bis 64 Hexadezimalzeichen (0-9, a-f, A-F)</translation>
     </message>
     <message>
         <source>Set</source>
+        <extracomment>Button: writes the page&apos;s wireless options to the device</extracomment>
         <translation>Übertragen</translation>
     </message>
     <message>

@@ -627,6 +627,7 @@ Nothing is filled in: a cut value would not connect.</source>
     </message>
     <message>
         <source>DialConfig</source>
+        <extracomment>Group title: the modem&apos;s dial-up settings</extracomment>
         <translation>拨号设置</translation>
     </message>
     <message>
@@ -700,6 +701,7 @@ Nothing is filled in: a cut value would not connect.</source>
     </message>
     <message>
         <source>IsSetAuthServer</source>
+        <extracomment>Check box: whether the device checks in with an authentication server</extracomment>
         <translation>使用认证服务器</translation>
     </message>
     <message>
@@ -821,6 +823,7 @@ Nothing is filled in: a cut value would not connect.</source>
     </message>
     <message>
         <source>&amp;Set</source>
+        <extracomment>Button: writes the page&apos;s options to the device, which then restarts</extracomment>
         <translation>设置(&amp;S)</translation>
     </message>
     <message>
@@ -1116,14 +1119,17 @@ Nothing is filled in: a cut value would not connect.</source>
     <name>TLinkset</name>
     <message>
         <source>Modem Config</source>
+        <extracomment>The modem page&apos;s tab</extracomment>
         <translation>调制解调器设置</translation>
     </message>
     <message>
         <source>connect config</source>
+        <extracomment>The connection page&apos;s tab</extracomment>
         <translation>连接设置</translation>
     </message>
     <message>
         <source>WirfiOptions</source>
+        <extracomment>The wireless page&apos;s tab</extracomment>
         <translation>无线设置</translation>
     </message>
 </context>
@@ -1182,6 +1188,7 @@ Nothing is filled in: a cut value would not connect.</source>
     <name>WirelessPage</name>
     <message>
         <source>Wireless End</source>
+        <extracomment>Label before the two choices: wireless LAN on or off</extracomment>
         <translation>无线网络</translation>
     </message>
     <message>
@@ -1190,6 +1197,7 @@ Nothing is filled in: a cut value would not connect.</source>
     </message>
     <message>
         <source>Active</source>
+        <extracomment>Wireless LAN switched on</extracomment>
         <translation>启用</translation>
     </message>
     <message>
@@ -1198,6 +1206,7 @@ Nothing is filled in: a cut value would not connect.</source>
     </message>
     <message>
         <source>Disable</source>
+        <extracomment>Wireless LAN switched off</extracomment>
         <translation>禁用</translation>
     </message>
     <message>
@@ -1412,6 +1421,7 @@ or 8 and 64 characters(0-9,a-f,A-F) for hex</source>
     </message>
     <message>
         <source>Set</source>
+        <extracomment>Button: writes the page&apos;s wireless options to the device</extracomment>
         <translation>设置</translation>
     </message>
     <message>
