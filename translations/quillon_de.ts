@@ -592,19 +592,19 @@ Nichts wird eingetragen: Ein gekürzter Wert würde keine Verbindung herstellen.
     </message>
     <message>
         <source>RedialTimeInterval not be null,you must input it,please!</source>
-        <translation>Das Wiederwahl-Intervall darf nicht leer sein, bitte geben Sie es ein!</translation>
+        <translation>Der Abstand der Wahlwiederholungen darf nicht leer sein, bitte geben Sie ihn ein!</translation>
     </message>
     <message>
         <source>RedialCount can not be null,you must input it,please!</source>
-        <translation>Die Wiederwahl-Anzahl darf nicht leer sein, bitte geben Sie sie ein!</translation>
+        <translation>Die Anzahl der Wahlwiederholungen darf nicht leer sein, bitte geben Sie sie ein!</translation>
     </message>
     <message>
         <source>RedialTimeInterval is between 1 minute and 60 minute</source>
-        <translation>Das Wiederwahl-Intervall liegt zwischen 1 und 60 Minuten</translation>
+        <translation>Der Abstand der Wahlwiederholungen liegt zwischen 1 und 60 Minuten</translation>
     </message>
     <message>
         <source>RedialCount is between 10 and  1 </source>
-        <translation>Die Wiederwahl-Anzahl liegt zwischen 1 und 10</translation>
+        <translation>Die Anzahl der Wahlwiederholungen liegt zwischen 1 und 10</translation>
     </message>
 </context>
 <context>
@@ -668,11 +668,11 @@ Nichts wird eingetragen: Ein gekürzter Wert würde keine Verbindung herstellen.
     </message>
     <message>
         <source>&amp;RedialTimeInterval:</source>
-        <translation>Wiederwahl-&amp;Intervall:</translation>
+        <translation>Wahlwiederholung &amp;alle:</translation>
     </message>
     <message>
         <source>Redial interval in minutes</source>
-        <translation>Wiederwahl-Intervall in Minuten</translation>
+        <translation>Abstand der Wahlwiederholungen in Minuten</translation>
     </message>
     <message>
         <source>min 1 minute,max 60 minute</source>
@@ -685,11 +685,11 @@ Nichts wird eingetragen: Ein gekürzter Wert würde keine Verbindung herstellen.
     </message>
     <message>
         <source>RedialC&amp;ount:</source>
-        <translation>Wiederwahl-An&amp;zahl:</translation>
+        <translation>Wahl&amp;wiederholungen:</translation>
     </message>
     <message>
         <source>Redial count</source>
-        <translation>Anzahl der Wiederwahlen</translation>
+        <translation>Anzahl der Wahlwiederholungen</translation>
     </message>
     <message>
         <source>min 1,max 10 </source>
@@ -896,11 +896,11 @@ Nichts wird eingetragen: Ein gekürzter Wert würde keine Verbindung herstellen.
     </message>
     <message>
         <source>RedialTimeInterval not can exceed 60 minute</source>
-        <translation>Das Wiederwahl-Intervall darf 60 Minuten nicht überschreiten</translation>
+        <translation>Der Abstand der Wahlwiederholungen darf 60 Minuten nicht überschreiten</translation>
     </message>
     <message>
         <source>RedialCount not can exceed 10 </source>
-        <translation>Die Wiederwahl-Anzahl darf 10 nicht überschreiten</translation>
+        <translation>Die Anzahl der Wahlwiederholungen darf 10 nicht überschreiten</translation>
     </message>
     <message>
         <source>Filled from the carrier list</source>
