@@ -4,6 +4,8 @@
 // English, byte for byte, under the C locale.
 
 #include "cli/CommandLine.h"
+#include "cli/ProfileFields.h"
+#include "platform/Language.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -17,6 +19,8 @@ class CliLanguageTest : public QObject
     void helpFollowsTheLanguage();
     void usageErrorFollowsTheLanguage_data();
     void usageErrorFollowsTheLanguage();
+    void checkNamesItsKeyInEveryLanguage_data();
+    void checkNamesItsKeyInEveryLanguage();
 };
 
 namespace
@@ -100,6 +104,44 @@ void CliLanguageTest::usageErrorFollowsTheLanguage()
     QCOMPARE(run.status, 1);
     QVERIFY(run.out.isEmpty());
     QCOMPARE(QString::fromUtf8(run.err).section(u'\n', 0, 0), firstLine);
+}
+
+// A profile's failed check names the key it concerns whatever language its
+// message is in.
+void CliLanguageTest::checkNamesItsKeyInEveryLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("error");
+    const QStringList blankDialNumber{"~MODEM=2", "RedialTimeInterval=5", "RedialCount=3",
+                                      "ModemDialNumber= "};
+    const QStringList noCount{"~MODEM=2", "RedialTimeInterval=5", "ModemDialNumber=*99#"};
+    QTest::newRow("English dial number")
+        << "en" << blankDialNumber
+        << "ModemDialNumber: DialNumber can not be null,you must input it,please!";
+    QTest::newRow("German dial number")
+        << "de" << blankDialNumber
+        << "ModemDialNumber: Die Einwahlnummer darf nicht leer sein, bitte geben Sie sie ein!";
+    QTest::newRow("Chinese dial number")
+        << "zh_CN" << blankDialNumber << "ModemDialNumber: 拨号号码不能为空，请输入！";
+    QTest::newRow("German redial count")
+        << "de" << noCount
+        << "RedialCount: Die Anzahl der Wahlwiederholungen darf nicht leer sein, bitte geben Sie "
+           "sie ein!";
+}
+
+void CliLanguageTest::checkNamesItsKeyInEveryLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, error);
+    platform::installTranslations(language, {QStringLiteral(QUILLON_TRANSLATIONS_DIR)});
+    const auto english =
+        qScopeGuard([] { platform::installTranslations(QStringLiteral("en"), {}); });
+    cli::Profile profile;
+    for (const QString& line : lines)
+        profile.insert(line.section(u'=', 0, 0), line.section(u'=', 1));
+    QCOMPARE(cli::checkedFields(profile).error, error);
 }
 
 QTEST_GUILESS_MAIN(CliLanguageTest)
