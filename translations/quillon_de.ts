@@ -1613,5 +1613,69 @@ Siehe quillon-cli(1).
         <source>the profile and the inventory cannot both come from standard input</source>
         <translation>Profil und Inventar können nicht beide von der Standardeingabe kommen</translation>
     </message>
+    <message>
+        <source>--port needs a TCP port from 1 to 65535</source>
+        <translation>--port braucht einen TCP-Port von 1 bis 65535</translation>
+    </message>
+    <message>
+        <source>--jobs needs a whole number from 1 to 100000</source>
+        <translation>--jobs braucht eine ganze Zahl von 1 bis 100000</translation>
+    </message>
+    <message>
+        <source>--timeout-ms needs a number of milliseconds from 1 to %1</source>
+        <translation>--timeout-ms braucht eine Millisekundenzahl von 1 bis %1</translation>
+    </message>
+    <message>
+        <source>--max-addresses needs a whole number from 1 to 4294967296</source>
+        <translation>--max-addresses braucht eine ganze Zahl von 1 bis 4294967296</translation>
+    </message>
+    <message>
+        <source>--csv needs a file name</source>
+        <translation>--csv braucht einen Dateinamen</translation>
+    </message>
+    <message>
+        <source>--csv given twice</source>
+        <translation>--csv wurde zweimal angegeben</translation>
+    </message>
+    <message>
+        <source>--baud needs standard rates from 1200 to 921600, separated by commas</source>
+        <translation>--baud braucht Standardraten von 1200 bis 921600, durch Kommas getrennt</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos; for discover</source>
+        <translation>unbekannte Option „%1“ für discover</translation>
+    </message>
+    <message>
+        <source>discover needs at least one TARGET</source>
+        <translation>discover braucht mindestens ein TARGET</translation>
+    </message>
+    <message>
+        <source>the targets hold %1 addresses, more than %2: give --max-addresses %1 to search them all</source>
+        <translation>die Ziele umfassen %1 Adressen, mehr als %2: Geben Sie --max-addresses %1 an, um alle zu durchsuchen</translation>
+    </message>
+    <message>
+        <source>--history-keep needs a whole number of at least 1</source>
+        <translation>--history-keep braucht eine ganze Zahl von mindestens 1</translation>
+    </message>
+    <message>
+        <source>--entry needs an entry number of at least 1 (1 is the newest)</source>
+        <translation>--entry braucht eine Eintragsnummer von mindestens 1 (1 ist der neueste)</translation>
+    </message>
+    <message>
+        <source>restore needs either --device DEVICE or --inventory FILE</source>
+        <translation>restore braucht entweder --device DEVICE oder --inventory FILE</translation>
+    </message>
+    <message>
+        <source>restore reads its inventory from a file, not from &apos;-&apos;</source>
+        <translation>restore liest sein Inventar aus einer Datei, nicht aus „-“</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos; for history</source>
+        <translation>unbekannte Option „%1“ für history</translation>
+    </message>
+    <message>
+        <source>history needs exactly one DEVICE</source>
+        <translation>history braucht genau ein DEVICE</translation>
+    </message>
 </context>
 </TS>

@@ -1612,5 +1612,69 @@ DEVICE 为 HOST[:PORT]（默认端口 4370）、comN[:BAUD] 或 /dev/PATH[:BAUD]
         <source>the profile and the inventory cannot both come from standard input</source>
         <translation>配置文件和设备清单不能同时来自标准输入</translation>
     </message>
+    <message>
+        <source>--port needs a TCP port from 1 to 65535</source>
+        <translation>--port 需要 1 到 65535 之间的 TCP 端口</translation>
+    </message>
+    <message>
+        <source>--jobs needs a whole number from 1 to 100000</source>
+        <translation>--jobs 需要 1 到 100000 之间的整数</translation>
+    </message>
+    <message>
+        <source>--timeout-ms needs a number of milliseconds from 1 to %1</source>
+        <translation>--timeout-ms 需要 1 到 %1 之间的毫秒数</translation>
+    </message>
+    <message>
+        <source>--max-addresses needs a whole number from 1 to 4294967296</source>
+        <translation>--max-addresses 需要 1 到 4294967296 之间的整数</translation>
+    </message>
+    <message>
+        <source>--csv needs a file name</source>
+        <translation>--csv 需要一个文件名</translation>
+    </message>
+    <message>
+        <source>--csv given twice</source>
+        <translation>--csv 指定了两次</translation>
+    </message>
+    <message>
+        <source>--baud needs standard rates from 1200 to 921600, separated by commas</source>
+        <translation>--baud 需要 1200 到 921600 之间的标准波特率，以逗号分隔</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos; for discover</source>
+        <translation>discover 不支持选项“%1”</translation>
+    </message>
+    <message>
+        <source>discover needs at least one TARGET</source>
+        <translation>discover 至少需要一个 TARGET</translation>
+    </message>
+    <message>
+        <source>the targets hold %1 addresses, more than %2: give --max-addresses %1 to search them all</source>
+        <translation>目标共含 %1 个地址，超过 %2 个：如需全部搜索，请指定 --max-addresses %1</translation>
+    </message>
+    <message>
+        <source>--history-keep needs a whole number of at least 1</source>
+        <translation>--history-keep 需要不小于 1 的整数</translation>
+    </message>
+    <message>
+        <source>--entry needs an entry number of at least 1 (1 is the newest)</source>
+        <translation>--entry 需要不小于 1 的条目编号（1 为最新）</translation>
+    </message>
+    <message>
+        <source>restore needs either --device DEVICE or --inventory FILE</source>
+        <translation>restore 需要 --device DEVICE 或 --inventory FILE 之一</translation>
+    </message>
+    <message>
+        <source>restore reads its inventory from a file, not from &apos;-&apos;</source>
+        <translation>restore 从文件读取设备清单，不能用“-”</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos; for history</source>
+        <translation>history 不支持选项“%1”</translation>
+    </message>
+    <message>
+        <source>history needs exactly one DEVICE</source>
+        <translation>history 需要且只需要一个 DEVICE</translation>
+    </message>
 </context>
 </TS>

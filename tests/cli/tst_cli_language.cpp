@@ -87,20 +87,27 @@ void CliLanguageTest::helpFollowsTheLanguage()
 void CliLanguageTest::usageErrorFollowsTheLanguage_data()
 {
     QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("firstLine");
-    QTest::newRow("C") << "C.UTF-8"
-                       << "quillon-cli: unknown command 'frob'";
-    QTest::newRow("German") << "de_DE.UTF-8"
+    QTest::newRow("C") << "C.UTF-8" << QStringList{"frob"} << "quillon-cli: unknown command 'frob'";
+    QTest::newRow("German") << "de_DE.UTF-8" << QStringList{"frob"}
                             << "quillon-cli: unbekannter Befehl „frob“";
-    QTest::newRow("Chinese") << "zh_CN.UTF-8"
+    QTest::newRow("Chinese") << "zh_CN.UTF-8" << QStringList{"frob"}
                              << "quillon-cli: 未知命令“frob”";
+    QTest::newRow("C discover") << "C.UTF-8" << QStringList{"discover"}
+                                << "quillon-cli: discover needs at least one TARGET";
+    QTest::newRow("German discover") << "de_DE.UTF-8" << QStringList{"discover"}
+                                     << "quillon-cli: discover braucht mindestens ein TARGET";
+    QTest::newRow("Chinese history") << "zh_CN.UTF-8" << QStringList{"history"}
+                                     << "quillon-cli: history 需要且只需要一个 DEVICE";
 }
 
 void CliLanguageTest::usageErrorFollowsTheLanguage()
 {
     QFETCH(QString, language);
+    QFETCH(QStringList, arguments);
     QFETCH(QString, firstLine);
-    const Run run = runCli({QStringLiteral("frob")}, {QStringLiteral("LANG=") + language});
+    const Run run = runCli(arguments, {QStringLiteral("LANG=") + language});
     QCOMPARE(run.status, 1);
     QVERIFY(run.out.isEmpty());
     QCOMPARE(QString::fromUtf8(run.err).section(u'\n', 0, 0), firstLine);
