@@ -9,7 +9,8 @@ namespace platform
 AppError::AppError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
 
 ConversionError::ConversionError(const QString& offendingText)
-    : AppError(QStringLiteral("'%1' is not a valid integer value").arg(offendingText))
+    : AppError(QCoreApplication::translate("Messages", "'%1' is not a valid integer value")
+                   .arg(offendingText))
 {
 }
 

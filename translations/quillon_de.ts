@@ -559,6 +559,10 @@ Nichts wird eingetragen: Ein gekürzter Wert würde keine Verbindung herstellen.
         <source>Information</source>
         <translation>Information</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid integer value</source>
+        <translation>„%1“ ist keine gültige ganze Zahl</translation>
+    </message>
 </context>
 <context>
     <name>ModemChecks</name>

@@ -559,6 +559,10 @@ Nothing is filled in: a cut value would not connect.</source>
         <source>Information</source>
         <translation>信息</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid integer value</source>
+        <translation>“%1”不是有效的整数值</translation>
+    </message>
 </context>
 <context>
     <name>ModemChecks</name>
