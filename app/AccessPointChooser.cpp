@@ -10,6 +10,7 @@
 #include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -30,7 +31,10 @@ namespace app
 namespace
 {
 
-const QString ChooseTip = QStringLiteral("Choose the carrier's access point");
+QString chooseTip()
+{
+    return QCoreApplication::translate("ModemPage", "Choose the carrier's access point");
+}
 
 profile::AccessPointCatalog* chosenCatalog = nullptr;
 
@@ -92,7 +96,7 @@ class ChooserButton : public QObject
         const bool usable = catalog().available();
         button_->setVisible(!apn()->isHidden());
         button_->setEnabled(apn()->isEnabled() && usable);
-        button_->setToolTip(usable ? ChooseTip : catalog().problem());
+        button_->setToolTip(usable ? chooseTip() : catalog().problem());
     }
 
     void open()
@@ -100,7 +104,8 @@ class ChooserButton : public QObject
         profile::AccessPointCatalog& source = catalog();
         if (!source.load().ok) {
             follow();
-            platform::showWarning(QStringLiteral("Choose access point"), source.problem());
+            platform::showWarning(QCoreApplication::translate("ModemPage", "Choose access point"),
+                                  source.problem());
             return;
         }
         ChooseAccessPointOptions options;
@@ -173,7 +178,7 @@ void installAccessPointChooser(const AccessPointFields& fields)
 
     auto* button = new QToolButton;
     button->setObjectName(QStringLiteral("APNChooseBtn"));
-    button->setText(QStringLiteral("Choose…"));
+    button->setText(QCoreApplication::translate("ModemPage", "Choose…"));
     // No name of its own: it is named by its text, and its tooltip (what it
     // does, or what to install) serves as its description.
     layout->addWidget(button);

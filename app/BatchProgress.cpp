@@ -4,6 +4,7 @@
 #include "app/AccessibleNames.h"
 #include "app/BatchShortfall.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,7 +17,7 @@ namespace app
 
 BatchProgressStrip::BatchProgressStrip(QWidget* parent)
     : QWidget(parent), bar_(new QProgressBar(this)), label_(new QLabel(this)),
-      stop_(new QPushButton(QStringLiteral("S&top"), this))
+      stop_(new QPushButton(QCoreApplication::translate("BatchProgress", "S&top"), this))
 {
     setObjectName(QStringLiteral("BatchProgress"));
     bar_->setObjectName(QStringLiteral("BatchProgressBar"));

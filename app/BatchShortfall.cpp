@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/BatchShortfall.h"
 
+#include <QCoreApplication>
+
 using quillon::link::EntryOutcome;
 
 namespace app
@@ -21,7 +23,8 @@ QString keyList(const QStringList& keys)
     const QString comma = QStringLiteral(", ");
     if (keys.size() <= Shown + 1)
         return keys.join(comma);
-    return QStringLiteral("%1 and %2 more")
+    //: A list of keys cut short: "APN, User, Password and 4 more"
+    return QCoreApplication::translate("BatchShortfall", "%1 and %2 more")
         .arg(keys.mid(0, Shown).join(comma))
         .arg(keys.size() - Shown);
 }
@@ -38,7 +41,10 @@ std::optional<int> entriesBeforeStop(const QList<EntryOutcome>& outcomes)
 
 QString stoppedAfterText(int handled, int total)
 {
-    return QStringLiteral("Stopped after %1 of %2").arg(handled).arg(total);
+    //: Where a stopped batch ended: "Stopped after 2 of 17" (options)
+    return QCoreApplication::translate("BatchShortfall", "Stopped after %1 of %2")
+        .arg(handled)
+        .arg(total);
 }
 
 QString batchShortfallText(const QStringList& options, const QList<EntryOutcome>& outcomes)
@@ -53,15 +59,17 @@ QString batchShortfallText(const QStringList& options, const QList<EntryOutcome>
     }
     QStringList sentences;
     if (!refused.isEmpty())
-        sentences << QStringLiteral("The device refused %1.").arg(keyList(refused));
+        sentences << QCoreApplication::translate("BatchShortfall", "The device refused %1.")
+                         .arg(keyList(refused));
     if (!unanswered.isEmpty())
-        sentences
-            << QStringLiteral("No answer for %1: the link may be lost.").arg(keyList(unanswered));
+        sentences << QCoreApplication::translate("BatchShortfall",
+                                                 "No answer for %1: the link may be lost.")
+                         .arg(keyList(unanswered));
     if (const std::optional<int> handled = entriesBeforeStop(outcomes))
         sentences << stoppedAfterText(*handled, int(options.size())) + QLatin1Char('.');
     // A list longer than the outcomes can only mean the batch ended early.
     if (sentences.isEmpty() && outcomes.size() < options.size())
-        sentences << QStringLiteral("%1 of %2 entries were handled.")
+        sentences << QCoreApplication::translate("BatchShortfall", "%1 of %2 entries were handled.")
                          .arg(outcomes.size())
                          .arg(options.size());
     return sentences.join(QLatin1Char(' '));

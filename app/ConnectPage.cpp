@@ -13,6 +13,7 @@
 #include "ui_ConnectPage.h"
 
 #include <QStyle>
+#include <algorithm>
 
 namespace app
 {
@@ -34,6 +35,10 @@ ConnectPage::~ConnectPage() = default;
 void ConnectPage::applyButtonPictures()
 {
     ui->BitBtn3->setIcon(buttonIcon(style(), QStyle::SP_BrowserReload, QStringLiteral("refresh")));
+    // The form's least width is for the English text; a longer one (with the
+    // picture beside it) must not be squeezed below what it needs.
+    ui->BitBtn3->setMinimumWidth(
+        std::max(ui->BitBtn3->minimumWidth(), ui->BitBtn3->sizeHint().width()));
 }
 
 void ConnectPage::wireConnectPage()

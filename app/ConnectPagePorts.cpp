@@ -111,8 +111,9 @@ void SerialPortPicker::refresh()
         list_->setEnabled(serialChosen_ && listing.choosable);
         list_->setToolTip(listing.choosable
                               ? QString()
-                              : QStringLiteral("The environment the program started with "
-                                               "names this port; it wins over a choice here."));
+                              : QCoreApplication::translate(
+                                    "ConnectPage", "The environment the program started with "
+                                                   "names this port; it wins over a choice here."));
     }
 
     const std::optional<int> number = comPortNumber(comNumber_->text());

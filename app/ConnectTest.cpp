@@ -10,6 +10,7 @@
 #include "link/PunParam.h"
 #include "platform/MessageBoxes.h"
 #include "platform/TextTrim.h"
+#include <QCoreApplication>
 
 using namespace common;
 using namespace quillon::link;
@@ -26,12 +27,14 @@ void ConnectPage::BitBtn3Click()
 {
     using platform::showInformation;
     if (platform::isBlank(ui->EDTDeviceID->text())) {
-        showInformation(QStringLiteral("DeviceID can not be null,you must input it,please!"));
+        showInformation(QCoreApplication::translate(
+            "ConnectPage", "DeviceID can not be null,you must input it,please!"));
         return;
     }
     if (ui->RadioButton1->isChecked()) {
         if (platform::isBlank(ui->EDTPort->text())) {
-            showInformation(QStringLiteral("Port can not be null,you must input it,please!"));
+            showInformation(QCoreApplication::translate(
+                "ConnectPage", "Port can not be null,you must input it,please!"));
             return;
         }
         if (!CheckIpEdit(ui->EDTIP)) {
@@ -41,11 +44,13 @@ void ConnectPage::BitBtn3Click()
     }
     if (ui->RadioButton2->isChecked()) {
         if (platform::isBlank(ui->EDTCOMNum->text())) {
-            showInformation(QStringLiteral("COMPort can not be null,you must input it,please!"));
+            showInformation(QCoreApplication::translate(
+                "ConnectPage", "COMPort can not be null,you must input it,please!"));
             return;
         }
         if (platform::isBlank(ui->EDTBaudRate->text())) {
-            showInformation(QStringLiteral("BaudRate can not be null,you must input it,please!"));
+            showInformation(QCoreApplication::translate(
+                "ConnectPage", "BaudRate can not be null,you must input it,please!"));
             return;
         }
     }
@@ -54,11 +59,11 @@ void ConnectPage::BitBtn3Click()
     OpenDeviceLink(ui->RadioButton2->isChecked() ? LinkKind::Com : LinkKind::Net);
     if (DeviceHandle == 0) {
         link_.showOutcome(openFailureLine());
-        showInformation(QStringLiteral("connect fail,pls Reconfig"));
+        showInformation(QCoreApplication::translate("ConnectPage", "connect fail,pls Reconfig"));
         return;
     }
     LinkSession link;
-    showInformation(QStringLiteral("connect successfully"));
+    showInformation(QCoreApplication::translate("ConnectPage", "connect successfully"));
     settings_.WriteSettings(linkSettings);
     link.finish();
 }

@@ -5,6 +5,7 @@
 #include "profile/ModemKeys.h"
 #include "serial/SerialPortList.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 using namespace dialogs;
@@ -52,7 +53,7 @@ LinkDeviceSearch::~LinkDeviceSearch()
 QString LinkDeviceSearch::start(const SearchRequest& request)
 {
     if (running_)
-        return QStringLiteral("A search is running.");
+        return QCoreApplication::translate("FindDevices", "A search is running.");
     static const QRegularExpression separators(QStringLiteral("[\\s,;]+"));
     const QStringList texts = request.range.split(separators, Qt::SkipEmptyParts);
     DiscoveryPlan plan;
@@ -62,10 +63,12 @@ QString LinkDeviceSearch::start(const SearchRequest& request)
             return parsed.problem();
         plan.targets = *parsed;
     } else if (!request.serialPorts) {
-        return QStringLiteral("Give a range to search, or tick \"Serial ports\".");
+        return QCoreApplication::translate("FindDevices",
+                                           "Give a range to search, or tick \"Serial ports\".");
     }
     if (plan.targets.addressCount() > MaxAddresses)
-        return QStringLiteral("The range holds %1 addresses, more than %2: narrow it.")
+        return QCoreApplication::translate("FindDevices",
+                                           "The range holds %1 addresses, more than %2: narrow it.")
             .arg(plan.targets.addressCount())
             .arg(MaxAddresses);
 

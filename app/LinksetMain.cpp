@@ -24,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -89,9 +90,14 @@ void TLinkset::addPages()
     // The wireless page is built the first time it is shown: its tab is
     // hidden, and most starts never need it.
     wirelessPage_ = new WirelessPage(settings_, link_);
-    ui->PageControl1->addTab(modemPage_, QStringLiteral("Modem Config"));
-    ui->PageControl1->addTab(connectPage_, QStringLiteral("connect config"));
-    ui->PageControl1->addTab(wirelessPage_, QStringLiteral("WirfiOptions"));
+    //: The modem page's tab
+    ui->PageControl1->addTab(modemPage_, QCoreApplication::translate("TLinkset", "Modem Config"));
+    //: The connection page's tab
+    ui->PageControl1->addTab(connectPage_,
+                             QCoreApplication::translate("TLinkset", "connect config"));
+    //: The wireless page's tab
+    ui->PageControl1->addTab(wirelessPage_,
+                             QCoreApplication::translate("TLinkset", "WirfiOptions"));
     ui->PageControl1->setCurrentIndex(0);
 }
 

@@ -21,6 +21,7 @@
 #include "link/PunParam.h"
 #include "platform/MessageBoxes.h"
 
+#include <QCoreApplication>
 #include <exception>
 
 using namespace common;
@@ -126,7 +127,7 @@ void ModemPage::BitBtn1Click()
     // A value the device could not take whole, or would cut at a control
     // byte: refused before any link, whatever the device holds.
     if (const auto problem = optionListProblem(buildModemOptionList(fields))) {
-        platform::showWarning(QStringLiteral("Notice"), problem->message);
+        platform::showWarning(QCoreApplication::translate("ModemPage", "Notice"), problem->message);
         takeFocus(optionEdit(*ui, problem->key), false);
         return;
     }
@@ -157,12 +158,13 @@ void ModemPage::BitBtn1Click()
     history.finish();
     if (countOnDevice(outcomes) != options.size()) {
         link_.showOutcome(batchShortfallText(options, outcomes));
-        platform::showPlain(QStringLiteral("Set fail!"));
+        platform::showPlain(QCoreApplication::translate("ModemPage", "Set fail!"));
         link->finish();
         return;
     }
 
-    platform::showPlain(QStringLiteral("Set successfully!\r\rDevice will Restart..."));
+    platform::showPlain(
+        QCoreApplication::translate("ModemPage", "Set successfully!\r\rDevice will Restart..."));
     // The user was just told the device restarts: a settings file that cannot
     // be written must not keep that from happening, nor leave the device
     // disabled. Its error is reported once the link is closed. The three

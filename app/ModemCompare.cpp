@@ -19,6 +19,7 @@
 #include "profile/DeviceProfileFile.h"
 #include "profile/ModemKeys.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <algorithm>
@@ -61,7 +62,8 @@ void ModemPage::CompareBitBtnClick()
                                                               : ConnectionLink::LinkKind::Net);
     if (DeviceHandle == 0) {
         link_.showOutcome(openFailureLine());
-        platform::showInformation(QStringLiteral("can not connect with device"));
+        platform::showInformation(
+            QCoreApplication::translate("Messages", "can not connect with device"));
         return;
     }
     ReadBackPacing pacing;
@@ -96,7 +98,7 @@ void ModemPage::showComparison(const DeviceValues& device, const OptionReadBack&
     };
     const int outcome = CompareWithDeviceDialog::run(dialog);
     if (!dialog.savedPath().isEmpty())
-        link_.showOutcome(QStringLiteral("Device values saved to %1.")
+        link_.showOutcome(QCoreApplication::translate("ModemPage", "Device values saved to %1.")
                               .arg(QDir::toNativeSeparators(dialog.savedPath())));
     if (outcome == CompareWithDeviceDialog::UseDeviceValues)
         useDeviceValues(device);

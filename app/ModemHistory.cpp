@@ -16,6 +16,7 @@
 #include "profile/ModemFieldsFromDevice.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHash>
 #include <QLineEdit>
 #include <QPalette>
@@ -54,7 +55,8 @@ void mark(QWidget* field)
     tinted.setColor(QPalette::Button, tint);
     field->setPalette(tinted);
     field->setProperty(MarkedProperty, true);
-    field->setAccessibleDescription(QStringLiteral("Put back from the history"));
+    field->setAccessibleDescription(
+        QCoreApplication::translate("ModemPage", "Put back from the history"));
     // Only the user's own edit clears the mark, not text set by code.
     if (auto* edit = qobject_cast<QLineEdit*>(field))
         QObject::connect(
@@ -98,7 +100,8 @@ void ModemPage::HistoryBitBtnClick()
     QString notice;
     const AppSettingsPaths& paths = settings_.paths();
     if (paths.historyDirectory.isEmpty()) {
-        notice = QStringLiteral("This copy of the program keeps no history.");
+        notice =
+            QCoreApplication::translate("ModemPage", "This copy of the program keeps no history.");
     } else {
         const HistoryLoad load =
             HistoryStore(paths.historyDirectory, DefaultHistoryKeep, paths.historyTrustedFrom)
@@ -107,7 +110,9 @@ void ModemPage::HistoryBitBtnClick()
         std::reverse(entries.begin(), entries.end());
         notice = load.problem.isEmpty()
                      ? load.warning
-                     : load.problem + QStringLiteral("; no history is read from it");
+                     //: %1 is why the history folder cannot be used
+                     : QCoreApplication::translate("ModemPage", "%1; no history is read from it")
+                           .arg(load.problem);
     }
     SetHistoryDialog dialog(device, entries, notice, window());
     if (SetHistoryDialog::run(dialog) != SetHistoryDialog::PutValuesBack)

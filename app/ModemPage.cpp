@@ -21,6 +21,7 @@
 #include "profile/ModemFieldsFromSettings.h"
 #include "profile/ModemKeys.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QSignalBlocker>
@@ -276,14 +277,15 @@ void ModemPage::CMBModemKeyPress(QChar& key)
 
 void ModemPage::EdtRedialTimeIntervalChange()
 {
-    checkUpperLimit(ui->EdtRedialTimeInterval, modemKeyRow(ModemKey::RedialInterval).high,
-                    QStringLiteral("RedialTimeInterval not can exceed 60 minute"));
+    checkUpperLimit(
+        ui->EdtRedialTimeInterval, modemKeyRow(ModemKey::RedialInterval).high,
+        QCoreApplication::translate("ModemPage", "RedialTimeInterval not can exceed 60 minute"));
 }
 
 void ModemPage::EdtRedialCountChange()
 {
     checkUpperLimit(ui->EdtRedialCount, modemKeyRow(ModemKey::RedialCount).high,
-                    QStringLiteral("RedialCount not can exceed 10 "));
+                    QCoreApplication::translate("ModemPage", "RedialCount not can exceed 10 "));
 }
 
 void ModemPage::checkUpperLimit(QLineEdit* field, int limit, const QString& message)

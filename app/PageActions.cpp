@@ -27,6 +27,7 @@
 #include "serial/SerialPortMapping.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QTimer>
 
@@ -132,7 +133,8 @@ std::unique_ptr<LinkSession> PageActions::disableDeviceForBatch()
 {
     if (DeviceHandle == 0) {
         showOutcome(openFailureLine());
-        platform::showInformation(QStringLiteral("can not connect with device"));
+        platform::showInformation(
+            QCoreApplication::translate("Messages", "can not connect with device"));
         return nullptr;
     }
     auto link = std::make_unique<LinkSession>();
@@ -158,7 +160,7 @@ void PageActions::connectDeviceAction(QAbstractButton* button, std::function<voi
 
 QString openFailureLine()
 {
-    const QString sentence = lastLinkOpenFailure().sentence();
+    const QString sentence = lastLinkOpenFailure().translatedSentence();
     if (sentence.isEmpty())
         return sentence;
     return sentence.left(1).toUpper() + sentence.mid(1) + QLatin1Char('.');

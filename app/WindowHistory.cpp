@@ -6,6 +6,7 @@
 #include "platform/MessageBoxes.h"
 #include "profile/DeviceValue.h"
 
+#include <QCoreApplication>
 #include <QtDebug>
 
 using namespace profile;
@@ -34,8 +35,11 @@ bool refusedForHistory(const AppSettingsPaths& paths, const QString& device)
     const QString problem = windowHistoryProblem(paths, device);
     if (problem.isEmpty())
         return false;
-    platform::showWarning(QStringLiteral("Notice"),
-                          problem + QStringLiteral("; nothing was sent to the device"));
+    platform::showWarning(
+        QCoreApplication::translate("ModemPage", "Notice"),
+        //: %1 is why the history folder cannot be used
+        QCoreApplication::translate("ModemPage", "%1; nothing was sent to the device")
+            .arg(problem));
     return true;
 }
 

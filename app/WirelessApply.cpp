@@ -20,6 +20,7 @@
 #include "profile/WirelessChecks.h"
 #include "profile/WirelessOptions.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 
 using namespace dialogs;
@@ -32,7 +33,10 @@ namespace app
 namespace
 {
 
-const QString Notice = QStringLiteral("notice");
+QString notice()
+{
+    return QCoreApplication::translate("WirelessPage", "notice");
+}
 
 // A refused page: a key problem first selects the format the key was judged
 // by (no handler runs, so the typing limits stay); then the user is told why
@@ -134,12 +138,13 @@ void WirelessPage::SetBitBClick()
     history.finish();
     if (!complete)
         link_.showOutcome(batchShortfallText(options, outcomes));
-    const QString outcome =
-        complete ? QStringLiteral("Set successfully!") : QStringLiteral("Set fali!");
+    const QString outcome = complete
+                                ? QCoreApplication::translate("WirelessPage", "Set successfully!")
+                                : QCoreApplication::translate("WirelessPage", "Set fali!");
     if (network)
         platform::showInformation(outcome);
     else
-        platform::showWarning(Notice, outcome);
+        platform::showWarning(notice(), outcome);
     link->finish();
 }
 

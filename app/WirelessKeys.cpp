@@ -11,7 +11,9 @@
 #include "platform/MessageBoxes.h"
 #include "platform/TextTrim.h"
 #include "profile/WirelessChecks.h"
+
 #include "profile/WirelessOptions.h"
+#include <QCoreApplication>
 
 using namespace profile;
 
@@ -32,7 +34,9 @@ WepKeyRecord& recordsOf(WepKeyRecords& all, int key)
 // The key's name as its label spells it.
 QString keyName(int key)
 {
-    return (key == 2 ? QStringLiteral("password %1") : QStringLiteral("Password %1")).arg(key);
+    return (key == 2 ? QCoreApplication::translate("WirelessPage", "password %1")
+                     : QCoreApplication::translate("WirelessPage", "Password %1"))
+        .arg(key);
 }
 
 // Records what the user left in key edit `key` under `format` and tells
@@ -46,8 +50,9 @@ void leaveKey(const Ui::WirelessPage& ui, WepKeyRecords& all, int key)
         if (text.size() >= *length)
             records.type = wepKeyTypeText(format);
         else
-            platform::showInformation(keyName(key) +
-                                      QStringLiteral(" can not less %1 ").arg(*length));
+            platform::showInformation(
+                keyName(key) +
+                QCoreApplication::translate("WirelessPage", " can not less %1 ").arg(*length));
         if (!platform::trimBlanks(text).isEmpty())
             records.mode = format;
     }
@@ -79,7 +84,8 @@ void WirelessPage::WepPasswordEdt4Exit()
 void WirelessPage::WAPpasswordEditExit()
 {
     if (wirelessUi_->WAPpasswordEdit->text().size() < ShortestPassphrase)
-        platform::showInformation(QStringLiteral("can not less %1 ").arg(ShortestPassphrase));
+        platform::showInformation(QCoreApplication::translate("WirelessPage", "can not less %1 ")
+                                      .arg(ShortestPassphrase));
 }
 
 // True means "stop": the key under the checked key radio is too short for

@@ -3,6 +3,8 @@
 
 #include "app/LinksetMain.h"
 
+#include "platform/IniFile.h"
+#include "platform/Language.h"
 #include "platform/Secrets.h"
 #include "platform/SettingsLocation.h"
 
@@ -71,9 +73,13 @@ int main(int argc, char* argv[])
     // Docks and task bars pair the window with its launcher by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quillon.Quillon"));
 
-    TLinkset window({platform::settingsDirectory() + QStringLiteral("/options.ini"),
-                     platform::SecretStore::defaultKeyFile(), platform::historyDirectory(),
-                     platform::historyTrustedFrom()});
+    const QString optionsFile = platform::settingsDirectory() + QStringLiteral("/options.ini");
+    platform::installTranslations(platform::languageOverride(
+        platform::IniFile(optionsFile)
+            .readString(QStringLiteral("Config"), QStringLiteral("Language"))));
+
+    TLinkset window({optionsFile, platform::SecretStore::defaultKeyFile(),
+                     platform::historyDirectory(), platform::historyTrustedFrom()});
     window.show();
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "carriers/AccessPointCatalog.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QtDebug>
@@ -43,13 +44,16 @@ QString AccessPointCatalog::problem() const
 {
     const QFileInfo file(databasePath_);
     if (!file.exists())
-        return QStringLiteral("The carrier list %1 is missing: install the package %2")
+        return QCoreApplication::translate("AccessPoints",
+                                           "The carrier list %1 is missing: install the package %2")
             .arg(databasePath_, QLatin1String(AccessPointPackage));
     if (!file.isFile() || !file.isReadable())
-        return QStringLiteral("The carrier list %1 cannot be read: reinstall the package %2")
+        return QCoreApplication::translate(
+                   "AccessPoints", "The carrier list %1 cannot be read: reinstall the package %2")
             .arg(databasePath_, QLatin1String(AccessPointPackage));
     if (result_ && !result_->ok)
-        return QStringLiteral("The carrier list is damaged (%1): reinstall the package %2")
+        return QCoreApplication::translate(
+                   "AccessPoints", "The carrier list is damaged (%1): reinstall the package %2")
             .arg(result_->error, QLatin1String(AccessPointPackage));
     return {};
 }

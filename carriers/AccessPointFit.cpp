@@ -3,6 +3,7 @@
 
 #include "profile/ModemKeys.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace profile
@@ -31,14 +32,16 @@ void checkValue(QStringList& problems, const QString& label, const QString& opti
 {
     const QString untaken = untakenCharacters(value);
     if (!untaken.isEmpty()) {
-        problems
-            << QStringLiteral("%1 holds characters the device cannot take: %2").arg(label, untaken);
+        problems << QCoreApplication::translate("AccessPoints",
+                                                "%1 holds characters the device cannot take: %2")
+                        .arg(label, untaken);
         return;
     }
     const int fieldLimit = findModemKeyRow(optionKey)->longestValue;
     const int limit = typingLimit > 0 ? std::min(typingLimit, fieldLimit) : fieldLimit;
     if (value.size() > limit)
-        problems << QStringLiteral("%1 has %2 characters; the field takes %3")
+        problems << QCoreApplication::translate("AccessPoints",
+                                                "%1 has %2 characters; the field takes %3")
                         .arg(label)
                         .arg(value.size())
                         .arg(limit);
@@ -51,8 +54,8 @@ QStringList accessPointFitProblems(const AccessPoint& entry, const ModemFieldLim
     QStringList problems;
     const QString& apnKey = modemKeyText(ModemKey::Apn);
     checkValue(problems, apnKey, apnKey, entry.apn, limits.apn);
-    checkValue(problems, QStringLiteral("User name"), modemKeyText(ModemKey::UserName),
-               entry.userName, limits.userName);
+    checkValue(problems, QCoreApplication::translate("AccessPoints", "User name"),
+               modemKeyText(ModemKey::UserName), entry.userName, limits.userName);
     checkValue(problems, QStringLiteral("Password"), modemKeyText(ModemKey::Password),
                entry.password, limits.password);
     return problems;

@@ -4,10 +4,15 @@
 #include "cli/DeviceAddress.h"
 #include "cli/HistoryCommandLine.h"
 
+#include <QCoreApplication>
+
 namespace cli
 {
 
-const char* const Usage =
+// Only the words translate; the commands, options and placeholders stay as
+// they are typed.
+const char* const Usage = QT_TRANSLATE_NOOP(
+    "quillon-cli",
     "Usage:\n"
     "  quillon-cli read DEVICE [--device-number N] [--json] [--show-secrets]\n"
     "                  [--wait SECONDS]\n"
@@ -28,7 +33,12 @@ const char* const Usage =
     "DEVICE is HOST[:PORT] (port 4370 by default), comN[:BAUD] or /dev/PATH[:BAUD]\n"
     "(baud 57600 by default). TARGET is an IPv4 address, a CIDR range (10.20.0.0/24),\n"
     "a range (10.20.0.10-10.20.0.60), serial (every serial port), comN or a device path.\n"
-    "See quillon-cli(1).\n";
+    "See quillon-cli(1).\n");
+
+QString usageText()
+{
+    return QCoreApplication::translate("quillon-cli", Usage);
+}
 
 namespace
 {
@@ -94,7 +104,8 @@ CommandLine parseKeysCommandLine(const QStringList& arguments)
             return result;
         }
         if (argument != QLatin1String("--json"))
-            return error(QStringLiteral("keys: unknown argument '%1'").arg(argument));
+            return error(QCoreApplication::translate("quillon-cli", "keys: unknown argument '%1'")
+                             .arg(argument));
         result.keysJson = true;
     }
     return result;
@@ -105,7 +116,7 @@ CommandLine parseKeysCommandLine(const QStringList& arguments)
 CommandLine parseCommandLine(const QStringList& arguments)
 {
     if (arguments.isEmpty())
-        return error(QStringLiteral("no command given"));
+        return error(QCoreApplication::translate("quillon-cli", "no command given"));
     CommandLine result;
     const QString command = arguments.first();
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
@@ -130,7 +141,8 @@ CommandLine parseCommandLine(const QStringList& arguments)
     }
     const bool restoring = command == QLatin1String("restore");
     if (command != QLatin1String("read") && command != QLatin1String("apply") && !restoring)
-        return error(QStringLiteral("unknown command '%1'").arg(command));
+        return error(
+            QCoreApplication::translate("quillon-cli", "unknown command '%1'").arg(command));
     const bool reading = command == QLatin1String("read");
     result.action = reading     ? CommandLine::Action::Read
                     : restoring ? CommandLine::Action::Restore
@@ -175,30 +187,34 @@ CommandLine parseCommandLine(const QStringList& arguments)
             const auto text = value();
             const auto number = text ? parseDeviceNumber(*text) : std::nullopt;
             if (!number)
-                return error(QStringLiteral("--device-number needs a number from 0 to 65535"));
+                return error(QCoreApplication::translate(
+                    "quillon-cli", "--device-number needs a number from 0 to 65535"));
             result.read.deviceNumber = result.apply.deviceNumber = *number;
             continue;
         }
         if (name == QLatin1String("--json")) {
             if (!flag(reading ? result.read.json : result.apply.json))
-                return error(QStringLiteral("--json takes no value"));
+                return error(QCoreApplication::translate("quillon-cli", "--json takes no value"));
             continue;
         }
         if (name == QLatin1String("--wait")) {
             const auto text = value();
             const auto seconds = text ? positive(*text, 86400) : std::nullopt;
             if (!seconds)
-                return error(QStringLiteral("--wait needs a number of seconds from 1 to 86400"));
+                return error(QCoreApplication::translate(
+                    "quillon-cli", "--wait needs a number of seconds from 1 to 86400"));
             result.read.waitSeconds = result.apply.waitSeconds = *seconds;
             continue;
         }
         if (reading) {
             if (name == QLatin1String("--show-secrets")) {
                 if (!flag(result.read.showSecrets))
-                    return error(QStringLiteral("--show-secrets takes no value"));
+                    return error(QCoreApplication::translate("quillon-cli",
+                                                             "--show-secrets takes no value"));
                 continue;
             }
-            return error(QStringLiteral("unknown option '%1' for read").arg(name));
+            return error(QCoreApplication::translate("quillon-cli", "unknown option '%1' for read")
+                             .arg(name));
         }
 
         ApplyRequest& apply = result.apply;
@@ -212,32 +228,36 @@ CommandLine parseCommandLine(const QStringList& arguments)
             name == QLatin1String("--report")) {
             const auto text = value();
             if (!text || text->isEmpty())
-                return error(QStringLiteral("%1 needs a value").arg(name));
+                return error(
+                    QCoreApplication::translate("quillon-cli", "%1 needs a value").arg(name));
             QString& target = name == QLatin1String("--profile")     ? apply.profile
                               : name == QLatin1String("--device")    ? apply.device
                               : name == QLatin1String("--inventory") ? apply.inventory
                                                                      : apply.report;
             if (!target.isEmpty())
-                return error(QStringLiteral("%1 given twice").arg(name));
+                return error(
+                    QCoreApplication::translate("quillon-cli", "%1 given twice").arg(name));
             target = *text;
         } else if (name == QLatin1String("--check")) {
             if (!flag(apply.check))
-                return error(QStringLiteral("--check takes no value"));
+                return error(QCoreApplication::translate("quillon-cli", "--check takes no value"));
         } else if (name == QLatin1String("--no-history")) {
             if (!flag(apply.noHistory))
-                return error(QStringLiteral("--no-history takes no value"));
+                return error(
+                    QCoreApplication::translate("quillon-cli", "--no-history takes no value"));
         } else if (name == QLatin1String("--merge")) {
             if (!flag(apply.merge))
-                return error(QStringLiteral("--merge takes no value"));
+                return error(QCoreApplication::translate("quillon-cli", "--merge takes no value"));
         } else if (name == QLatin1String("--diff")) {
             if (!flag(apply.diff))
-                return error(QStringLiteral("--diff takes no value"));
+                return error(QCoreApplication::translate("quillon-cli", "--diff takes no value"));
         } else if (name == QLatin1String("--jobs")) {
             const auto text = value();
             const auto jobs = text ? positive(*text, MaxJobs) : std::nullopt;
             if (!jobs)
-                return error(
-                    QStringLiteral("--jobs needs a whole number from 1 to %1").arg(MaxJobs));
+                return error(QCoreApplication::translate("quillon-cli",
+                                                         "--jobs needs a whole number from 1 to %1")
+                                 .arg(MaxJobs));
             apply.jobs = *jobs;
         } else if (name == QLatin1String("--verify")) {
             std::optional<QString> text = option.inlineValue;
@@ -251,33 +271,37 @@ CommandLine parseCommandLine(const QStringList& arguments)
             if (text) {
                 const auto seconds = positive(*text, 86400);
                 if (!seconds)
-                    return error(
-                        QStringLiteral("--verify takes a number of seconds from 1 to 86400"));
+                    return error(QCoreApplication::translate(
+                        "quillon-cli", "--verify takes a number of seconds from 1 to 86400"));
                 apply.verifySeconds = *seconds;
             }
         } else {
-            return error(QStringLiteral("unknown option '%1' for %2").arg(name, command));
+            return error(QCoreApplication::translate("quillon-cli", "unknown option '%1' for %2")
+                             .arg(name, command));
         }
     }
 
     if (reading) {
         if (positionals.size() != 1)
-            return error(QStringLiteral("read needs exactly one DEVICE"));
+            return error(
+                QCoreApplication::translate("quillon-cli", "read needs exactly one DEVICE"));
         result.read.device = positionals.first();
         return result;
     }
     if (!positionals.isEmpty())
-        return error(QStringLiteral("unexpected argument '%1'").arg(positionals.first()));
+        return error(QCoreApplication::translate("quillon-cli", "unexpected argument '%1'")
+                         .arg(positionals.first()));
     if (restoring)
         return checkRestoreCommandLine(result);
     if (result.apply.profile.isEmpty())
-        return error(
-            QStringLiteral("apply needs --profile FILE (or - for JSON on standard input)"));
+        return error(QCoreApplication::translate(
+            "quillon-cli", "apply needs --profile FILE (or - for JSON on standard input)"));
     if (result.apply.device.isEmpty() == result.apply.inventory.isEmpty())
-        return error(QStringLiteral("apply needs either --device DEVICE or --inventory FILE"));
+        return error(QCoreApplication::translate(
+            "quillon-cli", "apply needs either --device DEVICE or --inventory FILE"));
     if (result.apply.profile == QLatin1String("-") && result.apply.inventory == QLatin1String("-"))
-        return error(
-            QStringLiteral("the profile and the inventory cannot both come from standard input"));
+        return error(QCoreApplication::translate(
+            "quillon-cli", "the profile and the inventory cannot both come from standard input"));
     return result;
 }
 

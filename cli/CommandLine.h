@@ -76,5 +76,7 @@ struct CommandLine {
 CommandLine parseCommandLine(const QStringList& arguments);
 
 extern const char* const Usage;
+// Usage in the user's language.
+QString usageText();
 
 } // namespace cli

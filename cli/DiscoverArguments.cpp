@@ -4,6 +4,7 @@
 
 #include "discovery/DiscoveryTargets.h"
 
+#include <QCoreApplication>
 #include <optional>
 
 using namespace quillon::link;
@@ -78,66 +79,78 @@ DiscoverParse parseDiscoverArguments(const QStringList& arguments)
 
         if (name == QLatin1String("--json")) {
             if (equals >= 0)
-                return failure(QStringLiteral("--json takes no value"));
+                return failure(QCoreApplication::translate("quillon-cli", "--json takes no value"));
             request.json = true;
         } else if (name == QLatin1String("--port")) {
             const auto port = number(1, 65535);
             if (!port)
-                return failure(QStringLiteral("--port needs a TCP port from 1 to 65535"));
+                return failure(QCoreApplication::translate(
+                    "quillon-cli", "--port needs a TCP port from 1 to 65535"));
             request.port = std::uint16_t(*port);
         } else if (name == QLatin1String("--device-number")) {
             const auto deviceNumber = number(0, 65535);
             if (!deviceNumber)
-                return failure(QStringLiteral("--device-number needs a number from 0 to 65535"));
+                return failure(QCoreApplication::translate(
+                    "quillon-cli", "--device-number needs a number from 0 to 65535"));
             request.deviceNumber = std::uint16_t(*deviceNumber);
         } else if (name == QLatin1String("--jobs")) {
             const auto jobs = number(1, 100000);
             if (!jobs)
-                return failure(QStringLiteral("--jobs needs a whole number from 1 to 100000"));
+                return failure(QCoreApplication::translate(
+                    "quillon-cli", "--jobs needs a whole number from 1 to 100000"));
             request.jobs = int(*jobs);
         } else if (name == QLatin1String("--timeout-ms")) {
             const auto timeout = number(1, LongestDiscoverTimeoutMs);
             if (!timeout)
-                return failure(QStringLiteral("--timeout-ms needs a number of milliseconds from "
-                                              "1 to %1")
-                                   .arg(LongestDiscoverTimeoutMs));
+                return failure(
+                    QCoreApplication::translate("quillon-cli",
+                                                "--timeout-ms needs a number of milliseconds from "
+                                                "1 to %1")
+                        .arg(LongestDiscoverTimeoutMs));
             request.timeoutMs = int(*timeout);
         } else if (name == QLatin1String("--max-addresses")) {
             const auto most = number(1, std::uint64_t(1) << 32);
             if (!most)
-                return failure(QStringLiteral("--max-addresses needs a whole number from 1 to "
-                                              "4294967296"));
+                return failure(QCoreApplication::translate(
+                    "quillon-cli", "--max-addresses needs a whole number from 1 to "
+                                   "4294967296"));
             request.maxAddresses = *most;
         } else if (name == QLatin1String("--csv")) {
             const auto file = value();
             if (!file || file->isEmpty())
-                return failure(QStringLiteral("--csv needs a file name"));
+                return failure(
+                    QCoreApplication::translate("quillon-cli", "--csv needs a file name"));
             if (csvGiven)
-                return failure(QStringLiteral("--csv given twice"));
+                return failure(QCoreApplication::translate("quillon-cli", "--csv given twice"));
             csvGiven = true;
             request.csv = *file;
         } else if (name == QLatin1String("--baud")) {
             const auto text = value();
             const auto rates = text ? baudList(*text) : std::nullopt;
             if (!rates)
-                return failure(QStringLiteral("--baud needs standard rates from 1200 to 921600, "
-                                              "separated by commas"));
+                return failure(QCoreApplication::translate(
+                    "quillon-cli", "--baud needs standard rates from 1200 to 921600, "
+                                   "separated by commas"));
             for (const std::int32_t rate : *rates)
                 if (!request.baudRates.contains(rate))
                     request.baudRates << rate;
         } else {
-            return failure(QStringLiteral("unknown option '%1' for discover").arg(name));
+            return failure(
+                QCoreApplication::translate("quillon-cli", "unknown option '%1' for discover")
+                    .arg(name));
         }
     }
     if (request.targets.isEmpty())
-        return failure(QStringLiteral("discover needs at least one TARGET"));
+        return failure(
+            QCoreApplication::translate("quillon-cli", "discover needs at least one TARGET"));
     const auto targets = parseDiscoveryTargets(request.targets);
     if (!targets)
         return failure(targets.problem());
     const std::uint64_t count = targets->addressCount();
     if (count > request.maxAddresses)
-        return failure(QStringLiteral("the targets hold %1 addresses, more than %2: give "
-                                      "--max-addresses %1 to search them all")
+        return failure(QCoreApplication::translate(
+                           "quillon-cli", "the targets hold %1 addresses, more than %2: give "
+                                          "--max-addresses %1 to search them all")
                            .arg(count)
                            .arg(request.maxAddresses));
     return parse;

@@ -3,6 +3,8 @@
 
 #include "cli/DeviceAddress.h"
 
+#include <QCoreApplication>
+
 namespace cli
 {
 
@@ -41,7 +43,8 @@ std::optional<QString> parseHistoryOption(const QString& name,
     if (name == QLatin1String("--history-keep")) {
         const auto keep = wholeNumber(value(), MaxHistoryKeep);
         if (!keep)
-            return QStringLiteral("--history-keep needs a whole number from 1 to %1")
+            return QCoreApplication::translate("quillon-cli",
+                                               "--history-keep needs a whole number from 1 to %1")
                 .arg(MaxHistoryKeep);
         request.historyKeep = *keep;
         return QString();
@@ -49,7 +52,9 @@ std::optional<QString> parseHistoryOption(const QString& name,
     if (name == QLatin1String("--entry") && restoring) {
         const auto entry = wholeNumber(value(), MaxHistoryKeep);
         if (!entry)
-            return QStringLiteral("--entry needs an entry number from 1 to %1 (1 is the newest)")
+            return QCoreApplication::translate(
+                       "quillon-cli",
+                       "--entry needs an entry number from 1 to %1 (1 is the newest)")
                 .arg(MaxHistoryKeep);
         request.entry = *entry;
         return QString();
@@ -60,9 +65,11 @@ std::optional<QString> parseHistoryOption(const QString& name,
 CommandLine checkRestoreCommandLine(const CommandLine& parsed)
 {
     if (parsed.apply.device.isEmpty() == parsed.apply.inventory.isEmpty())
-        return refused(QStringLiteral("restore needs either --device DEVICE or --inventory FILE"));
+        return refused(QCoreApplication::translate(
+            "quillon-cli", "restore needs either --device DEVICE or --inventory FILE"));
     if (parsed.apply.inventory == QLatin1String("-"))
-        return refused(QStringLiteral("restore reads its inventory from a file, not from '-'"));
+        return refused(QCoreApplication::translate(
+            "quillon-cli", "restore reads its inventory from a file, not from '-'"));
     return parsed;
 }
 
@@ -92,16 +99,20 @@ CommandLine parseHistoryCommandLine(const QStringList& arguments)
                                      : (i + 1 < arguments.size() ? arguments.at(++i) : QString());
             const auto number = parseDeviceNumber(text);
             if (!number)
-                return refused(QStringLiteral("--device-number needs a number from 0 to 65535"));
+                return refused(QCoreApplication::translate(
+                    "quillon-cli", "--device-number needs a number from 0 to 65535"));
             result.history.deviceNumber = *number;
         } else if (argument.startsWith(QLatin1String("--")) && argument != QLatin1String("--")) {
-            return refused(QStringLiteral("unknown option '%1' for history").arg(argument));
+            return refused(
+                QCoreApplication::translate("quillon-cli", "unknown option '%1' for history")
+                    .arg(argument));
         } else {
             positionals << argument;
         }
     }
     if (positionals.size() != 1)
-        return refused(QStringLiteral("history needs exactly one DEVICE"));
+        return refused(
+            QCoreApplication::translate("quillon-cli", "history needs exactly one DEVICE"));
     result.history.device = positionals.first();
     return result;
 }

@@ -4,6 +4,7 @@
 #include "common/AddressText.h"
 #include "platform/Errors.h"
 #include "platform/IntConversion.h"
+#include "platform/TextTrim.h"
 #include "profile/ModemChecks.h"
 #include "profile/ModemFieldsFromSettings.h"
 #include "profile/ModemKeys.h"
@@ -73,7 +74,9 @@ QString concernedKey(const ModemFields& fields, const ModemCheckFailure& failure
     // too far out) cannot be read. Both redial values must be there before
     // either is read as a number, so an empty count comes before an interval
     // that is no number.
-    if (failure.message.text.startsWith(QLatin1String("DialNumber")))
+    // The dial number is checked first, so a blank one is what failed (its
+    // message is in the user's language and cannot tell).
+    if (platform::isBlank(fields.dialNumber))
         return modemKeyText(ModemKey::DialNumber);
     const std::pair<QString, QString> redial[] = {
         {modemKeyText(ModemKey::RedialInterval), fields.redialInterval},

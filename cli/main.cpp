@@ -11,10 +11,14 @@
 #include "cli/KeysCommand.h"
 #include "cli/ReadCommand.h"
 
+#include "platform/IniFile.h"
+#include "platform/Language.h"
 #include "platform/Secrets.h"
+#include "platform/SettingsLocation.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QStandardPaths>
 #include <csignal>
 #include <cstdio>
 
@@ -26,19 +30,28 @@ int runCommand(int argc, char* argv[])
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quillon-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUILLON_VERSION));
+    // The window's options.ini may name the language; its folder is not
+    // made here, a command only reads what is there.
+    const QString settings = platform::settingsDirectoryFor(
+        platform::settingsInUserConfig(), QCoreApplication::applicationDirPath(),
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    platform::installTranslations(platform::languageOverride(
+        platform::IniFile(settings + QStringLiteral("/options.ini"))
+            .readString(QStringLiteral("Config"), QStringLiteral("Language"))));
     // A device that drops its link mid-write must not end the whole run.
     std::signal(SIGPIPE, SIG_IGN);
 
     const cli::CommandLine command = cli::parseCommandLine(QCoreApplication::arguments().mid(1));
     switch (command.action) {
     case cli::CommandLine::Action::Help:
-        std::fputs(cli::Usage, stdout);
+        std::fputs(cli::usageText().toUtf8().constData(), stdout);
         return cli::ExitOk;
     case cli::CommandLine::Action::Version:
         std::printf("quillon-cli %s\n", QUILLON_VERSION);
         return cli::ExitOk;
     case cli::CommandLine::Action::Error:
-        std::fprintf(stderr, "quillon-cli: %s\n%s", command.error.toUtf8().constData(), cli::Usage);
+        std::fprintf(stderr, "quillon-cli: %s\n%s", command.error.toUtf8().constData(),
+                     cli::usageText().toUtf8().constData());
         return cli::ExitBadInput;
     case cli::CommandLine::Action::Read:
         return cli::runRead(command.read);

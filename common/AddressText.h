@@ -4,6 +4,7 @@
 // functions decide everything the address checks do, so they can be tested
 // and fuzzed on their own and used by callers that have no window.
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <array>
@@ -16,6 +17,15 @@ namespace common
 // with a field from 256 to 65535.
 inline const QString EmptyAddressFieldText = QStringLiteral("Ip is vice,please reimport!");
 inline const QString BadAddressText = QStringLiteral("Ip is error ,please reimport!");
+// The same two texts in the user's language, for showing.
+inline QString emptyAddressFieldMessage()
+{
+    return QCoreApplication::translate("Messages", "Ip is vice,please reimport!");
+}
+inline QString badAddressMessage()
+{
+    return QCoreApplication::translate("Messages", "Ip is error ,please reimport!");
+}
 
 enum class AddressOutcome {
     Valid,         // four numbers from 0 to 255

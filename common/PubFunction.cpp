@@ -16,11 +16,11 @@ bool CheckIpEdit(QLineEdit* edit)
     case AddressOutcome::Valid:
         return true;
     case AddressOutcome::EmptyField:
-        platform::showPlain(EmptyAddressFieldText);
+        platform::showPlain(emptyAddressFieldMessage());
         edit->setFocus();
         return false;
     case AddressOutcome::FieldTooLarge:
-        platform::showPlain(BadAddressText);
+        platform::showPlain(badAddressMessage());
         edit->setFocus();
         return false;
     case AddressOutcome::BadField:
@@ -40,7 +40,7 @@ void NormalizeIpEdit(QLineEdit* edit, QString& text)
         text = formatAddress(reading.bytes);
         return;
     case AddressOutcome::EmptyField:
-        platform::showPlain(EmptyAddressFieldText);
+        platform::showPlain(emptyAddressFieldMessage());
         edit->setFocus();
         return;
     case AddressOutcome::FieldTooLarge: // not produced when normalising

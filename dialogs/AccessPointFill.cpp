@@ -3,6 +3,7 @@
 
 #include "dialogs/PaletteColours.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPalette>
 #include <QVariant>
@@ -34,7 +35,8 @@ void mark(QLineEdit* edit)
         filled.setColor(QPalette::Base, filledTint(filled));
         edit->setPalette(filled);
         edit->setProperty(FilledProperty, true);
-        edit->setAccessibleDescription(QStringLiteral("Filled from the carrier list"));
+        edit->setAccessibleDescription(
+            QCoreApplication::translate("ModemPage", "Filled from the carrier list"));
     }
     // Only the user's own edit clears the mark, not text set by code.
     if (!edit->property(UnmarkWiredProperty).toBool()) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/AccessPointHitsModel.h"
 
+#include <QCoreApplication>
+
 namespace dialogs
 {
 
@@ -12,12 +14,12 @@ QString loginText(const profile::AccessPoint& entry)
     const bool user = !entry.userName.isEmpty();
     const bool password = !entry.password.isEmpty();
     if (user && password)
-        return QStringLiteral("user name and password");
+        return QCoreApplication::translate("ChooseAccessPoint", "user name and password");
     if (user)
-        return QStringLiteral("user name");
+        return QCoreApplication::translate("ChooseAccessPoint", "user name");
     if (password)
-        return QStringLiteral("password");
-    return QStringLiteral("none");
+        return QCoreApplication::translate("ChooseAccessPoint", "password");
+    return QCoreApplication::translate("ChooseAccessPoint", "none");
 }
 
 } // namespace
@@ -181,9 +183,11 @@ QVariant AccessPointHitsModel::headerData(int section, Qt::Orientation orientati
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const QStringList titles{QStringLiteral("Access point"), QStringLiteral("Plan"),
-                                    QStringLiteral("Type"), QStringLiteral("Usage"),
-                                    QStringLiteral("Login")};
+    const QStringList titles{QCoreApplication::translate("ChooseAccessPoint", "Access point"),
+                             QCoreApplication::translate("ChooseAccessPoint", "Plan"),
+                             QCoreApplication::translate("ChooseAccessPoint", "Type"),
+                             QCoreApplication::translate("ChooseAccessPoint", "Usage"),
+                             QCoreApplication::translate("ChooseAccessPoint", "Login")};
     return titles.value(section);
 }
 

@@ -5,6 +5,7 @@
 #include "dialogs/PaletteColours.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -34,7 +35,7 @@ QString networkCodes(const profile::Provider& provider)
 
 QString orNone(const QString& text)
 {
-    return text.isEmpty() ? QStringLiteral("(none)") : text;
+    return text.isEmpty() ? QCoreApplication::translate("ChooseAccessPoint", "(none)") : text;
 }
 
 QLabel* detailLabel(const char* name)
@@ -54,7 +55,7 @@ ChooseAccessPoint::ChooseAccessPoint(const profile::AccessPointSearch& search,
     : QDialog(parent), search_(search), options_(std::move(options))
 {
     setObjectName(QStringLiteral("ChooseAccessPoint"));
-    setWindowTitle(QStringLiteral("Choose access point"));
+    setWindowTitle(QCoreApplication::translate("ChooseAccessPoint", "Choose access point"));
     buildWidgets(summary);
     refill();
     searchEdit_->setFocus();
@@ -64,12 +65,14 @@ void ChooseAccessPoint::buildWidgets(const QString& summary)
 {
     searchEdit_ = new QLineEdit;
     searchEdit_->setObjectName(QStringLiteral("SearchEdit"));
-    searchEdit_->setPlaceholderText(QStringLiteral("Search country, carrier, plan or APN"));
+    searchEdit_->setPlaceholderText(
+        QCoreApplication::translate("ChooseAccessPoint", "Search country, carrier, plan or APN"));
     searchEdit_->setClearButtonEnabled(true);
     // No label beside it: named by the first word of the text it shows
     // while empty, which also serves as its description.
-    searchEdit_->setAccessibleName(QStringLiteral("Search"));
-    showOther_ = new QCheckBox(QStringLiteral("Show MMS and other access points"));
+    searchEdit_->setAccessibleName(QCoreApplication::translate("ChooseAccessPoint", "Search"));
+    showOther_ = new QCheckBox(
+        QCoreApplication::translate("ChooseAccessPoint", "Show MMS and other access points"));
     showOther_->setObjectName(QStringLiteral("ShowOtherCheck"));
 
     hits_ = new AccessPointHitsModel(options_.limits,
@@ -77,7 +80,7 @@ void ChooseAccessPoint::buildWidgets(const QString& summary)
     tree_ = new QTreeView;
     tree_->setObjectName(QStringLiteral("AccessPointTree"));
     tree_->setModel(hits_);
-    tree_->setAccessibleName(QStringLiteral("Access points"));
+    tree_->setAccessibleName(QCoreApplication::translate("ChooseAccessPoint", "Access points"));
     tree_->setUniformRowHeights(true);
     tree_->setAllColumnsShowFocus(true);
     tree_->header()->setSectionResizeMode(QHeaderView::Interactive);
@@ -99,12 +102,14 @@ void ChooseAccessPoint::buildWidgets(const QString& summary)
     QPalette warning = fitProblems_->palette();
     warning.setColor(QPalette::WindowText, warningText(warning));
     fitProblems_->setPalette(warning);
-    form->addRow(QStringLiteral("APN:"), detailApn_);
-    form->addRow(QStringLiteral("User name:"), detailUserName_);
-    form->addRow(QStringLiteral("Password:"), detailPassword_);
-    form->addRow(QStringLiteral("Authentication:"), detailAuthentication_);
-    form->addRow(QStringLiteral("DNS servers:"), detailDns_);
-    form->addRow(QStringLiteral("Network codes (MCC/MNC):"), detailNetworks_);
+    form->addRow(QCoreApplication::translate("ChooseAccessPoint", "APN:"), detailApn_);
+    form->addRow(QCoreApplication::translate("ChooseAccessPoint", "User name:"), detailUserName_);
+    form->addRow(QCoreApplication::translate("ChooseAccessPoint", "Password:"), detailPassword_);
+    form->addRow(QCoreApplication::translate("ChooseAccessPoint", "Authentication:"),
+                 detailAuthentication_);
+    form->addRow(QCoreApplication::translate("ChooseAccessPoint", "DNS servers:"), detailDns_);
+    form->addRow(QCoreApplication::translate("ChooseAccessPoint", "Network codes (MCC/MNC):"),
+                 detailNetworks_);
     form->addRow(fitProblems_);
 
     auto* split = new QSplitter(Qt::Horizontal);
@@ -115,11 +120,13 @@ void ChooseAccessPoint::buildWidgets(const QString& summary)
     split->setSizes({620, 280});
 
     auto* buttons = new QDialogButtonBox;
-    useButton_ = buttons->addButton(QStringLiteral("Use"), QDialogButtonBox::AcceptRole);
+    useButton_ = buttons->addButton(QCoreApplication::translate("ChooseAccessPoint", "Use"),
+                                    QDialogButtonBox::AcceptRole);
     useButton_->setObjectName(QStringLiteral("UseButton"));
     useButton_->setDefault(true);
     QPushButton* notListedButton = buttons->addButton(
-        QStringLiteral("My access point is not listed"), QDialogButtonBox::ResetRole);
+        QCoreApplication::translate("ChooseAccessPoint", "My access point is not listed"),
+        QDialogButtonBox::ResetRole);
     notListedButton->setObjectName(QStringLiteral("NotListedButton"));
     notListedButton->setAutoDefault(false);
     QPushButton* cancelButton = buttons->addButton(QDialogButtonBox::Cancel);
@@ -229,16 +236,20 @@ void ChooseAccessPoint::showDetails()
     detailUserName_->setText(orNone(entry.userName));
     // Shown in the clear: it is the carrier's published password, not a secret.
     detailPassword_->setText(orNone(entry.password));
-    detailAuthentication_->setText(entry.authentication.isEmpty() ? QStringLiteral("(not given)")
-                                                                  : entry.authentication.toUpper());
-    detailDns_->setText(entry.dnsServers.isEmpty() ? QStringLiteral("(from the network)")
-                                                   : entry.dnsServers.join(QStringLiteral(", ")));
+    detailAuthentication_->setText(
+        entry.authentication.isEmpty()
+            ? QCoreApplication::translate("ChooseAccessPoint", "(not given)")
+            : entry.authentication.toUpper());
+    detailDns_->setText(entry.dnsServers.isEmpty()
+                            ? QCoreApplication::translate("ChooseAccessPoint", "(from the network)")
+                            : entry.dnsServers.join(QStringLiteral(", ")));
     detailNetworks_->setText(orNone(networkCodes(*hits_->provider(row))));
-    fitProblems_->setText(
-        problems.isEmpty()
-            ? QString()
-            : problems.join(QLatin1Char('\n')) +
-                  QStringLiteral("\nNothing is filled in: a cut value would not connect."));
+    fitProblems_->setText(problems.isEmpty()
+                              ? QString()
+                              : problems.join(QLatin1Char('\n')) +
+                                    QCoreApplication::translate(
+                                        "ChooseAccessPoint",
+                                        "\nNothing is filled in: a cut value would not connect."));
     useButton_->setEnabled(problems.isEmpty());
 }
 

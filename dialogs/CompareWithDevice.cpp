@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 #include "platform/MessageBoxes.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -27,12 +28,37 @@ CompareWithDeviceDialog::Runner& currentRunner()
     return runner;
 }
 
+// The state column in the user's language; the words themselves are the
+// command line's, which scripts read.
+QString shownState(CompareState state)
+{
+    switch (state) {
+    case CompareState::Same:
+        return QCoreApplication::translate("CompareWithDevice", "same");
+    case CompareState::Differs:
+        return QCoreApplication::translate("CompareWithDevice", "differs");
+    case CompareState::NotOnDevice:
+        return QCoreApplication::translate("CompareWithDevice", "not on device");
+    case CompareState::Unreadable:
+        return QCoreApplication::translate("CompareWithDevice", "unreadable");
+    }
+    return compareStateWord(state);
+}
+
+// A value cell: the secret's mark in the user's language, values as they are.
+QString shownValue(const QString& value)
+{
+    return value == HiddenValueText ? QCoreApplication::translate("CompareWithDevice", "(hidden)")
+                                    : value;
+}
+
 QString keptText(const QList<KeptField>& kept)
 {
     QStringList named;
     for (const KeptField& field : kept)
         named << QStringLiteral("%1 (%2)").arg(field.key, keptReasonText(field.reason));
-    return QStringLiteral("\"Use device values\" leaves these fields as they are: %1.")
+    return QCoreApplication::translate("CompareWithDevice",
+                                       "\"Use device values\" leaves these fields as they are: %1.")
         .arg(named.join(QStringLiteral(", ")));
 }
 
@@ -47,8 +73,10 @@ QLabel* noteLabel(const QString& name, const QString& text, QWidget* parent)
 
 QString askForFile(QWidget* parent, const QString& suggestedPath)
 {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Save device values"), suggestedPath,
-                                        QStringLiteral("Profiles (*.ini);;All files (*)"));
+    return QFileDialog::getSaveFileName(
+        parent, QCoreApplication::translate("CompareWithDevice", "Save device values"),
+        suggestedPath,
+        QCoreApplication::translate("CompareWithDevice", "Profiles (*.ini);;All files (*)"));
 }
 
 } // namespace
@@ -58,7 +86,7 @@ CompareWithDeviceDialog::CompareWithDeviceDialog(const CompareDialogContent& con
     : QDialog(parent), chooseSaveFile(askForFile), suggestedFile_(content.suggestedFile)
 {
     setObjectName(QStringLiteral("CompareWithDevice"));
-    setWindowTitle(QStringLiteral("Compare with device"));
+    setWindowTitle(QCoreApplication::translate("CompareWithDevice", "Compare with device"));
     auto* layout = new QVBoxLayout(this);
 
     if (content.linkLost)
@@ -67,7 +95,8 @@ CompareWithDeviceDialog::CompareWithDeviceDialog(const CompareDialogContent& con
 
     auto* table = new QTableWidget(this);
     table->setObjectName(QStringLiteral("CompareTable"));
-    table->setAccessibleName(QStringLiteral("Compare with device"));
+    table->setAccessibleName(
+        QCoreApplication::translate("CompareWithDevice", "Compare with device"));
     fillTable(table, content);
     layout->addWidget(table, 1);
 
@@ -83,12 +112,15 @@ CompareWithDeviceDialog::CompareWithDeviceDialog(const CompareDialogContent& con
 
     auto* buttons = new QDialogButtonBox(this);
     auto* use =
-        buttons->addButton(QStringLiteral("Use device values"), QDialogButtonBox::AcceptRole);
+        buttons->addButton(QCoreApplication::translate("CompareWithDevice", "Use device values"),
+                           QDialogButtonBox::AcceptRole);
     use->setObjectName(QStringLiteral("UseDeviceValuesButton"));
     auto* save =
-        buttons->addButton(QStringLiteral("Save device values…"), QDialogButtonBox::ActionRole);
+        buttons->addButton(QCoreApplication::translate("CompareWithDevice", "Save device values…"),
+                           QDialogButtonBox::ActionRole);
     save->setObjectName(QStringLiteral("SaveDeviceValuesButton"));
-    auto* close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
+    auto* close = buttons->addButton(QCoreApplication::translate("CompareWithDevice", "Close"),
+                                     QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("CloseButton"));
     close->setDefault(true);
     // With nothing read there is nothing to take or keep.
@@ -104,8 +136,10 @@ CompareWithDeviceDialog::CompareWithDeviceDialog(const CompareDialogContent& con
 
 QString CompareWithDeviceDialog::lostLinkText(int answered, int reads)
 {
-    return QStringLiteral("The link was lost after %1 of %2 reads; the options not read say "
-                          "\"unreadable\".")
+    return QCoreApplication::translate(
+               "CompareWithDevice",
+               "The link was lost after %1 of %2 reads; the options not read say "
+               "\"unreadable\".")
         .arg(answered)
         .arg(reads);
 }
@@ -114,8 +148,11 @@ void CompareWithDeviceDialog::fillTable(QTableWidget* table, const CompareDialog
 {
     const QList<CompareRow>& rows = content.rows;
     table->setColumnCount(4);
-    table->setHorizontalHeaderLabels({QStringLiteral("Option"), QStringLiteral("On device"),
-                                      QStringLiteral("On this page"), QStringLiteral("State")});
+    table->setHorizontalHeaderLabels(
+        {QCoreApplication::translate("CompareWithDevice", "Option"),
+         QCoreApplication::translate("CompareWithDevice", "On device"),
+         QCoreApplication::translate("CompareWithDevice", "On this page"),
+         QCoreApplication::translate("CompareWithDevice", "State")});
     table->setRowCount(static_cast<int>(rows.size()));
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -125,7 +162,8 @@ void CompareWithDeviceDialog::fillTable(QTableWidget* table, const CompareDialog
     table->setFocusPolicy(Qt::NoFocus);
     for (int r = 0; r < rows.size(); ++r) {
         const CompareRow& row = rows[r];
-        const QStringList cells = {row.key, row.onDevice, row.onPage, compareStateWord(row.state)};
+        const QStringList cells = {row.key, shownValue(row.onDevice), shownValue(row.onPage),
+                                   shownState(row.state)};
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (row.state == CompareState::Differs) {
@@ -136,11 +174,13 @@ void CompareWithDeviceDialog::fillTable(QTableWidget* table, const CompareDialog
             table->setItem(r, c, item);
         }
         if (row.state == CompareState::Unreadable)
-            table->item(r, 3)->setToolTip(content.statusText
-                                              ? QStringLiteral("status %1: %2")
-                                                    .arg(row.status)
-                                                    .arg(content.statusText(row.status))
-                                              : QStringLiteral("status %1").arg(row.status));
+            table->item(r, 3)->setToolTip(
+                content.statusText
+                    ? QCoreApplication::translate("CompareWithDevice", "status %1: %2")
+                          .arg(row.status)
+                          .arg(content.statusText(row.status))
+                    : QCoreApplication::translate("CompareWithDevice", "status %1")
+                          .arg(row.status));
     }
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->horizontalHeader()->setStretchLastSection(true);
@@ -160,7 +200,8 @@ void CompareWithDeviceDialog::saveClicked()
         return;
     }
     savedPath_ = path;
-    const QString text = QStringLiteral("Saved to %1").arg(QDir::toNativeSeparators(path));
+    const QString text = QCoreApplication::translate("CompareWithDevice", "Saved to %1")
+                             .arg(QDir::toNativeSeparators(path));
     savedLabel_->setText(text);
     savedLabel_->setAccessibleName(text);
     savedLabel_->show();

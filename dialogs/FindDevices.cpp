@@ -4,6 +4,7 @@
 #include "profile/ModemKeys.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -46,9 +47,25 @@ std::optional<std::uint16_t> number(const QString& text, unsigned low)
     return std::uint16_t(value);
 }
 
+// The search's state words ("device", "no session", "no answer") in the
+// user's language; the words themselves are what discover's reports carry.
+QString shownState(const QString& state)
+{
+    if (state == QLatin1String("device"))
+        //: A search hit that answered as a device
+        return QCoreApplication::translate("FindDevices", "device");
+    if (state == QLatin1String("no session"))
+        //: A search hit that answered but opened no session
+        return QCoreApplication::translate("FindDevices", "no session");
+    if (state == QLatin1String("no answer"))
+        return QCoreApplication::translate("FindDevices", "no answer");
+    return state;
+}
+
 QString portColumn(const SearchHit& hit)
 {
-    return hit.serial ? QStringLiteral("%1 baud").arg(hit.baud) : QString::number(hit.port);
+    return hit.serial ? QCoreApplication::translate("FindDevices", "%1 baud").arg(hit.baud)
+                      : QString::number(hit.port);
 }
 
 } // namespace
@@ -57,37 +74,49 @@ FindDevices::FindDevices(DeviceSearch& search, const SearchRequest& initial, QWi
     : QDialog(parent), search_(search)
 {
     setObjectName(QStringLiteral("FindDevices"));
-    setWindowTitle(QStringLiteral("Find devices"));
+    setWindowTitle(QCoreApplication::translate("FindDevices", "Find devices"));
 
-    auto* rangeLabel = named(new QLabel(QStringLiteral("&Range")), QStringLiteral("LabRange"));
-    auto* portLabel = named(new QLabel(QStringLiteral("&Port")), QStringLiteral("LabPort"));
+    auto* rangeLabel = named(new QLabel(QCoreApplication::translate("FindDevices", "&Range")),
+                             QStringLiteral("LabRange"));
+    auto* portLabel = named(new QLabel(QCoreApplication::translate("FindDevices", "&Port")),
+                            QStringLiteral("LabPort"));
     auto* numberLabel =
-        named(new QLabel(QStringLiteral("&Device number")), QStringLiteral("LabDeviceNumber"));
+        named(new QLabel(QCoreApplication::translate("FindDevices", "&Device number")),
+              QStringLiteral("LabDeviceNumber"));
     range_ = edit(QStringLiteral("RangeEdit"), initial.range, rangeLabel);
-    range_->setPlaceholderText(QStringLiteral("e.g. 192.168.1.0/24 or 10.20.0.10-10.20.0.60"));
-    range_->setAccessibleDescription(
-        QStringLiteral("IPv4 addresses, CIDR ranges (10.20.0.0/24) or ranges "
+    range_->setPlaceholderText(
+        QCoreApplication::translate("FindDevices", "e.g. 192.168.1.0/24 or 10.20.0.10-10.20.0.60"));
+    range_->setAccessibleDescription(QCoreApplication::translate(
+        "FindDevices", "IPv4 addresses, CIDR ranges (10.20.0.0/24) or ranges "
                        "(10.20.0.10-10.20.0.60), separated by blanks"));
     port_ = edit(QStringLiteral("PortEdit"), QString::number(initial.port), portLabel);
     deviceNumber_ = edit(QStringLiteral("DeviceNumberEdit"), QString::number(initial.deviceNumber),
                          numberLabel);
-    serial_ = named(new QCheckBox(QStringLiteral("S&erial ports")), QStringLiteral("SerialBox"));
+    serial_ = named(new QCheckBox(QCoreApplication::translate("FindDevices", "S&erial ports")),
+                    QStringLiteral("SerialBox"));
     serial_->setChecked(initial.serialPorts);
 
-    searchButton_ =
-        named(new QPushButton(QStringLiteral("&Search")), QStringLiteral("SearchButton"));
-    stopButton_ = named(new QPushButton(QStringLiteral("S&top")), QStringLiteral("StopButton"));
-    useButton_ = named(new QPushButton(QStringLiteral("&Use")), QStringLiteral("UseButton"));
-    closeButton_ = named(new QPushButton(QStringLiteral("&Close")), QStringLiteral("CloseButton"));
+    searchButton_ = named(new QPushButton(QCoreApplication::translate("FindDevices", "&Search")),
+                          QStringLiteral("SearchButton"));
+    stopButton_ = named(new QPushButton(QCoreApplication::translate("FindDevices", "S&top")),
+                        QStringLiteral("StopButton"));
+    useButton_ = named(new QPushButton(QCoreApplication::translate("FindDevices", "&Use")),
+                       QStringLiteral("UseButton"));
+    closeButton_ = named(new QPushButton(QCoreApplication::translate("FindDevices", "&Close")),
+                         QStringLiteral("CloseButton"));
     progress_ = named(new QLabel(QString()), QStringLiteral("ProgressLabel"));
 
     list_ = new QTreeWidget;
     list_->setObjectName(QStringLiteral("FoundList"));
-    list_->setAccessibleName(QStringLiteral("Found devices"));
+    list_->setAccessibleName(QCoreApplication::translate("FindDevices", "Found devices"));
     list_->setRootIsDecorated(false);
-    list_->setHeaderLabels({QStringLiteral("Address"), QStringLiteral("Port"),
-                            QStringLiteral("State"), QStringLiteral("OS"), QStringLiteral("Modem"),
-                            QStringLiteral("APN"), QStringLiteral("Time")});
+    list_->setHeaderLabels({QCoreApplication::translate("FindDevices", "Address"),
+                            QCoreApplication::translate("FindDevices", "Port"),
+                            QCoreApplication::translate("FindDevices", "State"),
+                            QCoreApplication::translate("FindDevices", "OS"),
+                            QCoreApplication::translate("FindDevices", "Modem"),
+                            QCoreApplication::translate("FindDevices", "APN"),
+                            QCoreApplication::translate("FindDevices", "Time")});
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     auto* fields = new QGridLayout;
@@ -141,13 +170,15 @@ void FindDevices::searchClick()
 {
     const auto port = number(port_->text(), 1);
     if (!port) {
-        setProgressText(QStringLiteral("The port must be a number from 1 to 65535."));
+        setProgressText(QCoreApplication::translate("FindDevices",
+                                                    "The port must be a number from 1 to 65535."));
         port_->setFocus();
         return;
     }
     const auto deviceNumber = number(deviceNumber_->text(), 0);
     if (!deviceNumber) {
-        setProgressText(QStringLiteral("The device number must be a number from 0 to 65535."));
+        setProgressText(QCoreApplication::translate(
+            "FindDevices", "The device number must be a number from 0 to 65535."));
         deviceNumber_->setFocus();
         return;
     }
@@ -160,14 +191,14 @@ void FindDevices::searchClick()
         range_->setFocus();
         return;
     }
-    setProgressText(QStringLiteral("Searching…"));
+    setProgressText(QCoreApplication::translate("FindDevices", "Searching…"));
     updateButtons();
 }
 
 void FindDevices::stopClick()
 {
     search_.stop();
-    setProgressText(QStringLiteral("Stopping…"));
+    setProgressText(QCoreApplication::translate("FindDevices", "Stopping…"));
     stopButton_->setEnabled(false);
 }
 
@@ -190,9 +221,9 @@ void FindDevices::addHit(const SearchHit& hit)
     // for stays as the device said it.
     const QString modem =
         profile::modemListItem(QStringLiteral("~MODEM"), hit.modemType).value_or(hit.modemType);
-    auto* item =
-        new QTreeWidgetItem(QStringList{hit.address, portColumn(hit), hit.state, hit.os, modem,
-                                        hit.apn, QStringLiteral("%1 ms").arg(hit.elapsedMs)});
+    auto* item = new QTreeWidgetItem(
+        QStringList{hit.address, portColumn(hit), shownState(hit.state), hit.os, modem, hit.apn,
+                    QCoreApplication::translate("FindDevices", "%1 ms").arg(hit.elapsedMs)});
     list_->addTopLevelItem(item);
     if (list_->topLevelItemCount() == 1 && hit.state == QLatin1String("device"))
         list_->setCurrentItem(item);
@@ -201,18 +232,22 @@ void FindDevices::addHit(const SearchHit& hit)
 
 void FindDevices::showProgress(quint64 done, quint64 total, quint64 devices)
 {
-    setProgressText(
-        QStringLiteral("Searching: %1 of %2, %3 found").arg(done).arg(total).arg(devices));
+    setProgressText(QCoreApplication::translate("FindDevices", "Searching: %1 of %2, %3 found")
+                        .arg(done)
+                        .arg(total)
+                        .arg(devices));
 }
 
 void FindDevices::showFinished(quint64 done, quint64 total, quint64 devices, bool stopped)
 {
-    setProgressText(stopped
-                        ? QStringLiteral("Stopped: %1 of %2 searched, %3 found")
-                              .arg(done)
-                              .arg(total)
-                              .arg(devices)
-                        : QStringLiteral("Done: %1 searched, %2 found").arg(total).arg(devices));
+    setProgressText(
+        stopped ? QCoreApplication::translate("FindDevices", "Stopped: %1 of %2 searched, %3 found")
+                      .arg(done)
+                      .arg(total)
+                      .arg(devices)
+                : QCoreApplication::translate("FindDevices", "Done: %1 searched, %2 found")
+                      .arg(total)
+                      .arg(devices));
     updateButtons();
 }
 

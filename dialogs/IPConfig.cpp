@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -112,8 +113,9 @@ void TIPconfigFrm::IPAddressEdtExit()
             ui->SubnetMaskEdt->setText(mask);
     }
     if (isReservedFirstOctet(*firstOctet)) {
-        platform::showWarning(QStringLiteral("notice"),
-                              QStringLiteral("Do not set first octet of address to 255 or 127!"));
+        platform::showWarning(QCoreApplication::translate("IPConfig", "notice"),
+                              QCoreApplication::translate(
+                                  "IPConfig", "Do not set first octet of address to 255 or 127!"));
         ui->IPAddressEdt->setFocus();
     }
 }

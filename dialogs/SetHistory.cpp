@@ -3,6 +3,7 @@
 
 #include "platform/Secrets.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -24,26 +25,48 @@ SetHistoryDialog::Runner& currentRunner()
     return runner;
 }
 
-const QString Hidden = QStringLiteral("(hidden)");
+// The result column in the user's language; historyResultName() is what the
+// history files and the command line's JSON carry.
+QString shownResult(HistoryResult result)
+{
+    switch (result) {
+    case HistoryResult::Unknown:
+        //: A Set whose end is not known (the program was cut off)
+        return QCoreApplication::translate("SetHistory", "unknown");
+    case HistoryResult::Changed:
+        //: A Set that changed the device's values
+        return QCoreApplication::translate("SetHistory", "changed");
+    case HistoryResult::Failed:
+        return QCoreApplication::translate("SetHistory", "failed");
+    case HistoryResult::Ok:
+        return QCoreApplication::translate("SetHistory", "ok");
+    }
+    return historyResultName(result);
+}
+
+QString hiddenText()
+{
+    return QCoreApplication::translate("SetHistory", "(hidden)");
+}
 
 QString before(const HistoryValue& value)
 {
     if (value.secret)
-        return Hidden;
+        return hiddenText();
     switch (value.beforeState) {
     case BeforeState::Value:
         return value.before;
     case BeforeState::Missing:
-        return QStringLiteral("(not on device)");
+        return QCoreApplication::translate("SetHistory", "(not on device)");
     case BeforeState::Unread:
         break;
     }
-    return QStringLiteral("(unknown)");
+    return QCoreApplication::translate("SetHistory", "(unknown)");
 }
 
 QString after(const HistoryValue& value)
 {
-    return value.secret ? Hidden : value.sent;
+    return value.secret ? hiddenText() : value.sent;
 }
 
 // A label that names the control below it, for sighted users and screen
@@ -95,13 +118,16 @@ SetHistoryDialog::SetHistoryDialog(const QString& device, const QList<HistoryEnt
     : QDialog(parent), entries_(entries)
 {
     setObjectName(QStringLiteral("SetHistory"));
-    setWindowTitle(QStringLiteral("Set history"));
-    setAccessibleName(QStringLiteral("Set history"));
+    setWindowTitle(QCoreApplication::translate("SetHistory", "Set history"));
+    setAccessibleName(QCoreApplication::translate("SetHistory", "Set history"));
 
     auto* layout = new QVBoxLayout(this);
-    const QString heading = entries.isEmpty()
-                                ? QStringLiteral("No \"&Set\" has changed %1 yet.").arg(device)
-                                : QStringLiteral("Changes made to %1, newest first:").arg(device);
+    const QString heading =
+        entries.isEmpty()
+            ? QCoreApplication::translate("SetHistory", "No \"&Set\" has changed %1 yet.")
+                  .arg(device)
+            : QCoreApplication::translate("SetHistory", "Changes made to %1, newest first:")
+                  .arg(device);
     auto* title = new QLabel(QString(heading).remove(QLatin1Char('&')));
     title->setObjectName(QStringLiteral("HistoryDeviceLabel"));
     title->setAccessibleName(title->text());
@@ -114,42 +140,51 @@ SetHistoryDialog::SetHistoryDialog(const QString& device, const QList<HistoryEnt
         layout->addWidget(warning);
     }
 
-    list_ = table({QStringLiteral("Time"), QStringLiteral("Program"), QStringLiteral("Result"),
-                   QStringLiteral("Keys changed")},
+    list_ = table({QCoreApplication::translate("SetHistory", "Time"),
+                   QCoreApplication::translate("SetHistory", "Program"),
+                   QCoreApplication::translate("SetHistory", "Result"),
+                   QCoreApplication::translate("SetHistory", "Keys changed")},
                   QStringLiteral("HistoryEntries"));
-    layout->addWidget(labelFor(QStringLiteral("&Entries:"), list_));
+    layout->addWidget(labelFor(QCoreApplication::translate("SetHistory", "&Entries:"), list_));
     layout->addWidget(list_, 1);
     for (const HistoryEntry& entry : entries_) {
         // A failed entry names the keys that did not reach the device, so the
         // technician knows what to look at without opening each one.
-        QString result = historyEntryStateText(entry);
+        QString result = entry.unreadable.isEmpty()
+                             ? shownResult(entry.result)
+                             //: An entry of the history this version cannot read, and why
+                             : QCoreApplication::translate("SetHistory", "unreadable (%1)")
+                                   .arg(entry.unreadable);
         if (entry.unreadable.isEmpty() && !entry.failedKeys.isEmpty())
             result += QStringLiteral(": ") + entry.failedKeys.join(QStringLiteral(", "));
         auto* item = new QTreeWidgetItem(
             list_, {entry.when.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                     entry.program, result, entry.changedKeys().join(QStringLiteral(", "))});
         if (!entry.failedKeys.isEmpty())
-            item->setToolTip(2, QStringLiteral("Not on the device: ") +
+            item->setToolTip(2, QCoreApplication::translate("SetHistory", "Not on the device: ") +
                                     entry.failedKeys.join(QStringLiteral(", ")));
     }
 
     for (int column = 0; column < 3; ++column)
         list_->resizeColumnToContents(column);
 
-    values_ = table({QStringLiteral("Key"), QStringLiteral("Before"), QStringLiteral("After"),
-                     QStringLiteral("Changed")},
+    values_ = table({QCoreApplication::translate("SetHistory", "Key"),
+                     QCoreApplication::translate("SetHistory", "Before"),
+                     QCoreApplication::translate("SetHistory", "After"),
+                     QCoreApplication::translate("SetHistory", "Changed")},
                     QStringLiteral("HistoryValues"));
-    layout->addWidget(labelFor(QStringLiteral("&Values:"), values_));
+    layout->addWidget(labelFor(QCoreApplication::translate("SetHistory", "&Values:"), values_));
     layout->addWidget(values_, 1);
 
     auto* buttons = new QDialogButtonBox;
     putBack_ =
-        buttons->addButton(QStringLiteral("Put these values back"), QDialogButtonBox::AcceptRole);
+        buttons->addButton(QCoreApplication::translate("SetHistory", "Put these values back"),
+                           QDialogButtonBox::AcceptRole);
     putBack_->setObjectName(QStringLiteral("PutValuesBackBtn"));
     putBack_->setAccessibleName(putBack_->text());
-    putBack_->setAccessibleDescription(
-        QStringLiteral("Fills the page with the values this change replaced; nothing is sent "
-                       "until you press Set"));
+    putBack_->setAccessibleDescription(QCoreApplication::translate(
+        "SetHistory", "Fills the page with the values this change replaced; nothing is sent "
+                      "until you press Set"));
     QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
     close->setObjectName(QStringLiteral("HistoryCloseBtn"));
     close->setAccessibleName(close->text().remove(QLatin1Char('&')));
@@ -177,7 +212,8 @@ void SetHistoryDialog::showEntry(int row)
     for (const HistoryValue& value : entries_.at(row).values)
         new QTreeWidgetItem(values_,
                             {value.key, before(value), after(value),
-                             value.changed ? QStringLiteral("yes") : QStringLiteral("no")});
+                             value.changed ? QCoreApplication::translate("SetHistory", "yes")
+                                           : QCoreApplication::translate("SetHistory", "no")});
     // Each column as wide as what it holds: a long key must not squeeze the
     // values out of sight.
     for (int column = 0; column < values_->columnCount(); ++column)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/LinkOpenFailure.h"
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <cstring>
 
@@ -25,36 +26,50 @@ CauseText causeOf(int error, bool reached)
     case 0:
         return {OpenFailureCause::None, ""};
     case ECONNREFUSED:
-        return {OpenFailureCause::Refused, "refused (nothing listens there)"};
+        return {OpenFailureCause::Refused,
+                QT_TRANSLATE_NOOP("LinkOpenFailure", "refused (nothing listens there)")};
     case EHOSTUNREACH:
     case ENETUNREACH:
     case EHOSTDOWN:
     case ENETDOWN:
-        return {OpenFailureCause::NoRoute, "no route to the address"};
+        return {OpenFailureCause::NoRoute,
+                QT_TRANSLATE_NOOP("LinkOpenFailure", "no route to the address")};
     case ETIMEDOUT:
         // A serial line always opens, so a silent device on one is no answer.
         return reached ? CauseText{OpenFailureCause::NoAnswer,
-                                   "no answer (connected, but the device did not reply)"}
+                                   QT_TRANSLATE_NOOP(
+                                       "LinkOpenFailure",
+                                       "no answer (connected, but the device did not reply)")}
                        : CauseText{OpenFailureCause::TimedOut,
-                                   "time-out (the connection went unanswered)"};
+                                   QT_TRANSLATE_NOOP("LinkOpenFailure",
+                                                     "time-out (the connection went unanswered)")};
     case EPROTO:
-        return {OpenFailureCause::SessionRefused, "the device refused the session"};
+        return {OpenFailureCause::SessionRefused,
+                QT_TRANSLATE_NOOP("LinkOpenFailure", "the device refused the session")};
     case ECONNRESET:
     case EPIPE:
-        return {OpenFailureCause::LineLost, "the line was lost while the session opened"};
+        return {OpenFailureCause::LineLost,
+                QT_TRANSLATE_NOOP("LinkOpenFailure", "the line was lost while the session opened")};
     case ENOENT:
     case ENXIO:
     case ENODEV:
-        return {OpenFailureCause::NotPresent, "the serial port is not there"};
+        return {OpenFailureCause::NotPresent,
+                QT_TRANSLATE_NOOP("LinkOpenFailure", "the serial port is not there")};
     case EACCES:
     case EPERM:
-        return {OpenFailureCause::NoPermission, "no permission to open the serial port"};
+        return {OpenFailureCause::NoPermission,
+                QT_TRANSLATE_NOOP("LinkOpenFailure", "no permission to open the serial port")};
     case EBUSY:
-        return {OpenFailureCause::Busy, "the serial port is in use by another program"};
+        return {
+            OpenFailureCause::Busy,
+            QT_TRANSLATE_NOOP("LinkOpenFailure", "the serial port is in use by another program")};
     case ENOTTY:
-        return {OpenFailureCause::NotSerial, "that is not a serial port"};
+        return {OpenFailureCause::NotSerial,
+                QT_TRANSLATE_NOOP("LinkOpenFailure", "that is not a serial port")};
     case EINVAL:
-        return {OpenFailureCause::Invalid, "the address, device number or speed is not usable"};
+        return {OpenFailureCause::Invalid,
+                QT_TRANSLATE_NOOP("LinkOpenFailure",
+                                  "the address, device number or speed is not usable")};
     default:
         return {OpenFailureCause::Other, nullptr};
     }
@@ -68,6 +83,21 @@ QString LinkOpenFailure::sentence() const
         return QString();
     const QString where = address.isEmpty() ? QStringLiteral("the device") : address;
     return QStringLiteral("can not reach %1: %2").arg(where, text);
+}
+
+QString LinkOpenFailure::translatedSentence() const
+{
+    if (cause == OpenFailureCause::None)
+        return QString();
+    const QString where =
+        address.isEmpty() ? QCoreApplication::translate("LinkOpenFailure", "the device") : address;
+    // A cause of its own words is translated; a system's reason stays as it came.
+    const QString why =
+        cause == OpenFailureCause::Other
+            ? text
+            : QCoreApplication::translate("LinkOpenFailure", text.toUtf8().constData());
+    //: %1 is an address ("127.0.0.1 port 4370") or "the device", %2 the cause
+    return QCoreApplication::translate("LinkOpenFailure", "can not reach %1: %2").arg(where, why);
 }
 
 LinkOpenFailure openFailureOf(int error, bool reached)

@@ -36,6 +36,8 @@ struct LinkOpenFailure {
 
     // "can not reach 127.0.0.1 port 4370: refused (nothing listens there)"
     QString sentence() const;
+    // The same in the user's language, for the window.
+    QString translatedSentence() const;
 };
 
 // The cause of a library open failure: `error` as the library's last open

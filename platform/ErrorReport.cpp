@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ErrorReport.h"
 
+#include <QCoreApplication>
+
 namespace platform
 {
 
@@ -15,7 +17,7 @@ void reportError(const std::exception& error)
 
 void reportUnknownError()
 {
-    showError(QStringLiteral("An unexpected error occurred."));
+    showError(QCoreApplication::translate("Messages", "An unexpected error occurred."));
 }
 
 } // namespace platform

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Message.h"
 
+#include <QCoreApplication>
+
 namespace platform
 {
 
@@ -11,7 +13,8 @@ QString applicationTitle()
 
 Message informationMessage(const QString& text)
 {
-    return Message{MessageKind::Information, QStringLiteral("Information"), text};
+    return Message{MessageKind::Information, QCoreApplication::translate("Messages", "Information"),
+                   text};
 }
 
 Message plainMessage(const QString& text)

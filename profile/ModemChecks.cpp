@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 #include "platform/TextTrim.h"
 #include "profile/ModemKeys.h"
+#include <QCoreApplication>
 
 using namespace common;
 
@@ -31,9 +32,9 @@ Outcome checkAddress(const QString& text, ModemCheckField field)
     case AddressOutcome::Valid:
         return std::nullopt;
     case AddressOutcome::EmptyField:
-        return failure(plainMessage(EmptyAddressFieldText), field);
+        return failure(plainMessage(emptyAddressFieldMessage()), field);
     case AddressOutcome::FieldTooLarge:
-        return failure(plainMessage(BadAddressText), field);
+        return failure(plainMessage(badAddressMessage()), field);
     case AddressOutcome::BadField:
         return failure(platform::errorMessage(platform::IpError().text()), field);
     case AddressOutcome::DotTooFar:
@@ -45,8 +46,9 @@ Outcome checkAddress(const QString& text, ModemCheckField field)
 Outcome checkServerAddress(const ModemFields& fields)
 {
     if (fields.serverAddressTyped.isEmpty())
-        return failure(platform::warningMessage(QStringLiteral("Notice"),
-                                                QStringLiteral("not Set IPaddress!")),
+        return failure(platform::warningMessage(
+                           QCoreApplication::translate("ModemChecks", "Notice"),
+                           QCoreApplication::translate("ModemChecks", "not Set IPaddress!")),
                        ModemCheckField::ServerAddress);
     return checkAddress(fields.serverAddressTyped, ModemCheckField::ServerAddress);
 }
@@ -54,21 +56,24 @@ Outcome checkServerAddress(const ModemFields& fields)
 Outcome checkDnsAndUrl(const ModemFields& fields)
 {
     if (fields.dnsAddressTyped.isEmpty())
-        return failure(plainMessage(QStringLiteral("DNSIP not null")), ModemCheckField::DnsAddress);
+        return failure(plainMessage(QCoreApplication::translate("ModemChecks", "DNSIP not null")),
+                       ModemCheckField::DnsAddress);
     if (Outcome address = checkAddress(fields.dnsAddressTyped, ModemCheckField::DnsAddress))
         return address;
     if (fields.url.isEmpty())
-        return failure(plainMessage(QStringLiteral("URL  not null")), ModemCheckField::Url);
+        return failure(plainMessage(QCoreApplication::translate("ModemChecks", "URL  not null")),
+                       ModemCheckField::Url);
     return std::nullopt;
 }
 
 Outcome checkServer(const ModemFields& fields)
 {
     if (fields.autoUpLogTime.isEmpty())
-        return failure(informationMessage(
-            QStringLiteral("AutoUPLogTime can not be null,you must input it,please!")));
+        return failure(informationMessage(QCoreApplication::translate(
+            "ModemChecks", "AutoUPLogTime can not be null,you must input it,please!")));
     if (outsideRange(modemKeyRow(ModemKey::AutoUpLogTime), fields.autoUpLogTime))
-        return failure(plainMessage(QStringLiteral("AutoUPLogTime must bigger than 0")),
+        return failure(plainMessage(QCoreApplication::translate(
+                           "ModemChecks", "AutoUPLogTime must bigger than 0")),
                        ModemCheckField::AutoUpLogTime, true);
     if (Outcome number = checkNumberRows(fields, ModemKeyGroup::Server))
         return number;
@@ -83,20 +88,21 @@ Outcome checkServer(const ModemFields& fields)
 Outcome checkAll(const ModemFields& fields)
 {
     if (platform::isBlank(fields.dialNumber))
-        return failure(informationMessage(
-            QStringLiteral("DialNumber can not be null,you must input it,please!")));
+        return failure(informationMessage(QCoreApplication::translate(
+            "ModemChecks", "DialNumber can not be null,you must input it,please!")));
     if (fields.redialInterval.isEmpty())
-        return failure(informationMessage(
-            QStringLiteral("RedialTimeInterval not be null,you must input it,please!")));
+        return failure(informationMessage(QCoreApplication::translate(
+            "ModemChecks", "RedialTimeInterval not be null,you must input it,please!")));
     if (fields.redialCount.isEmpty())
-        return failure(informationMessage(
-            QStringLiteral("RedialCount can not be null,you must input it,please!")));
+        return failure(informationMessage(QCoreApplication::translate(
+            "ModemChecks", "RedialCount can not be null,you must input it,please!")));
     if (outsideRange(modemKeyRow(ModemKey::RedialInterval), fields.redialInterval))
-        return failure(
-            plainMessage(QStringLiteral("RedialTimeInterval is between 1 minute and 60 minute")),
-            ModemCheckField::RedialInterval, true);
+        return failure(plainMessage(QCoreApplication::translate(
+                           "ModemChecks", "RedialTimeInterval is between 1 minute and 60 minute")),
+                       ModemCheckField::RedialInterval, true);
     if (outsideRange(modemKeyRow(ModemKey::RedialCount), fields.redialCount))
-        return failure(plainMessage(QStringLiteral("RedialCount is between 10 and  1 ")),
+        return failure(plainMessage(QCoreApplication::translate(
+                           "ModemChecks", "RedialCount is between 10 and  1 ")),
                        ModemCheckField::RedialCount, true);
     if (Outcome number = checkNumberRows(fields, ModemKeyGroup::Modem))
         return number;
@@ -117,14 +123,17 @@ std::optional<ModemCheckFailure> checkNumberRows(const ModemFields& fields, Mode
         if (text.isEmpty())
             return ModemCheckFailure{
                 informationMessage(
-                    QStringLiteral("%1 can not be null,you must input it,please!").arg(row.key)),
+                    QCoreApplication::translate("ModemChecks",
+                                                "%1 can not be null,you must input it,please!")
+                        .arg(row.key)),
                 ModemCheckField::None, false, row.key};
         if (outsideRange(row, text))
-            return ModemCheckFailure{plainMessage(QStringLiteral("%1 is between %2 and %3")
-                                                      .arg(row.key)
-                                                      .arg(row.low)
-                                                      .arg(row.high)),
-                                     ModemCheckField::None, false, row.key};
+            return ModemCheckFailure{
+                plainMessage(QCoreApplication::translate("ModemChecks", "%1 is between %2 and %3")
+                                 .arg(row.key)
+                                 .arg(row.low)
+                                 .arg(row.high)),
+                ModemCheckField::None, false, row.key};
     }
     return std::nullopt;
 }
@@ -142,7 +151,7 @@ std::optional<ModemCheckFailure> checkModemFields(const ModemFields& fields)
 platform::Message unreadablePasswordWarning()
 {
     return platform::warningMessage(
-        QStringLiteral("Notice"),
+        QCoreApplication::translate("ModemChecks", "Notice"),
         QStringLiteral(
             "The saved modem password could not be read. Type it again before pressing Set."));
 }

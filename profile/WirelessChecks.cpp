@@ -2,7 +2,9 @@
 #include "profile/WirelessChecks.h"
 
 #include "platform/TextTrim.h"
+
 #include "profile/WirelessOptions.h"
+#include <QCoreApplication>
 
 namespace profile
 {
@@ -12,9 +14,12 @@ namespace
 
 using Outcome = std::optional<WirelessCheckFailure>;
 
-const QString Notice = QStringLiteral("notice");
+QString notice()
+{
+    return QCoreApplication::translate("WirelessChecks", "notice");
+}
 
-Outcome warning(const QString& text, WirelessField field, const QString& caption = Notice)
+Outcome warning(const QString& text, WirelessField field, const QString& caption = notice())
 {
     return WirelessCheckFailure{platform::warningMessage(caption, text), field, std::nullopt};
 }
@@ -22,20 +27,24 @@ Outcome warning(const QString& text, WirelessField field, const QString& caption
 Outcome checkNetworkLink(const WirelessFields& fields)
 {
     if (platform::isBlank(fields.networkName))
-        return WirelessCheckFailure{platform::informationMessage(QStringLiteral(
-                                        "ID(SSID) can not be null,you must input it,please!")),
-                                    WirelessField::NetworkName, std::nullopt};
+        return WirelessCheckFailure{
+            platform::informationMessage(QCoreApplication::translate(
+                "WirelessChecks", "ID(SSID) can not be null,you must input it,please!")),
+            WirelessField::NetworkName, std::nullopt};
     // Only this exact text is refused; the mask's blank text passes.
     if (fields.linkAddress == QLatin1String("0.0.0.0"))
-        return warning(QStringLiteral("AddressIP can not be null,you must input it ,pls!"),
-                       WirelessField::Address, QStringLiteral("提示"));
+        return warning(QCoreApplication::translate(
+                           "WirelessChecks", "AddressIP can not be null,you must input it ,pls!"),
+                       WirelessField::Address,
+                       QCoreApplication::translate("WirelessChecks", "提示"));
     if (platform::isBlank(fields.linkPort))
-        return warning(QStringLiteral("PortEdtWire can not be null,you must input it ,pls!"),
+        return warning(QCoreApplication::translate(
+                           "WirelessChecks", "PortEdtWire can not be null,you must input it ,pls!"),
                        WirelessField::Port);
     // The first problem entry that stops the apply takes the user to its key.
     for (const QString& entry : fields.keyProblems) {
         if (const std::optional<KeyProblemReaction> reaction = keyProblemReaction(entry))
-            return WirelessCheckFailure{platform::warningMessage(Notice, reaction->message),
+            return WirelessCheckFailure{platform::warningMessage(notice(), reaction->message),
                                         keyField(reaction->key), reaction->format};
     }
     return std::nullopt;
@@ -44,13 +53,16 @@ Outcome checkNetworkLink(const WirelessFields& fields)
 Outcome checkSerialLink(const WirelessFields& fields)
 {
     if (platform::isBlank(fields.linkDeviceId))
-        return warning(QStringLiteral("DeviceId can not be null,you must input it ,pls!"),
+        return warning(QCoreApplication::translate(
+                           "WirelessChecks", "DeviceId can not be null,you must input it ,pls!"),
                        WirelessField::DeviceId);
     if (platform::isBlank(fields.linkComPort))
-        return warning(QStringLiteral("ComPort can not be null,you must input it ,pls!"),
+        return warning(QCoreApplication::translate(
+                           "WirelessChecks", "ComPort can not be null,you must input it ,pls!"),
                        WirelessField::ComPort);
     if (platform::isBlank(fields.linkBaudRate))
-        return warning(QStringLiteral("BaudRate can not be null,you must input it ,pls!"),
+        return warning(QCoreApplication::translate(
+                           "WirelessChecks", "BaudRate can not be null,you must input it ,pls!"),
                        WirelessField::BaudRate);
     return std::nullopt;
 }
@@ -79,7 +91,8 @@ std::optional<WirelessCheckFailure> checkDefaultKeyLength(const WirelessFields& 
     if (fields.keyTexts[fields.defaultKey - 1].size() >= *length)
         return std::nullopt;
     return WirelessCheckFailure{
-        platform::informationMessage(QStringLiteral("can not less %1 ").arg(*length)),
+        platform::informationMessage(
+            QCoreApplication::translate("WirelessChecks", "can not less %1 ").arg(*length)),
         keyField(fields.defaultKey), std::nullopt};
 }
 

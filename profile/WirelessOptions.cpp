@@ -4,6 +4,7 @@
 #include "platform/TextTrim.h"
 #include "profile/WirelessKeys.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace profile
@@ -106,13 +107,17 @@ std::optional<KeyProblemReaction> keyProblemReaction(const QString& entry)
     reaction.key = key;
     reaction.format = format;
     if (key == 1)
-        reaction.message = QStringLiteral("Password 1 can not less %1").arg(wanted.length);
+        reaction.message =
+            QCoreApplication::translate("WirelessChecks", "Password 1 can not less %1")
+                .arg(wanted.length);
     else if (key == 2 && format == 0)
-        reaction.message = QStringLiteral("pls enter ") + QLatin1String(wanted.item);
+        reaction.message = QCoreApplication::translate("WirelessChecks", "pls enter ") +
+                           QLatin1String(wanted.item);
     else
         // Key 4 is told like key 3: a too-short fourth key must stop the
         // apply as well, or the device would get a key it cannot use.
-        reaction.message = QStringLiteral("pls ") + QLatin1String(wanted.item);
+        reaction.message =
+            QCoreApplication::translate("WirelessChecks", "pls ") + QLatin1String(wanted.item);
     return reaction;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "serial/SerialPortChoice.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace profile
@@ -20,7 +21,8 @@ QString describePort(const platform::SerialPortInfo& port)
         if (!part.isEmpty() && !parts.contains(part))
             parts << part;
     if (!port.serialNumber.isEmpty())
-        parts << QStringLiteral("serial number ") + port.serialNumber;
+        parts << QCoreApplication::translate("SerialPorts", "serial number %1")
+                     .arg(port.serialNumber);
     return parts.join(QStringLiteral(", "));
 }
 
@@ -28,7 +30,9 @@ QString describePort(const platform::SerialPortInfo& port)
 QString nameWithDevice(const QString& name, const QList<platform::StableDeviceName>& names)
 {
     const QString device = currentDevice(name, names);
-    return device == name ? name : name + QStringLiteral(" (now ") + device + QLatin1Char(')');
+    return device == name
+               ? name
+               : QCoreApplication::translate("SerialPorts", "%1 (now %2)").arg(name, device);
 }
 
 } // namespace
@@ -93,15 +97,15 @@ QString serialPortStateWord(SerialPortState state)
 {
     switch (state) {
     case SerialPortState::Usable:
-        return QStringLiteral("usable");
+        return QCoreApplication::translate("SerialPorts", "usable");
     case SerialPortState::Absent:
-        return QStringLiteral("not present");
+        return QCoreApplication::translate("SerialPorts", "not present");
     case SerialPortState::NoPermission:
-        return QStringLiteral("no permission");
+        return QCoreApplication::translate("SerialPorts", "no permission");
     case SerialPortState::InUse:
-        return QStringLiteral("in use by another program");
+        return QCoreApplication::translate("SerialPorts", "in use by another program");
     case SerialPortState::NotSerial:
-        return QStringLiteral("not a serial port");
+        return QCoreApplication::translate("SerialPorts", "not a serial port");
     }
     return {};
 }
@@ -115,16 +119,17 @@ SerialPortListing listSerialPorts(int comNumber, const QString& choice,
     const ComPortMeaning meaning = meaningOfComPort(comNumber, choice, startUpVariables);
     SerialPortListing listing;
     if (meaning.source == ComPortMeaning::Source::Environment) {
-        listing.entries.append({comVariableName(comNumber) +
-                                    QStringLiteral(" from the environment: ") + meaning.device,
-                                QString()});
+        listing.entries.append(
+            {QCoreApplication::translate("SerialPorts", "%1 from the environment: %2")
+                 .arg(comVariableName(comNumber), meaning.device),
+             QString()});
         listing.choosable = false;
         return listing;
     }
 
     const QString byDefault = defaultComDevice(comNumber);
-    listing.entries.append({QStringLiteral("Default: ") + byDefault + QStringLiteral(" - ") +
-                                serialPortStateWord(probe(byDefault)),
+    listing.entries.append({QCoreApplication::translate("SerialPorts", "Default: %1 - %2")
+                                .arg(byDefault, serialPortStateWord(probe(byDefault))),
                             QString()});
     for (const platform::SerialPortInfo& port : ports) {
         QStringList parts{port.device};
@@ -154,33 +159,43 @@ QString serialPortStatus(const QString& comText, const QString& choice,
 {
     const std::optional<int> number = comPortNumber(comText);
     if (!number)
-        return QStringLiteral("COM port numbers run from 1 to 256");
+        return QCoreApplication::translate("SerialPorts", "COM port numbers run from 1 to 256");
     const ComPortMeaning meaning = meaningOfComPort(*number, choice, startUpVariables);
-    QString prefix = QStringLiteral("COM") + QString::number(*number);
-    if (meaning.source == ComPortMeaning::Source::Environment)
-        prefix += QStringLiteral(" (") + comVariableName(*number) +
-                  QStringLiteral(" from the environment)");
-    prefix += QStringLiteral(": ");
+    const QString com = QStringLiteral("COM") + QString::number(*number);
+    //: The start of the status line: "COM1: " or "COM1 (COMMPRO_COM1 from the environment): "
+    const QString prefix =
+        meaning.source == ComPortMeaning::Source::Environment
+            ? QCoreApplication::translate("SerialPorts", "%1 (%2 from the environment): ")
+                  .arg(com, comVariableName(*number))
+            : com + QStringLiteral(": ");
 
     const QString& device = meaning.device;
     switch (probe(device)) {
     case SerialPortState::Usable:
         if (lastOpenError != 0)
-            return prefix + nameWithDevice(device, names) +
-                   QStringLiteral(" looks usable, but the last attempt to open it failed: ") +
-                   qt_error_string(lastOpenError);
-        return prefix + nameWithDevice(device, names) + QStringLiteral(" is present and usable");
+            return prefix +
+                   QCoreApplication::translate(
+                       "SerialPorts", "%1 looks usable, but the last attempt to open it failed: %2")
+                       .arg(nameWithDevice(device, names), qt_error_string(lastOpenError));
+        return prefix + QCoreApplication::translate("SerialPorts", "%1 is present and usable")
+                            .arg(nameWithDevice(device, names));
     case SerialPortState::Absent:
-        return prefix + device + QStringLiteral(" is not present: is the adapter plugged in?");
+        return prefix + QCoreApplication::translate("SerialPorts",
+                                                    "%1 is not present: is the adapter plugged in?")
+                            .arg(device);
     case SerialPortState::NoPermission:
-        return prefix + QStringLiteral("No permission to open ") + device +
-               QStringLiteral(": add your user to the dialout group (sudo usermod -aG dialout "
-                              "$USER) and log in again");
+        return prefix + QCoreApplication::translate(
+                            "SerialPorts",
+                            "No permission to open %1: add your user to the dialout group "
+                            "(sudo usermod -aG dialout $USER) and log in again")
+                            .arg(device);
     case SerialPortState::InUse:
-        return prefix + nameWithDevice(device, names) +
-               QStringLiteral(" is in use by another program");
+        return prefix +
+               QCoreApplication::translate("SerialPorts", "%1 is in use by another program")
+                   .arg(nameWithDevice(device, names));
     case SerialPortState::NotSerial:
-        return prefix + device + QStringLiteral(" is not a serial port");
+        return prefix +
+               QCoreApplication::translate("SerialPorts", "%1 is not a serial port").arg(device);
     }
     return prefix + device;
 }

@@ -4,10 +4,15 @@
 //
 //   xvfb-run build/bin/window_screenshot docs/modem-config.png docs/connect-config.png
 //
+// and, in another language, the same with QUILLON_LANGUAGE=de (or zh_CN) in
+// front, as the program itself would follow it.
+//
 // The settings live in a directory of its own, so the pictures show the
 // designed values whatever the build's own settings hold.
 
 #include "app/LinksetMain.h"
+
+#include "platform/Language.h"
 
 #include <QApplication>
 #include <QTabWidget>
@@ -39,6 +44,7 @@ int main(int argc, char** argv)
         return 2;
     }
     QApplication app(argc, argv);
+    platform::installTranslations(platform::languageOverride(QString()));
     QTemporaryDir dir;
     TLinkset window(
         {dir.filePath(QStringLiteral("options.ini")), dir.filePath(QStringLiteral("secret.key"))});

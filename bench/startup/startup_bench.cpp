@@ -2,7 +2,8 @@
 // How the program's start compares with the least a Qt Widgets window costs:
 // time from exec to the window mapped (the X server's MapNotify, seen by a
 // client that watches the root window), resident memory once started and
-// settled, and CPU time, for quillon and three references: startup_minimal_window
+// settled, and CPU time, for quillon (in the built-in English, and with the
+// German and the Chinese catalogue loaded) and three references: startup_minimal_window
 // (an empty window), startup_label_window (the same with one line of text
 // in a layout, which starts the font machinery before the window maps) and
 // startup_form_window (the program's form alone: its controls in its face,
@@ -285,14 +286,17 @@ struct Program {
     std::string name;
     std::string path;
     std::vector<Sample> samples;
+    std::vector<std::string> environment; // added to the common one
 };
 
 Sample startOnce(const Program& program, const std::vector<std::string>& environment,
                  MapWatcher& watcher, std::chrono::milliseconds settle)
 {
+    std::vector<std::string> all = environment;
+    all.insert(all.end(), program.environment.begin(), program.environment.end());
     watcher.drain();
     const auto start = Clock::now();
-    const auto pid = spawn(program.path, {}, environment);
+    const auto pid = spawn(program.path, {}, all);
     if (!pid)
         fail("cannot start " + program.path);
     bool ended = false;
@@ -404,10 +408,16 @@ int run(const Options& options)
         "QT_QPA_PLATFORM=xcb",
     };
 
-    std::vector<Program> programs = {{"quillon", options.program, {}},
-                                     {"minimal window", options.baseline, {}},
-                                     {"label window", options.labelBaseline, {}},
-                                     {"form alone", options.formBaseline, {}}};
+    // The program in the built-in English and with a catalogue loaded (its
+    // own and the toolkit's), then the references.
+    std::vector<Program> programs = {
+        {"quillon", options.program, {}, {}},
+        {"quillon de", options.program, {}, {"QUILLON_LANGUAGE=de"}},
+        {"quillon zh_CN", options.program, {}, {"QUILLON_LANGUAGE=zh_CN"}},
+        {"minimal window", options.baseline, {}, {}},
+        {"label window", options.labelBaseline, {}, {}},
+        {"form alone", options.formBaseline, {}, {}}};
+    const size_t translated = 3; // programs[0, translated) are quillon
     const auto settle = std::chrono::milliseconds(options.settleMs);
     // One unmeasured start each fills the page cache and the font caches.
     for (const Program& program : programs)
@@ -432,11 +442,17 @@ int run(const Options& options)
         std::printf("  %-16s %14.1f %11.1f %11.1f %14.1f %14.1f\n", program.name.c_str(),
                     f.mapMedian, f.mapMin, f.mapMax, f.residentMedian, f.cpuMedian);
     }
-    for (size_t k = 1; k < figures.size(); ++k)
-        std::printf("  ratio quillon / %s: time to map %.2f, resident memory %.2f "
-                    "(CPU time %.2f)\n",
-                    programs[k].name.c_str(), figures[0].mapMedian / figures[k].mapMedian,
-                    figures[0].residentMedian / figures[k].residentMedian,
-                    figures[0].cpuMedian / figures[k].cpuMedian);
+    for (size_t q = 0; q < translated; ++q)
+        for (size_t k = 0; k < figures.size(); ++k) {
+            // Each against the references; a translated one against the English too.
+            if (k == q || (k > 0 && k < translated))
+                continue;
+            std::printf("  ratio %s / %s: time to map %.2f, resident memory %.2f "
+                        "(CPU time %.2f)\n",
+                        programs[q].name.c_str(), programs[k].name.c_str(),
+                        figures[q].mapMedian / figures[k].mapMedian,
+                        figures[q].residentMedian / figures[k].residentMedian,
+                        figures[q].cpuMedian / figures[k].cpuMedian);
+        }
     return 0;
 }

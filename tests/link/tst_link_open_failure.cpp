@@ -8,7 +8,9 @@
 #include "link/LinkAddress.h"
 #include "link/LinkOpenFailure.h"
 
+#include <QCoreApplication>
 #include <QTest>
+#include <QTranslator>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <netinet/in.h>
@@ -29,6 +31,7 @@ class LinkOpenFailureTest : public QObject
     void lastOpenSaysWhatItFound_data();
     void lastOpenSaysWhatItFound();
     void addressesInTheirWords();
+    void windowSentenceInTheUsersLanguage();
 };
 
 void LinkOpenFailureTest::causeOfTheLibrarysReason_data()
@@ -138,6 +141,33 @@ void LinkOpenFailureTest::addressesInTheirWords()
              QString("10.0.0.7 port 4370"));
     QCOMPARE(describeLinkAddress(SerialLinkAddress{devicePathName("COM3"), 2, 57600}),
              QString("\\\\.\\COM3 (device 2, 57600 baud)"));
+}
+
+// The window says the same in the user's language; without a catalogue it
+// is the sentence itself, and a system's own reason stays as it came.
+void LinkOpenFailureTest::windowSentenceInTheUsersLanguage()
+{
+    LinkOpenFailure refused = openFailureOf(ECONNREFUSED, false);
+    refused.address = QStringLiteral("127.0.0.1 port 4370");
+    QCOMPARE(refused.translatedSentence(), refused.sentence());
+    LinkOpenFailure nowhere = openFailureOf(ETIMEDOUT, false);
+    QCOMPARE(nowhere.translatedSentence(), nowhere.sentence());
+    QVERIFY(LinkOpenFailure().translatedSentence().isEmpty());
+
+    QTranslator german;
+    QVERIFY(german.load(QStringLiteral("quillon_de"), QStringLiteral(QUILLON_TRANSLATIONS_DIR)));
+    QVERIFY(QCoreApplication::installTranslator(&german));
+    const QString inGerman = refused.translatedSentence();
+    LinkOpenFailure other = openFailureOf(EDOM, false);
+    const QString otherInGerman = other.translatedSentence();
+    QCoreApplication::removeTranslator(&german);
+
+    QCOMPARE(inGerman, QStringLiteral("127.0.0.1 port 4370 nicht erreichbar: "
+                                      "abgewiesen (dort wartet kein Dienst)"));
+    QCOMPARE(otherInGerman, QStringLiteral("das Gerät nicht erreichbar: ") + other.text);
+    // The sentence the command-line tool prints is never translated.
+    QCOMPARE(refused.sentence(), QStringLiteral("can not reach 127.0.0.1 port 4370: "
+                                                "refused (nothing listens there)"));
 }
 
 QTEST_MAIN(LinkOpenFailureTest)
