@@ -7,8 +7,10 @@
 #include "cli/ProfileFields.h"
 #include "platform/Language.h"
 
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QtTest>
+
+#include "spawned_program.h"
 
 class CliLanguageTest : public QObject
 {
@@ -34,19 +36,23 @@ struct Run {
 
 Run runCli(const QStringList& arguments, const QStringList& environment)
 {
-    QProcess process;
+    test_support::SpawnedProgram process;
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"LANG", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "QUILLON_LANGUAGE"})
         variables.remove(QLatin1String(name));
     for (const QString& entry : environment)
         variables.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
-    process.setProcessEnvironment(variables);
-    process.start(QStringLiteral(QUILLON_CLI_PATH), arguments);
+    process.setEnvironment(variables);
+    if (!process.start(QStringLiteral(QUILLON_CLI_PATH), arguments))
+        return {};
+    process.closeWriteChannel();
     if (!process.waitForFinished(30000)) {
         process.kill();
         process.waitForFinished(5000);
         return {};
     }
+    if (!process.normalExit())
+        return {};
     return {process.readAllStandardOutput(), process.readAllStandardError(), process.exitCode()};
 }
 
