@@ -70,7 +70,10 @@ QByteArray reportLine(const DeviceResult& result, bool withDiff)
     else
         line.insert(QStringLiteral("error"),
                     QJsonObject{{QStringLiteral("status"), statusName(result.status)},
-                                {QStringLiteral("message"), result.errorMessage}});
+                                {QStringLiteral("message"), result.errorMessage},
+                                {QStringLiteral("reason"), result.errorReason.isEmpty()
+                                                               ? QJsonValue()
+                                                               : QJsonValue(result.errorReason)}});
     line.insert(QStringLiteral("duration_ms"), result.durationMs);
     return platform::jsonText(QJsonDocument(line)) + '\n';
 }

@@ -51,6 +51,7 @@ struct DeviceResult {
     std::optional<ControlAnswer> enable;  // nothing when the device was never disabled
     QString historyFile;                  // holds this run's entry; empty when none was made
     QString errorMessage;                 // empty for ok and changed
+    QString errorReason; // the cause in a few words ("connection refused"); empty when none
     qint64 durationMs = 0;
 };
 

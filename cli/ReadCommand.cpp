@@ -5,6 +5,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/LineText.h"
 #include "cli/LinkWait.h"
+#include "cli/OpenFailureReason.h"
 #include "cli/ProfileKeys.h"
 #include "platform/Utf8Text.h"
 
@@ -30,13 +31,18 @@ int runRead(const ReadRequest& request)
     AnsweringLink answering;
     if (request.waitSeconds)
         answering = openLinkThatAnswers(target, request.waitSeconds);
-    else
+    else {
         answering.link = DeviceLink::open(linkAddressOf(target));
+        if (!answering.link) {
+            // This thread's last open: read before anything else opens a link.
+            answering.reason = openFailureReason(lastLinkOpenFailure());
+            answering.error = unreachableMessage(answering.reason);
+        }
+    }
     std::unique_ptr<DeviceLink>& link = answering.link;
     if (!link) {
         std::fprintf(stderr, "quillon-cli: %s: %s\n", lineSafe(request.device).toUtf8().constData(),
-                     answering.error.isEmpty() ? "can not connect with device"
-                                               : lineSafe(answering.error).toUtf8().constData());
+                     lineSafe(answering.error).toUtf8().constData());
         return ExitUnreachable;
     }
 

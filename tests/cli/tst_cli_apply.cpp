@@ -217,7 +217,7 @@ class CliApplyTest : public QObject
         const QJsonObject absent = reports.value(loopback(nobody.port()));
         QCOMPARE(absent.value("status").toString(), QString("unreachable"));
         QCOMPARE(absent.value("error").toObject().value("message").toString(),
-                 QString("can not connect with device"));
+                 QString("can not connect with device: connection refused"));
         QVERIFY(absent.value("duration_ms").toInt() < 5000);
 
         // The row's override reached its device; the others got the profile's.
@@ -398,6 +398,45 @@ class CliApplyTest : public QObject
         const CliRun readGone =
             runCli({"read", loopback(nobody.port()), "--wait", "1"}, {}, environment());
         QCOMPARE(readGone.exitCode, 4);
+    }
+
+    // Each way of not reaching a device says its cause, in the report's
+    // error.reason and in the message apply and read give.
+    void unreachableSaysWhy_data()
+    {
+        QTest::addColumn<QStringList>("terminal"); // empty: a port nobody listens on
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("refused port") << QStringList{} << "connection refused";
+        QTest::newRow("silent listener")
+            << QStringList{"--no-reply", "1"} << "no answer within 1000 ms";
+        QTest::newRow("slow device")
+            << QStringList{"--delay-ms", "3000"} << "no answer within 1000 ms";
+        QTest::newRow("session refused") << QStringList{"--refuse", "1"} << "session refused";
+    }
+
+    void unreachableSaysWhy()
+    {
+        QFETCH(QStringList, terminal);
+        QFETCH(QString, reason);
+        RefusingPort nobody;
+        TerminalRig rig;
+        if (!terminal.isEmpty())
+            QVERIFY2(rig.startTcp(terminal), qPrintable(rig.error()));
+        const QString device = loopback(terminal.isEmpty() ? nobody.port() : rig.port());
+        const QString message = "can not connect with device: " + reason;
+
+        const CliRun applied = apply({"--profile", profile_, "--device", device});
+        QCOMPARE(applied.exitCode, 4);
+        const QJsonObject report = applied.reports().value(device);
+        QCOMPARE(report.value("status").toString(), QString("unreachable"));
+        const QJsonObject error = report.value("error").toObject();
+        QCOMPARE(error.value("reason").toString(), reason);
+        QCOMPARE(error.value("message").toString(), message);
+        QVERIFY2(applied.err.contains(message.toUtf8()), applied.err.constData());
+
+        const CliRun read = runCli({"read", device}, {}, environment());
+        QCOMPARE(read.exitCode, 4);
+        QVERIFY2(read.err.contains(message.toUtf8()), read.err.constData());
     }
 
     void readOfAnAbsentDeviceEndsWithFour()
