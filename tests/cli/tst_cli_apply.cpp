@@ -400,6 +400,55 @@ class CliApplyTest : public QObject
         QCOMPARE(readGone.exitCode, 4);
     }
 
+    // Without --json or --report a person gets one line per device on
+    // standard output, with --diff the keys beneath it, a secret only as
+    // "(changed)"; the summary stays on standard error.
+    void textModeShowsEachDeviceAndItsDiff()
+    {
+        TerminalRig terminal;
+        QVERIFY2(terminal.startTcp(), qPrintable(terminal.error()));
+        RefusingPort nobody;
+        const QString device = loopback(terminal.port());
+        const QString absent = loopback(nobody.port());
+        const QString inventory =
+            writeFile("text-mode.csv",
+                      QStringLiteral("device,name\n%1,desk\n%2,\n").arg(device, absent).toUtf8());
+        const auto run = [&](const QStringList& arguments) {
+            return runCli(QStringList{"apply", "--profile", profile_} + arguments, {},
+                          environment());
+        };
+
+        const CliRun check = run({"--inventory", inventory, "--check", "--diff", "--jobs", "1"});
+        QCOMPARE(check.exitCode, 4);
+        QVERIFY2(!check.out.contains(Password.toUtf8()), check.out.constData());
+        QVERIFY2(!check.err.contains(Password.toUtf8()), check.err.constData());
+        const QStringList lines = QString::fromUtf8(check.out).split('\n', Qt::SkipEmptyParts);
+        const QStringList keys = keysOf(ProfileOptions);
+        QCOMPARE(lines.size(), 2 + keys.size());
+        QCOMPARE(lines.first(), device + " (desk): changed: " + keys.join(", "));
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            const QString& line = lines.at(i + 1);
+            if (keys.at(i) == "ModemPassword")
+                QCOMPARE(line, QString("  ModemPassword: (changed)"));
+            else
+                QVERIFY2(line.startsWith("  " + keys.at(i) + ": ") &&
+                             line.endsWith(" -> " + ProfileOptions.at(i).section('=', 1)),
+                         qPrintable(line));
+        }
+        QCOMPARE(lines.last(),
+                 absent + ": unreachable: can not connect with device: connection refused");
+        QVERIFY(check.err.contains("2 devices: 0 ok, 1 would change"));
+        QVERIFY(changesNothing(settledJournal(terminal)));
+
+        // Written, then found in place: the diff beneath is empty.
+        QCOMPARE(run({"--device", device}).out,
+                 (device + ": changed: " + keys.join(", ") + "\n").toUtf8());
+        QCOMPARE(run({"--device", device, "--diff"}).out, (device + ": ok\n").toUtf8());
+        // A report asked for keeps standard output as it was.
+        QCOMPARE(run({"--device", device, "--report", dir_.filePath("text-mode.jsonl")}).out,
+                 QByteArray());
+    }
+
     // Each way of not reaching a device says its cause, in the report's
     // error.reason and in the message apply and read give.
     void unreachableSaysWhy_data()
