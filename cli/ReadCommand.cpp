@@ -2,6 +2,7 @@
 #include "cli/ReadCommand.h"
 
 #include "cli/CheckedOutput.h"
+#include "cli/DeviceResult.h"
 #include "cli/ExitStatus.h"
 #include "cli/LineText.h"
 #include "cli/LinkWait.h"
@@ -17,6 +18,26 @@ using namespace quillon::link;
 
 namespace cli
 {
+
+namespace
+{
+
+QByteArray unreachableObject(const ReadRequest& request, const AnsweringLink& answering)
+{
+    const QString status = statusName(DeviceStatus::Unreachable);
+    const QJsonObject error{{QStringLiteral("status"), status},
+                            {QStringLiteral("message"), answering.error},
+                            {QStringLiteral("reason"), answering.reason.isEmpty()
+                                                           ? QJsonValue()
+                                                           : QJsonValue(answering.reason)}};
+    const QJsonObject object{{QStringLiteral("device"), request.device},
+                             {QStringLiteral("device_number"), request.deviceNumber},
+                             {QStringLiteral("status"), status},
+                             {QStringLiteral("error"), error}};
+    return platform::jsonText(QJsonDocument(object)) + '\n';
+}
+
+} // namespace
 
 int runRead(const ReadRequest& request)
 {
@@ -43,6 +64,10 @@ int runRead(const ReadRequest& request)
     if (!link) {
         std::fprintf(stderr, "quillon-cli: %s: %s\n", lineSafe(request.device).toUtf8().constData(),
                      lineSafe(answering.error).toUtf8().constData());
+        if (request.json)
+            // A script reading the output learns the failure from it, not
+            // from an empty line.
+            standardOutput().write(unreachableObject(request, answering));
         return ExitUnreachable;
     }
 

@@ -486,6 +486,20 @@ class CliApplyTest : public QObject
         const CliRun read = runCli({"read", device}, {}, environment());
         QCOMPARE(read.exitCode, 4);
         QVERIFY2(read.err.contains(message.toUtf8()), read.err.constData());
+        QCOMPARE(read.out, QByteArray());
+
+        // With --json the failure is on standard output too, as one object.
+        const CliRun readJson = runCli({"read", device, "--json"}, {}, environment());
+        QCOMPARE(readJson.exitCode, 4);
+        QVERIFY2(readJson.err.contains(message.toUtf8()), readJson.err.constData());
+        QCOMPARE(readJson.out.count('\n'), 1);
+        const QJsonObject failure = QJsonDocument::fromJson(readJson.out).object();
+        QCOMPARE(failure.value("device").toString(), device);
+        QCOMPARE(failure.value("device_number").toInt(), 1);
+        QCOMPARE(failure.value("status").toString(), QString("unreachable"));
+        QCOMPARE(
+            failure.value("error").toObject(),
+            (QJsonObject{{"status", "unreachable"}, {"message", message}, {"reason", reason}}));
     }
 
     void readOfAnAbsentDeviceEndsWithFour()
