@@ -126,6 +126,9 @@ class ReportSink
             file_->write(line);
         if (toStandardOutput_)
             standardOutput().write(line);
+        else if (!file_)
+            // No report asked for: the devices' lines for a person instead.
+            standardOutput().write(textLines(result, withDiff_));
         progress_.record(result);
     }
 

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/DeviceResult.h"
+#include "cli/LineText.h"
+#include "cli/ProfileKeys.h"
 #include "platform/Utf8Text.h"
 
 #include <QJsonArray>
@@ -70,9 +72,45 @@ QByteArray reportLine(const DeviceResult& result, bool withDiff)
     else
         line.insert(QStringLiteral("error"),
                     QJsonObject{{QStringLiteral("status"), statusName(result.status)},
-                                {QStringLiteral("message"), result.errorMessage}});
+                                {QStringLiteral("message"), result.errorMessage},
+                                {QStringLiteral("reason"), result.errorReason.isEmpty()
+                                                               ? QJsonValue()
+                                                               : QJsonValue(result.errorReason)}});
     line.insert(QStringLiteral("duration_ms"), result.durationMs);
     return platform::jsonText(QJsonDocument(line)) + '\n';
+}
+
+QByteArray textLines(const DeviceResult& result, bool withDiff)
+{
+    QString line = lineSafe(result.device);
+    if (result.serialLine)
+        line += QStringLiteral(" device %1").arg(result.deviceNumber);
+    if (!result.name.isEmpty())
+        line += QStringLiteral(" (%1)").arg(lineSafe(result.name));
+    line += QStringLiteral(": ") + statusName(result.status);
+    // The keys that tell what happened: those refused when some were,
+    // otherwise those that differed (written, or to be written with --check).
+    const QStringList& keys = result.status == DeviceStatus::Failed && !result.failedKeys.isEmpty()
+                                  ? result.failedKeys
+                              : result.status == DeviceStatus::Changed ? result.changedKeys
+                                                                       : QStringList();
+    if (!keys.isEmpty())
+        line += QStringLiteral(": ") + lineSafe(keys.join(QStringLiteral(", ")));
+    if (!result.errorMessage.isEmpty())
+        line += (keys.isEmpty() ? QStringLiteral(": ") : QStringLiteral("; ")) +
+                lineSafe(result.errorMessage);
+    QByteArray text = line.toUtf8() + '\n';
+    if (!withDiff)
+        return text;
+    for (const KeyDiff& entry : result.diff) {
+        // Only differing keys are listed, so a secret here is one that changes.
+        const QString change =
+            isSecretKey(entry.key)
+                ? QStringLiteral("(changed)")
+                : QStringLiteral("%1 -> %2").arg(lineSafe(entry.before), lineSafe(entry.after));
+        text += QStringLiteral("  %1: %2").arg(lineSafe(entry.key), change).toUtf8() + '\n';
+    }
+    return text;
 }
 
 } // namespace cli

@@ -300,6 +300,7 @@ void run(const DevicePlan& plan, const RunMode& mode, DeviceResult& result,
     if (!answering.link) {
         result.status = DeviceStatus::Unreachable;
         result.errorMessage = answering.error;
+        result.errorReason = answering.reason;
         return;
     }
     opened = std::move(answering.link);

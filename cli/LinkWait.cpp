@@ -2,6 +2,7 @@
 #include "cli/LinkWait.h"
 
 #include "cli/Interruption.h"
+#include "cli/OpenFailureReason.h"
 
 #include <algorithm>
 #include <chrono>
@@ -27,6 +28,12 @@ LinkAddress linkAddressOf(const LinkTarget& target)
     return TcpLinkAddress{address.host, address.port};
 }
 
+QString unreachableMessage(const QString& reason)
+{
+    const QString message = QStringLiteral("can not connect with device");
+    return reason.isEmpty() ? message : message + QStringLiteral(": ") + reason;
+}
+
 bool answers(DeviceLink& link)
 {
     return link.probeScrambling().has_value();
@@ -40,12 +47,19 @@ AnsweringLink openLinkThatAnswers(const LinkTarget& target, std::optional<int> w
     while (true) {
         AnsweringLink result;
         result.link = DeviceLink::open(linkAddressOf(target));
+        // Read on this thread at once: the record is this thread's last open.
+        const LinkOpenFailure failure = lastLinkOpenFailure();
         if (result.link && answers(*result.link))
             return result;
-        result.error = result.link ? QStringLiteral("the device took the link but did not answer "
-                                                    "(%1)")
-                                         .arg(linkStatusText(result.link->status()))
-                                   : QStringLiteral("can not connect with device");
+        if (result.link) {
+            const QString status = linkStatusText(result.link->status());
+            result.error =
+                QStringLiteral("the device took the link but did not answer (%1)").arg(status);
+            result.reason = QStringLiteral("no answer (%1)").arg(status);
+        } else {
+            result.reason = openFailureReason(failure);
+            result.error = unreachableMessage(result.reason);
+        }
         result.link.reset();
         const auto now = Clock::now();
         if (!waitSeconds || now >= deadline || interrupted()) {

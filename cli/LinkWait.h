@@ -29,9 +29,14 @@ quillon::link::LinkAddress linkAddressOf(const LinkTarget& target);
 // The link keeps its answer for the batch.
 bool answers(quillon::link::DeviceLink& link);
 
+// "can not connect with device: connection refused"; without the colon when
+// the reason is empty.
+QString unreachableMessage(const QString& reason);
+
 struct AnsweringLink {
     std::unique_ptr<quillon::link::DeviceLink> link;
-    QString error; // why there is no link: the report's message
+    QString error;  // why there is no link: the report's message
+    QString reason; // its cause in a few words, as openFailureReason gives it
 };
 
 // One attempt when waitSeconds is empty; otherwise attempts until the device

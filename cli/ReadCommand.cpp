@@ -2,9 +2,11 @@
 #include "cli/ReadCommand.h"
 
 #include "cli/CheckedOutput.h"
+#include "cli/DeviceResult.h"
 #include "cli/ExitStatus.h"
 #include "cli/LineText.h"
 #include "cli/LinkWait.h"
+#include "cli/OpenFailureReason.h"
 #include "cli/ProfileKeys.h"
 #include "platform/Utf8Text.h"
 
@@ -16,6 +18,26 @@ using namespace quillon::link;
 
 namespace cli
 {
+
+namespace
+{
+
+QByteArray unreachableObject(const ReadRequest& request, const AnsweringLink& answering)
+{
+    const QString status = statusName(DeviceStatus::Unreachable);
+    const QJsonObject error{{QStringLiteral("status"), status},
+                            {QStringLiteral("message"), answering.error},
+                            {QStringLiteral("reason"), answering.reason.isEmpty()
+                                                           ? QJsonValue()
+                                                           : QJsonValue(answering.reason)}};
+    const QJsonObject object{{QStringLiteral("device"), request.device},
+                             {QStringLiteral("device_number"), request.deviceNumber},
+                             {QStringLiteral("status"), status},
+                             {QStringLiteral("error"), error}};
+    return platform::jsonText(QJsonDocument(object)) + '\n';
+}
+
+} // namespace
 
 int runRead(const ReadRequest& request)
 {
@@ -30,13 +52,22 @@ int runRead(const ReadRequest& request)
     AnsweringLink answering;
     if (request.waitSeconds)
         answering = openLinkThatAnswers(target, request.waitSeconds);
-    else
+    else {
         answering.link = DeviceLink::open(linkAddressOf(target));
+        if (!answering.link) {
+            // This thread's last open: read before anything else opens a link.
+            answering.reason = openFailureReason(lastLinkOpenFailure());
+            answering.error = unreachableMessage(answering.reason);
+        }
+    }
     std::unique_ptr<DeviceLink>& link = answering.link;
     if (!link) {
         std::fprintf(stderr, "quillon-cli: %s: %s\n", lineSafe(request.device).toUtf8().constData(),
-                     answering.error.isEmpty() ? "can not connect with device"
-                                               : lineSafe(answering.error).toUtf8().constData());
+                     lineSafe(answering.error).toUtf8().constData());
+        if (request.json)
+            // A script reading the output learns the failure from it, not
+            // from an empty line.
+            standardOutput().write(unreachableObject(request, answering));
         return ExitUnreachable;
     }
 

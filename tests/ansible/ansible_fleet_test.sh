@@ -321,11 +321,16 @@ cat >"$work/info.yml" <<'PLAY'
           - modem['values'].connect_modem is sameas true
           - modem['values'].modem_password == "(hidden)"
           - modem['values'].modem_user_name == "site-" + inventory_hostname
+          - modem.config.apn == "internet.example"
+          - modem.config == modem['values']
           - modem.ansible_facts is not defined
           - quillon_modem is not defined
 PLAY
 play "$work/info.yml" --limit 'dev01:dev02:dev20'
 [ "$play_status" -eq 0 ] || { cat "$work/out.txt" >&2; fail "info play ended with $play_status"; }
+# Ansible wraps its warnings: their words are looked for across lines.
+tr -s '\n ' '  ' <"$work/out.txt" | grep -q "DEPRECATION WARNING.*'values' will be removed" ||
+  { cat "$work/out.txt" >&2; fail "info: no deprecation of values"; }
 
 echo "merged leaves alone what the task does not name; replaced resets it"
 cat >"$work/state.yml" <<'PLAY'

@@ -217,7 +217,7 @@ class CliApplyTest : public QObject
         const QJsonObject absent = reports.value(loopback(nobody.port()));
         QCOMPARE(absent.value("status").toString(), QString("unreachable"));
         QCOMPARE(absent.value("error").toObject().value("message").toString(),
-                 QString("can not connect with device"));
+                 QString("can not connect with device: connection refused"));
         QVERIFY(absent.value("duration_ms").toInt() < 5000);
 
         // The row's override reached its device; the others got the profile's.
@@ -398,6 +398,108 @@ class CliApplyTest : public QObject
         const CliRun readGone =
             runCli({"read", loopback(nobody.port()), "--wait", "1"}, {}, environment());
         QCOMPARE(readGone.exitCode, 4);
+    }
+
+    // Without --json or --report a person gets one line per device on
+    // standard output, with --diff the keys beneath it, a secret only as
+    // "(changed)"; the summary stays on standard error.
+    void textModeShowsEachDeviceAndItsDiff()
+    {
+        TerminalRig terminal;
+        QVERIFY2(terminal.startTcp(), qPrintable(terminal.error()));
+        RefusingPort nobody;
+        const QString device = loopback(terminal.port());
+        const QString absent = loopback(nobody.port());
+        const QString inventory =
+            writeFile("text-mode.csv",
+                      QStringLiteral("device,name\n%1,desk\n%2,\n").arg(device, absent).toUtf8());
+        const auto run = [&](const QStringList& arguments) {
+            return runCli(QStringList{"apply", "--profile", profile_} + arguments, {},
+                          environment());
+        };
+
+        const CliRun check = run({"--inventory", inventory, "--check", "--diff", "--jobs", "1"});
+        QCOMPARE(check.exitCode, 4);
+        QVERIFY2(!check.out.contains(Password.toUtf8()), check.out.constData());
+        QVERIFY2(!check.err.contains(Password.toUtf8()), check.err.constData());
+        const QStringList lines = QString::fromUtf8(check.out).split('\n', Qt::SkipEmptyParts);
+        const QStringList keys = keysOf(ProfileOptions);
+        QCOMPARE(lines.size(), 2 + keys.size());
+        QCOMPARE(lines.first(), device + " (desk): changed: " + keys.join(", "));
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            const QString& line = lines.at(i + 1);
+            if (keys.at(i) == "ModemPassword")
+                QCOMPARE(line, QString("  ModemPassword: (changed)"));
+            else
+                QVERIFY2(line.startsWith("  " + keys.at(i) + ": ") &&
+                             line.endsWith(" -> " + ProfileOptions.at(i).section('=', 1)),
+                         qPrintable(line));
+        }
+        QCOMPARE(lines.last(),
+                 absent + ": unreachable: can not connect with device: connection refused");
+        QVERIFY(check.err.contains("2 devices: 0 ok, 1 would change"));
+        QVERIFY(changesNothing(settledJournal(terminal)));
+
+        // Written, then found in place: the diff beneath is empty.
+        QCOMPARE(run({"--device", device}).out,
+                 (device + ": changed: " + keys.join(", ") + "\n").toUtf8());
+        QCOMPARE(run({"--device", device, "--diff"}).out, (device + ": ok\n").toUtf8());
+        // A report asked for keeps standard output as it was.
+        QCOMPARE(run({"--device", device, "--report", dir_.filePath("text-mode.jsonl")}).out,
+                 QByteArray());
+    }
+
+    // Each way of not reaching a device says its cause, in the report's
+    // error.reason and in the message apply and read give.
+    void unreachableSaysWhy_data()
+    {
+        QTest::addColumn<QStringList>("terminal"); // empty: a port nobody listens on
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("refused port") << QStringList{} << "connection refused";
+        QTest::newRow("silent listener")
+            << QStringList{"--no-reply", "1"} << "no answer within 1000 ms";
+        QTest::newRow("slow device")
+            << QStringList{"--delay-ms", "3000"} << "no answer within 1000 ms";
+        QTest::newRow("session refused") << QStringList{"--refuse", "1"} << "session refused";
+    }
+
+    void unreachableSaysWhy()
+    {
+        QFETCH(QStringList, terminal);
+        QFETCH(QString, reason);
+        RefusingPort nobody;
+        TerminalRig rig;
+        if (!terminal.isEmpty())
+            QVERIFY2(rig.startTcp(terminal), qPrintable(rig.error()));
+        const QString device = loopback(terminal.isEmpty() ? nobody.port() : rig.port());
+        const QString message = "can not connect with device: " + reason;
+
+        const CliRun applied = apply({"--profile", profile_, "--device", device});
+        QCOMPARE(applied.exitCode, 4);
+        const QJsonObject report = applied.reports().value(device);
+        QCOMPARE(report.value("status").toString(), QString("unreachable"));
+        const QJsonObject error = report.value("error").toObject();
+        QCOMPARE(error.value("reason").toString(), reason);
+        QCOMPARE(error.value("message").toString(), message);
+        QVERIFY2(applied.err.contains(message.toUtf8()), applied.err.constData());
+
+        const CliRun read = runCli({"read", device}, {}, environment());
+        QCOMPARE(read.exitCode, 4);
+        QVERIFY2(read.err.contains(message.toUtf8()), read.err.constData());
+        QCOMPARE(read.out, QByteArray());
+
+        // With --json the failure is on standard output too, as one object.
+        const CliRun readJson = runCli({"read", device, "--json"}, {}, environment());
+        QCOMPARE(readJson.exitCode, 4);
+        QVERIFY2(readJson.err.contains(message.toUtf8()), readJson.err.constData());
+        QCOMPARE(readJson.out.count('\n'), 1);
+        const QJsonObject failure = QJsonDocument::fromJson(readJson.out).object();
+        QCOMPARE(failure.value("device").toString(), device);
+        QCOMPARE(failure.value("device_number").toInt(), 1);
+        QCOMPARE(failure.value("status").toString(), QString("unreachable"));
+        QCOMPARE(
+            failure.value("error").toObject(),
+            (QJsonObject{{"status", "unreachable"}, {"message", message}, {"reason", reason}}));
     }
 
     void readOfAnAbsentDeviceEndsWithFour()

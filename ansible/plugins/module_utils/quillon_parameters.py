@@ -112,6 +112,18 @@ def by_parameter(values):
     return result
 
 
+def shown_diff(before, after):
+    """Ansible's diff of a device: the before and after dicts, with a secret
+    that differs shown as "(changed)" after it, so the diff tells that the
+    secret changes without giving either value (the report hides both sides
+    alike, which would hide the change)."""
+    shown_after = dict(after)
+    for parameter in SECRET_PARAMETERS:
+        if parameter in before or parameter in after:
+            shown_after[parameter] = "(changed)"
+    return dict(before=dict(before), after=shown_after)
+
+
 def diff_by_parameter(diff):
     """The CLI's diff ({key: {before, after}}) as before and after dicts
     keyed by parameter names."""

@@ -73,7 +73,7 @@ attributes:
     description: Reads and compares only; nothing is written and the device is not disabled.
   diff_mode:
     support: full
-    description: Before and after of every differing parameter; secrets read C((hidden)) on both sides.
+    description: Before and after of every differing parameter; a changed secret reads C((hidden)) before and C((changed)) after, never its value.
 notes:
   - Unlike the window, the module neither flushes the controller's ARP cache nor
     terminates local programs before it opens a link; those are the desktop's
@@ -231,6 +231,7 @@ from ansible_collections.quillon.fleet.plugins.module_utils.quillon_parameters i
     range_errors,
     run_argument_spec,
     run_arguments,
+    shown_diff,
 )
 from ansible_collections.quillon.fleet.plugins.module_utils.quillon_backup import (
     BACKUP_PARAMETERS,
@@ -294,7 +295,7 @@ def main():
         elif not backup_problem:
             backup_problem = "backup not written: the history holds no entry of this run"
     if module._diff:
-        result["diff"] = dict(before=before, after=after)
+        result["diff"] = shown_diff(before, after)
     if report["status"] in ("failed", "unreachable"):
         error = report.get("error") or {}
         message = error.get("message") or report["status"]

@@ -167,7 +167,7 @@ attributes:
     description: Reads and compares only; nothing is written and no device is disabled.
   diff_mode:
     support: full
-    description: Before and after of every differing parameter, one diff per changed device; secrets C((hidden)).
+    description: Before and after of every differing parameter, one diff per changed device; a changed secret reads C((hidden)) before and C((changed)) after.
 notes:
   - An entry of I(devices) may hold any of the modem parameters (C(apn),
     C(modem_user_name), C(modem_password) ...). They are checked as the task's
@@ -374,6 +374,7 @@ from ansible_collections.quillon.fleet.plugins.module_utils.quillon_parameters i
     range_errors,
     run_argument_spec,
     run_arguments,
+    shown_diff,
 )
 from ansible_collections.quillon.fleet.plugins.module_utils.quillon_backup import (
     FLEET_BACKUP_PARAMETERS,
@@ -596,7 +597,7 @@ def main():
     outcome = dict(changed=any(entry["changed"] for entry in results), results=results, summary=summary)
     if module._diff:
         outcome["diff"] = [dict(before_header=label(entry), after_header=label(entry),
-                                before=entry["before"], after=entry["after"])
+                                **shown_diff(entry["before"], entry["after"]))
                            for entry in results if entry["before"] or entry["after"]]
     bad = [entry for entry in results if entry["status"] in ("failed", "unreachable")]
     messages = []

@@ -16,8 +16,10 @@ short_description: Read the modem options of a networked terminal device
 version_added: "0.1.0"
 description:
   - Opens a link to one terminal device with C(quillon-cli read), reads every
-    key that the modem apply can write, and returns them in I(values), keyed by
+    key that the modem apply can write, and returns them in I(config), keyed by
     the parameter names of M(quillon.fleet.modem_config). It sets no facts.
+  - I(values) holds the same for one more release and is deprecated, as the
+    name of a dictionary's method it cannot be read as C(info.values.apn).
   - Secret values (the modem password) are returned as C((hidden)). The
     hidden keys (C(modem_type), C(auth_server)) go scrambled on the wire but
     are returned like any other value.
@@ -49,18 +51,24 @@ EXAMPLES = r"""
   delegate_to: localhost
   register: modem
 
-# "values" is also the name of a dictionary's method: index it by name.
 - name: Its APN
   ansible.builtin.debug:
-    msg: "{{ modem['values'].apn }}"
+    msg: "{{ modem.config.apn }}"
 """
 
 RETURN = r"""
-values:
+config:
   description:
     - The device's value of every modem parameter, by parameter name, in the
       parameter's own form (numbers as numbers, switches as booleans, choices
       by name); null for a key the device does not have; secrets C((hidden)).
+  returned: success
+  type: dict
+  sample: {apn: cmnet, redial_count: 3, connect_modem: true, modem_password: (hidden), modem_type: 2}
+  version_added: "0.2.0"
+values:
+  description:
+    - The same as I(config). Deprecated, to be removed in 0.3.0; use I(config).
   returned: success
   type: dict
   sample: {apn: cmnet, redial_count: 3, connect_modem: true, modem_password: (hidden), modem_type: 2}
@@ -95,7 +103,10 @@ def main():
     if values is None:
         status = "unreachable" if rc == 4 else "failed"
         module.fail_json(msg=cli_failure(rc, err), rc=rc, error_status=status)
-    module.exit_json(changed=False, values=by_parameter(values))
+    config = by_parameter(values)
+    module.deprecate("modem_info returns the values under 'config'; 'values' will be removed",
+                     version="0.3.0", collection_name="quillon.fleet")
+    module.exit_json(changed=False, config=config, values=config)
 
 
 if __name__ == "__main__":
