@@ -159,12 +159,14 @@ void ModemPage::BitBtn1Click()
     if (countOnDevice(outcomes) != options.size()) {
         link_.showOutcome(batchShortfallText(options, outcomes));
         platform::showPlain(QCoreApplication::translate("ModemPage", "Set fail!"));
+        link_.noteHistoryNotKept(history.warnings());
         link->finish();
         return;
     }
 
     platform::showPlain(
         QCoreApplication::translate("ModemPage", "Set successfully!\r\rDevice will Restart..."));
+    link_.noteHistoryNotKept(history.warnings());
     // The user was just told the device restarts: a settings file that cannot
     // be written must not keep that from happening, nor leave the device
     // disabled. Its error is reported once the link is closed. The three

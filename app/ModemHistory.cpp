@@ -127,6 +127,18 @@ void ModemPage::putHistoryValuesBack(const DeviceValues& before)
     for (auto it = shown.cbegin(); it != shown.cend(); ++it)
         if (textOf(it.key()) != it.value())
             mark(it.key());
+    // An option the device did not have cannot be taken away again (options
+    // are written, never removed): the page says which it leaves as it is.
+    QStringList absent;
+    for (const DeviceValue& value : before)
+        if (value.status == DeviceStatusNoSuchOption)
+            absent << value.key;
+    link_.showOutcome(absent.isEmpty()
+                          ? QString()
+                          //: %1 lists option keys, e.g. "AuthServerIP, ASTimeOut"
+                          : QCoreApplication::translate(
+                                "ModemPage", "Not put back, the device had no such option: %1")
+                                .arg(absent.join(QStringLiteral(", "))));
 }
 
 } // namespace app

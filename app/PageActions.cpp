@@ -175,6 +175,17 @@ void PageActions::showOutcome(const QString& text)
     announceText(outcomeLine_, text);
 }
 
+void PageActions::noteHistoryNotKept(const QStringList& warnings)
+{
+    if (warnings.isEmpty())
+        return;
+    //: %1 is why the history of this change could not be saved
+    const QString note = QCoreApplication::translate("PageActions", "History not kept: %1")
+                             .arg(warnings.join(QStringLiteral("; ")));
+    const QString shown = outcomeText();
+    showOutcome(shown.isEmpty() ? note : shown + QLatin1Char('\n') + note);
+}
+
 QString PageActions::outcomeText() const
 {
     return outcomeLine_ ? outcomeLine_->text() : QString();

@@ -44,6 +44,9 @@ class PageActions : public QObject
     // Says `text` in that line (beside the action's own box, which keeps its text).
     void showOutcome(const QString& text);
     QString outcomeText() const;
+    // A history that could not be kept, said on the same line after what the
+    // page said of its action (nothing when every save went well).
+    void noteHistoryNotKept(const QStringList& warnings);
 
     // True while a device action (connection test, modem or wireless apply)
     // runs; its buttons are unavailable meanwhile.

@@ -145,6 +145,7 @@ void WirelessPage::SetBitBClick()
         platform::showInformation(outcome);
     else
         platform::showWarning(notice(), outcome);
+    link_.noteHistoryNotKept(history.warnings());
     link->finish();
 }
 

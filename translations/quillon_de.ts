@@ -1024,6 +1024,18 @@ Nichts wird eingetragen: Ein gekürzter Wert würde keine Verbindung herstellen.
         <extracomment>%1 is why the history folder cannot be used</extracomment>
         <translation>%1; es wurde nichts an das Gerät gesendet</translation>
     </message>
+    <message>
+        <source>Not put back, the device had no such option: %1</source>
+        <translation>Nicht zurückgesetzt, das Gerät hatte diese Option nicht: %1</translation>
+    </message>
+</context>
+<context>
+    <name>PageActions</name>
+    <message>
+        <source>History not kept: %1</source>
+        <extracomment>%1 is why the history of this change could not be saved</extracomment>
+        <translation>Verlauf nicht gespeichert: %1</translation>
+    </message>
 </context>
 <context>
     <name>SerialPorts</name>

@@ -1024,6 +1024,18 @@ Nothing is filled in: a cut value would not connect.</source>
         <extracomment>%1 is why the history folder cannot be used</extracomment>
         <translation>%1；未向设备发送任何内容</translation>
     </message>
+    <message>
+        <source>Not put back, the device had no such option: %1</source>
+        <translation>未恢复，设备没有此选项：%1</translation>
+    </message>
+</context>
+<context>
+    <name>PageActions</name>
+    <message>
+        <source>History not kept: %1</source>
+        <extracomment>%1 is why the history of this change could not be saved</extracomment>
+        <translation>未保存历史记录：%1</translation>
+    </message>
 </context>
 <context>
     <name>SerialPorts</name>

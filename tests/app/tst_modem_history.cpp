@@ -170,6 +170,13 @@ void ModemHistoryTest::setKeepsWhatItReplacedAndPutsItBack()
     QVERIFY(tinted(fixture.control("APNEdit")));
     QVERIFY(tinted(fixture.control("EDTpsw")));
     QVERIFY(!tinted(fixture.control("EDTNum")));
+    // The options the device did not have before are named, not put back.
+    const auto* outcome = fixture.control<QLabel>("ActionOutcome");
+    QVERIFY(outcome->isVisible());
+    QVERIFY2(outcome->text().startsWith("Not put back, the device had no such option: "),
+             qPrintable(outcome->text()));
+    QVERIFY2(outcome->text().contains("RedialCount"), qPrintable(outcome->text()));
+    QVERIFY(!outcome->text().contains("APN"));
     // The user's own edit takes the tint away.
     QTest::keyClicks(fixture.control<QLineEdit>("APNEdit"), "x");
     QVERIFY(!tinted(fixture.control("APNEdit")));
