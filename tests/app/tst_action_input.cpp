@@ -6,7 +6,7 @@
 // window, or Alt+T, stops a batch as "Stop" does, and the progress line
 // then says where it stopped.
 
-#include "DeviceRig.h"
+#include "device_action_fixture.h"
 #include "wireless_fixture.h"
 
 #include "app/BatchProgress.h"
@@ -25,37 +25,10 @@ using namespace quillon::link;
 namespace
 {
 
-enum class Action { Modem, Wireless, ConnectTest };
+using Action = DeviceAction;
 enum class Press { EscapeInField, EscapeOnTabs, EscapeInList, AltT };
 
 constexpr int ModemListSize = 17;
-
-QAbstractButton* prepare(Action action, WirelessFixture& fixture, std::uint16_t port)
-{
-    if (action == Action::Wireless) {
-        fixture.control<QRadioButton>("TC_IPRadio")->setChecked(true);
-        fixture.control<QRadioButton>("ActiveRadio")->setChecked(true);
-        fixture.edit("WirelessNetEdt")->setText("Lab");
-        fixture.edit("AddressIPEdt")->setText("127.0.0.1");
-        fixture.edit("PortEdtWire")->setText(QString::number(port));
-        return fixture.control<QAbstractButton>("SetBitB");
-    }
-    pointAtLoopback(fixture, port);
-    fixture.list("CMBModem")->setCurrentIndex(0);
-    fixture.list("CMBConnect")->setCurrentIndex(1);
-    fixture.edit("APNEdit")->setText("m2m.example");
-    fixture.edit("EdtRedialTimeInterval")->setText("5");
-    fixture.edit("EdtRedialCount")->setText("3");
-    fixture.edit("EDTNum")->setText("*99#");
-    if (action == Action::ConnectTest) {
-        auto* pages = fixture.control<QTabWidget>("PageControl1");
-        pages->setCurrentWidget(fixture.control("TabSheet3"));
-        return fixture.control<QAbstractButton>("BitBtn3");
-    }
-    auto* pages = fixture.control<QTabWidget>("PageControl1");
-    pages->setCurrentWidget(fixture.control("TabSheet1"));
-    return fixture.control<QAbstractButton>("BitBtn1");
-}
 
 // What the user tries on the page while the action runs, and what it gave.
 struct Tries {
@@ -141,7 +114,7 @@ void ActionInputTest::pageStaysAsSent()
     SystemActionRecorder system;
     WirelessFixture fixture;
     fixture.openPage();
-    QAbstractButton* start = prepare(action, fixture, terminal.port());
+    QAbstractButton* start = prepareDeviceAction(action, fixture, terminal.port());
     if (savedValue.isNull())
         savedValue = QString::number(terminal.port());
     fixture.presenter.messages.clear();
@@ -225,7 +198,7 @@ void ActionInputTest::stopFromTheKeyboard()
     SystemActionRecorder system;
     WirelessFixture fixture;
     TLinkset& window = fixture.openPage();
-    QAbstractButton* set = prepare(Action::Modem, fixture, terminal.port());
+    QAbstractButton* set = prepareDeviceAction(Action::Modem, fixture, terminal.port());
     fixture.presenter.messages.clear();
 
     auto* label = fixture.control<QLabel>("BatchProgressLabel");

@@ -5,7 +5,7 @@
 // action. "Set history" names the keys a failed "&Set" did not get onto the
 // device.
 
-#include "DeviceRig.h"
+#include "device_action_fixture.h"
 #include "wireless_fixture.h"
 
 #include "dialogs/SetHistory.h"
@@ -24,28 +24,8 @@ using namespace quillon::link;
 namespace
 {
 
-enum class Action { Modem, Wireless, ConnectTest };
+using Action = DeviceAction;
 enum class Device { Terminal, NothingListening };
-
-QAbstractButton* prepare(Action action, WirelessFixture& fixture, std::uint16_t port)
-{
-    if (action == Action::Wireless) {
-        fixture.control<QRadioButton>("TC_IPRadio")->setChecked(true);
-        fixture.control<QRadioButton>("ActiveRadio")->setChecked(true);
-        fixture.edit("WirelessNetEdt")->setText("Lab");
-        fixture.edit("AddressIPEdt")->setText("127.0.0.1");
-        fixture.edit("PortEdtWire")->setText(QString::number(port));
-        return fixture.control<QAbstractButton>("SetBitB");
-    }
-    pointAtLoopback(fixture, port);
-    fixture.list("CMBModem")->setCurrentIndex(0);
-    fixture.list("CMBConnect")->setCurrentIndex(1);
-    fixture.edit("APNEdit")->setText("m2m.example");
-    fixture.edit("EdtRedialTimeInterval")->setText("5");
-    fixture.edit("EdtRedialCount")->setText("3");
-    fixture.edit("EDTNum")->setText("*99#");
-    return fixture.control<QAbstractButton>(action == Action::ConnectTest ? "BitBtn3" : "BitBtn1");
-}
 
 // The README's pictures of a failure's line, when QUILLON_FAILURE_SCREENSHOTS
 // names a directory: one per row, named after the row.
@@ -141,7 +121,7 @@ void FailureReasonsTest::saidBesideTheBox()
     SystemActionRecorder system;
     WirelessFixture fixture;
     fixture.openPage();
-    QAbstractButton* start = prepare(action, fixture, port);
+    QAbstractButton* start = prepareDeviceAction(action, fixture, port);
     fixture.presenter.messages.clear();
 
     // The reason is there while the box is up, so the technician reads both.
@@ -170,7 +150,7 @@ void FailureReasonsTest::lineStaysUntilTheNextAction()
     SystemActionRecorder system;
     WirelessFixture fixture;
     fixture.openPage();
-    QAbstractButton* test = prepare(Action::ConnectTest, fixture, refusing.port());
+    QAbstractButton* test = prepareDeviceAction(Action::ConnectTest, fixture, refusing.port());
     test->click();
     QVERIFY(outcomeLine(fixture).startsWith("Can not reach 127.0.0.1"));
 
@@ -200,7 +180,7 @@ void FailureReasonsTest::historyNamesTheKeysNotOnTheDevice()
     AppSettingsPaths paths = fixture.paths();
     paths.historyDirectory = fixture.dir.filePath("history");
     fixture.openPage(&paths);
-    prepare(Action::Modem, fixture, terminal.port())->click();
+    prepareDeviceAction(Action::Modem, fixture, terminal.port())->click();
     QCOMPARE(fixture.messageTexts(), QStringList{"Set fail!"});
     QVERIFY(profile::waitForHistoryFolds());
 

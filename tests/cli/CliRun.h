@@ -12,6 +12,8 @@
 
 #include "spawned_program.h"
 
+#include <cstdint>
+
 struct CliRun {
     int exitCode = -1;
     QByteArray out;
@@ -52,6 +54,12 @@ runCli(const QStringList& arguments, const QByteArray& input = QByteArray(),
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+// A device on loopback as quillon-cli names it.
+inline QString loopback(std::uint16_t port)
+{
+    return QStringLiteral("127.0.0.1:%1").arg(port);
 }
 
 inline QStringList stringList(const QJsonValue& value)

@@ -57,25 +57,6 @@ bool changesNothing(const QList<JournalLine>& journal)
            requestsOf(journal, 1004).isEmpty();
 }
 
-// The terminal journals a link's end a moment after the tool has closed it:
-// the journal once every link that was opened has ended (bounded wait).
-QList<JournalLine> settledJournal(const TerminalRig& terminal)
-{
-    QList<JournalLine> journal;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        journal = terminal.journal();
-        if (countEvent(journal, "connect") == countEvent(journal, "disconnect"))
-            break;
-        QTest::qWait(50);
-    }
-    return journal;
-}
-
-QString loopback(std::uint16_t port)
-{
-    return QStringLiteral("127.0.0.1:%1").arg(port);
-}
-
 } // namespace
 
 class CliApplyTest : public QObject

@@ -41,23 +41,6 @@ QStringList presetArguments()
     return arguments;
 }
 
-QString loopback(std::uint16_t port)
-{
-    return QStringLiteral("127.0.0.1:%1").arg(port);
-}
-
-QList<JournalLine> settledJournal(const TerminalRig& terminal)
-{
-    QList<JournalLine> journal;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        journal = terminal.journal();
-        if (countEvent(journal, "connect") == countEvent(journal, "disconnect"))
-            break;
-        QTest::qWait(50);
-    }
-    return journal;
-}
-
 // The options written, as the journal shows them.
 QStringList writes(const QList<JournalLine>& journal)
 {

@@ -31,23 +31,6 @@ const QByteArray ProfileIni = quillon::testing::sampleServerProfile(
 const QStringList ProfileOptions = quillon::testing::modemHeadOptions("cmnet", Password, "*99#") +
                                    quillon::testing::sampleServerOptions();
 
-QString loopback(std::uint16_t port)
-{
-    return QStringLiteral("127.0.0.1:%1").arg(port);
-}
-
-QList<JournalLine> settledJournal(const TerminalRig& terminal)
-{
-    QList<JournalLine> journal;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        journal = terminal.journal();
-        if (countEvent(journal, "connect") == countEvent(journal, "disconnect"))
-            break;
-        QTest::qWait(50);
-    }
-    return journal;
-}
-
 // The keys the journal shows written, each once, in order.
 QStringList writtenKeys(const QList<JournalLine>& journal)
 {

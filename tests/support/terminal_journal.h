@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTime>
 #include <algorithm>
 #include <cstdint>
@@ -166,4 +167,19 @@ inline int countEvent(const QList<JournalLine>& journal, const QString& event)
     return static_cast<int>(
         std::count_if(journal.begin(), journal.end(),
                       [&](const JournalLine& line) { return line.event == event; }));
+}
+
+// The terminal journals a link's end a moment after the tool has closed it:
+// the journal once every link that was opened has ended (bounded wait).
+inline QList<JournalLine> settledJournal(const TerminalRig& terminal)
+{
+    QList<JournalLine> journal;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        journal = terminal.journal();
+        if (countEvent(journal, QStringLiteral("connect")) ==
+            countEvent(journal, QStringLiteral("disconnect")))
+            break;
+        QTest::qWait(50);
+    }
+    return journal;
 }
